@@ -1,0 +1,20 @@
+// The text of computed distances in the chart: tenths of a foot up to 9.95, whole feet above,
+// "inf" for negative distances and for distances at or above the column's ceiling.
+#pragma once
+
+#include <string>
+
+// The largest distance written with one decimal: the double nearest to 9.95, just below it,
+// so the text passes from "9.9" straight to "10" and never reads "10.0".
+inline constexpr double ONE_DECIMAL_LIMIT_FT = 9.95;
+// The smallest distance written "inf" in a chart cell (four digits at most).
+inline constexpr double NARROW_CEILING_FT = 9999.5;
+// The smallest distance written "inf" in the hyperfocal column (five digits at most).
+inline constexpr double WIDE_CEILING_FT = 99999.5;
+
+// One distance in feet: "inf" when below zero or at/above the ceiling, else "%.0f" above
+// ONE_DECIMAL_LIMIT_FT, else "%.1f" (which is also where a NaN ends up).
+std::string FormatDistance(double distanceFt, bool wideCeiling);
+
+// One chart cell: near text, "-", far text, both with the narrow ceiling ("13-inf").
+std::string FormatFocusLimits(double nearLimitFt, double farLimitFt);

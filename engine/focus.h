@@ -1,0 +1,25 @@
+// Depth-of-field arithmetic in feet. Every step is one IEEE double operation in a fixed order
+// (the build forbids contraction into fused multiply-adds), so the results are the same bits on
+// every platform, which matters where a printed value sits next to a rounding boundary.
+#pragma once
+
+// Millimetres per foot: the double product 25.4 * 12, one unit in the last place below the double
+// nearest to 304.8. The last bit shows in printed charts, so it is spelled out exactly.
+inline constexpr double MM_PER_FOOT = 0x1.30CCCCCCCCCCCp+8;  // 304.79999999999995
+
+// Near and far limit of acceptable sharpness for one chart cell, in feet. A negative or infinite
+// far limit means sharpness reaches to infinity; nothing here is range-checked.
+struct FocusLimits {
+    double nearLimitFt;
+    double farLimitFt;
+};
+
+// A length in millimetres as feet: a true division, never a multiplication by a reciprocal.
+double MillimetresToFeet(double lengthMm);
+
+// Hyperfocal distance f*f / (N*coc) + f, all lengths in feet.
+double ComputeHyperfocal(double focalLengthFt, double circleOfConfusionFt, double fNumber);
+
+// Near and far limits D*f*f / (f*f +- N*coc*(D - f)) for a subject at distanceFt.
+FocusLimits ComputeFocusLimits(double focalLengthFt, double circleOfConfusionFt, double fNumber,
+                               double distanceFt);

@@ -1,0 +1,288 @@
+#include "number_text.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int GENERAL_PRECISION = 6;
+
+// The decimal digits of a non-negative value: value = 0.d1d2d3... * 10^pointPosition, with d1
+// non-zero. An empty digit string is zero. Digits may stop early once no more can matter.
+struct DecimalDigits {
+    std::string digits;
+    int pointPosition = 0;
+
+    int FractionDigitCount() const { return static_cast<int>(digits.size()) - pointPosition; }
+};
+
+// How many digits the generator must deliver: rounding with ties away from zero looks at the
+// first dropped digit only, so one digit past the last kept one is enough.
+struct DigitLimit {
+    int significant;      // stop after this many significant digits
+    int afterPoint;       // or after this many digits behind the decimal point
+};
+
+// An unsigned integer of any size, little-endian in 32-bit limbs: just enough arithmetic to
+// expand doubles far outside the 64-bit range exactly.
+class BigUnsigned {
+public:
+    explicit BigUnsigned(std::uint64_t value) {
+        while (value != 0) {
+            limbs_.push_back(static_cast<std::uint32_t>(value));
+            value >>= 32;
+        }
+    }
+
+    void Multiply(std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs_) {
+            const std::uint64_t product = static_cast<std::uint64_t>(limb) * factor + carry;
+            limb = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+    }
+
+    void ShiftLeft(int bits) {
+        const int whole = bits / 32;
+        const int part = bits % 32;
+        if (part != 0) {
+            std::uint32_t carry = 0;
+            for (std::uint32_t& limb : limbs_) {
+                const std::uint32_t next = limb >> (32 - part);
+                limb = (limb << part) | carry;
+                carry = next;
+            }
+            if (carry != 0) limbs_.push_back(carry);
+        }
+        limbs_.insert(limbs_.begin(), static_cast<std::size_t>(whole), 0u);
+    }
+
+    // The decimal digits, most significant first, without leading zeros (trailing ones stay).
+    std::string ToDecimal() const {
+        std::vector<std::uint32_t> rest = limbs_;
+        std::string reversed;
+        constexpr std::uint32_t CHUNK = 1000000000u;  // nine digits per division
+        while (!rest.empty()) {
+            std::uint64_t remainder = 0;
+            for (std::size_t i = rest.size(); i-- > 0;) {
+                const std::uint64_t current = (remainder << 32) | rest[i];
+                rest[i] = static_cast<std::uint32_t>(current / CHUNK);
+                remainder = current % CHUNK;
+            }
+            while (!rest.empty() && rest.back() == 0) rest.pop_back();
+            for (int i = 0; i < 9; ++i) {
+                reversed.push_back(static_cast<char>('0' + remainder % 10));
+                remainder /= 10;
+            }
+        }
+        while (!reversed.empty() && reversed.back() == '0') reversed.pop_back();
+        return std::string(reversed.rbegin(), reversed.rend());
+    }
+
+private:
+    std::vector<std::uint32_t> limbs_;
+};
+
+struct Decomposed {
+    bool negative;
+    std::uint64_t mantissa;  // below 2^53
+    int exponent;            // value = mantissa * 2^exponent
+};
+
+Decomposed Decompose(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Decomposed result;
+    result.negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0) {
+        result.mantissa = fraction;
+        result.exponent = -1074;
+    } else {
+        result.mantissa = fraction | (std::uint64_t{1} << 52);
+        result.exponent = biased - 1075;
+    }
+    return result;
+}
+
+void AppendUnsigned(std::string& out, std::uint64_t value) {
+    char buffer[20];
+    int length = 0;
+    do {
+        buffer[length++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (length > 0) out.push_back(buffer[--length]);
+}
+
+// Exact digits of mantissa * 2^exponent (mantissa non-zero), as far as the limit asks.
+DecimalDigits ExpandDigits(std::uint64_t mantissa, int exponent, DigitLimit limit) {
+    DecimalDigits result;
+    __extension__ typedef unsigned __int128 Wide;
+    // Fast route: an integer part below 2^64 and a fraction of at most 124 bits, whose digits
+    // come out one by one by multiplying the fraction by ten in 128-bit fixed point.
+    const bool integerFits = exponent <= 11;  // mantissa < 2^53, so mantissa * 2^11 < 2^64
+    if (integerFits && exponent >= -124) {
+        std::uint64_t integerPart;
+        Wide fraction = 0;
+        const int fractionBits = exponent < 0 ? -exponent : 0;
+        if (exponent >= 0) {
+            integerPart = mantissa << exponent;
+        } else if (fractionBits < 64) {
+            integerPart = mantissa >> fractionBits;
+            fraction = mantissa & ((std::uint64_t{1} << fractionBits) - 1);
+        } else {
+            integerPart = 0;
+            fraction = mantissa;
+        }
+        if (integerPart != 0) {
+            AppendUnsigned(result.digits, integerPart);
+            result.pointPosition = static_cast<int>(result.digits.size());
+        }
+        const Wide mask = (Wide{1} << fractionBits) - 1;
+        while (fraction != 0 && static_cast<int>(result.digits.size()) < limit.significant &&
+               result.FractionDigitCount() < limit.afterPoint) {
+            fraction *= 10;
+            const char digit = static_cast<char>('0' + static_cast<int>(fraction >> fractionBits));
+            fraction &= mask;
+            if (result.digits.empty() && digit == '0') {
+                --result.pointPosition;  // a leading zero of a value below one
+            } else {
+                result.digits.push_back(digit);
+            }
+        }
+        return result;
+    }
+    // General route: the whole exact expansion. Below one, m * 2^-s = m * 5^s / 10^s.
+    BigUnsigned number(mantissa);
+    if (exponent >= 0) {
+        number.ShiftLeft(exponent);
+        result.digits = number.ToDecimal();
+        result.pointPosition = static_cast<int>(result.digits.size());
+    } else {
+        const int fractionDigits = -exponent;
+        int power = fractionDigits;
+        constexpr std::uint32_t FIVE_TO_13 = 1220703125u;
+        for (; power >= 13; power -= 13) number.Multiply(FIVE_TO_13);
+        for (; power > 0; --power) number.Multiply(5);
+        result.digits = number.ToDecimal();
+        result.pointPosition = static_cast<int>(result.digits.size()) - fractionDigits;
+    }
+    return result;
+}
+
+// Keeps the first `keep` digits, rounding at the first dropped digit: 5 or more rounds up, which
+// rounds an exact tie away from zero. keep <= 0 keeps nothing of the value but a possible carry.
+void RoundToDigits(DecimalDigits& value, int keep) {
+    if (keep < 0) {
+        value.digits.clear();
+        return;
+    }
+    if (keep >= static_cast<int>(value.digits.size())) return;
+    const bool roundUp = value.digits[static_cast<std::size_t>(keep)] >= '5';
+    value.digits.resize(static_cast<std::size_t>(keep));
+    if (!roundUp) return;
+    int i = keep - 1;
+    while (i >= 0 && value.digits[static_cast<std::size_t>(i)] == '9') {
+        value.digits[static_cast<std::size_t>(i)] = '0';
+        --i;
+    }
+    if (i >= 0) {
+        ++value.digits[static_cast<std::size_t>(i)];
+    } else {
+        value.digits.insert(value.digits.begin(), '1');  // 9.96 -> 10.0: one more integer digit
+        ++value.pointPosition;
+    }
+}
+
+// Writes the digits in positional form with exactly `decimals` digits after the point.
+void AppendPositional(std::string& out, const DecimalDigits& value, int decimals) {
+    const int count = static_cast<int>(value.digits.size());
+    const auto digitAt = [&](int index) {
+        return (index >= 0 && index < count) ? value.digits[static_cast<std::size_t>(index)] : '0';
+    };
+    if (count == 0 || value.pointPosition <= 0) {
+        out.push_back('0');
+    } else {
+        for (int i = 0; i < value.pointPosition; ++i) out.push_back(digitAt(i));
+    }
+    if (decimals > 0) {
+        out.push_back('.');
+        for (int i = 0; i < decimals; ++i) out.push_back(digitAt(value.pointPosition + i));
+    }
+}
+
+bool AppendSpecial(std::string& out, double value, bool negative) {
+    if (value != value) {
+        out += negative ? "-nan" : "nan";
+        return true;
+    }
+    if (value - value != 0.0) {  // only an infinity gives a non-zero (NaN) difference
+        out += negative ? "-inf" : "inf";
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void AppendFixed(std::string& out, double value, int decimals) {
+    const Decomposed parts = Decompose(value);
+    if (AppendSpecial(out, value, parts.negative)) return;
+    if (decimals < 0) decimals = 0;
+    if (parts.negative) out.push_back('-');
+    DecimalDigits digits;
+    if (parts.mantissa != 0) {
+        digits = ExpandDigits(parts.mantissa, parts.exponent, DigitLimit{INT_MAX, decimals + 1});
+        RoundToDigits(digits, digits.pointPosition + decimals);
+    }
+    AppendPositional(out, digits, decimals);
+}
+
+std::string FormatFixed(double value, int decimals) {
+    std::string text;
+    AppendFixed(text, value, decimals);
+    return text;
+}
+
+void AppendGeneral(std::string& out, double value) {
+    const Decomposed parts = Decompose(value);
+    if (AppendSpecial(out, value, parts.negative)) return;
+    if (parts.negative) out.push_back('-');
+    if (parts.mantissa == 0) {
+        out.push_back('0');
+        return;
+    }
+    DecimalDigits digits = ExpandDigits(parts.mantissa, parts.exponent,
+                                        DigitLimit{GENERAL_PRECISION + 1, INT_MAX});
+    RoundToDigits(digits, GENERAL_PRECISION);
+    while (!digits.digits.empty() && digits.digits.back() == '0') digits.digits.pop_back();
+    // The decimal exponent as the exponent form would show it, after rounding.
+    const int exponent = digits.pointPosition - 1;
+    if (exponent >= -4 && exponent < GENERAL_PRECISION) {
+        const int decimals = digits.FractionDigitCount();
+        AppendPositional(out, digits, decimals > 0 ? decimals : 0);
+        return;
+    }
+    out.push_back(digits.digits[0]);
+    if (digits.digits.size() > 1) {
+        out.push_back('.');
+        out.append(digits.digits, 1, std::string::npos);
+    }
+    out.push_back('e');
+    out.push_back(exponent < 0 ? '-' : '+');
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10) out.push_back('0');
+    AppendUnsigned(out, static_cast<std::uint64_t>(magnitude));
+}
+
+std::string FormatGeneral(double value) {
+    std::string text;
+    AppendGeneral(text, value);
+    return text;
+}

@@ -1,0 +1,81 @@
+#include "text_to_double.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+std::uint64_t Bits(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+struct ParseCase {
+    const char* text;
+    double value;
+};
+
+const double INF = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+TEST(TextToDouble, ReadsTheLongestNumberPrefixLikeStrtodInTheCLocale) {
+    const ParseCase cases[] = {
+        {"50", 50}, {"  50", 50}, {"\t\n\v\f\r 50", 50}, {"50mm", 50}, {"5e1", 50},
+        {"35,5", 35}, {"0,03", 0}, {"0.02", 0.02}, {"+7", 7}, {"-35", -35}, {".5", 0.5},
+        {"5.", 5}, {"1e", 1}, {"1e+", 1}, {"1.5E-1x", 0.15}, {"", 0}, {"abc", 0}, {".", 0},
+        {"--5", 0}, {"+-5", 0}, {"- 5", 0}, {"0x1.8p3", 12}, {"0X10", 16}, {"0x.8", 0.5},
+        {"0x", 0}, {"0xg", 0}, {"0x.p1", 0}, {"-0x1p-2", -0.25},
+        {"inf", INF}, {"-Infinity", -INF}, {"INFINITE", INF},
+        {"1e400", INF}, {"-1e400", -INF}, {"0x1p2000", INF},
+        {"1e-400", 0}, {"0.000000000000000000001e-400", 0}, {"0x1p-1100", 0},
+        {"4.9406564584124654e-324", std::numeric_limits<double>::denorm_min()},
+        {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+        {"0.1000000000000000055511151231257827021181583404541015625", 0.1},
+        {"2.2250738585072011e-308", 2.2250738585072011e-308},
+    };
+    for (const ParseCase& c : cases) {
+        EXPECT_EQ(Bits(TextToDouble(c.text)), Bits(c.value)) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(Bits(TextToDouble("-0")), Bits(-0.0));
+    EXPECT_EQ(Bits(TextToDouble("-1e-400")), Bits(-0.0));
+    EXPECT_EQ(Bits(TextToDouble("-0x")), Bits(-0.0));  // the number is the "0"
+    EXPECT_EQ(Bits(TextToDouble("-abc")), Bits(0.0));  // no number: the sign does not count
+    EXPECT_EQ(Bits(TextToDouble("-")), Bits(0.0));
+}
+
+TEST(TextToDouble, NotANumberForms) {
+    for (const char* text : {"nan", "NaN", "-nan", "nan(123)", "  nanx"}) {
+        EXPECT_TRUE(std::isnan(TextToDouble(text))) << text;
+    }
+}
+
+TEST(TextToDouble, HugeDigitStringsRoundCorrectly) {
+    // 1 followed by 400 zeros overflows; 0. followed by 400 zeros and a 1 underflows;
+    // a long mantissa just above the halfway point between two doubles rounds up.
+    EXPECT_EQ(TextToDouble("1" + std::string(400, '0')), INF);
+    EXPECT_EQ(TextToDouble("0." + std::string(400, '0') + "1"), 0.0);
+    // 2^53 + 1 lies halfway between two doubles and rounds to even; a far-away digit past the
+    // halfway point rounds it up.
+    EXPECT_EQ(TextToDouble("9007199254740993"), 9007199254740992.0);
+    EXPECT_EQ(TextToDouble("9007199254740993." + std::string(300, '0') + "1"), 9007199254740994.0);
+}
+
+TEST(TextToDouble, IgnoresTheProcessLocale) {
+    const char* const commaLocales[] = {"de_DE.UTF-8", "de_DE", "German_Germany.1252", "fr_FR.UTF-8"};
+    for (const char* name : commaLocales) {
+        if (std::setlocale(LC_ALL, name) != nullptr) break;
+    }
+    const double point = TextToDouble("3.5");
+    const double comma = TextToDouble("3,5");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(point, 3.5);
+    EXPECT_EQ(comma, 3.0);
+}
