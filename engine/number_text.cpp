@@ -1,6 +1,7 @@
 #include "number_text.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -218,11 +219,11 @@ void AppendPositional(std::string& out, const DecimalDigits& value, int decimals
 }
 
 bool AppendSpecial(std::string& out, double value, bool negative) {
-    if (value != value) {
+    if (std::isnan(value)) {
         out += negative ? "-nan" : "nan";
         return true;
     }
-    if (value - value != 0.0) {  // only an infinity gives a non-zero (NaN) difference
+    if (std::isinf(value)) {
         out += negative ? "-inf" : "inf";
         return true;
     }
