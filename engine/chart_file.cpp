@@ -16,11 +16,15 @@ constexpr int STOP_WIDTH = 3;
 constexpr int CELL_WIDTH = 9;
 constexpr int HYPERFOCAL_WIDTH = 6;
 
-// Right-aligns the item in a field of the given width; a longer item is written whole.
-void AppendField(std::string& line, const std::string& item, int width) {
-    const int fill = width - static_cast<int>(item.size());
-    if (fill > 0) line.append(static_cast<std::size_t>(fill), ' ');
-    line += item;
+// Appends an item with `appendItem` and right-aligns it in a field of the given width by
+// putting spaces before it; a longer item is written whole. The item is written straight into
+// the line, so a chart builds no temporary strings.
+template <typename AppendItem>
+void AppendField(std::string& line, int width, AppendItem appendItem) {
+    const std::size_t start = line.size();
+    appendItem(line);
+    const int fill = width - static_cast<int>(line.size() - start);
+    if (fill > 0) line.insert(start, static_cast<std::size_t>(fill), ' ');
 }
 
 // Writes one line with its CR LF end and flushes it, so that a viewer reading the file while it
@@ -72,22 +76,25 @@ void WriteLines(const ChartRequest& request, ChartLineWriter& writer) {
     // Both ranges count up from the first index while it is not above the last: a first index
     // beyond the last gives no columns or no rows.
     for (int i = request.firstDistanceIndex; i <= request.lastDistanceIndex; ++i) {
-        AppendField(line, FormatGeneral(DistanceTable::At(i)), HEADING_WIDTH);
+        AppendField(line, HEADING_WIDTH,
+                    [&](std::string& out) { AppendGeneral(out, DistanceTable::At(i)); });
     }
-    AppendField(line, "hyper", HEADING_WIDTH);
+    AppendField(line, HEADING_WIDTH, [](std::string& out) { out += "hyper"; });
     writer.WriteLine(line);
 
     for (int s = request.firstStopIndex; s <= request.lastStopIndex; ++s) {
         const double fNumber = FStopTable::At(s);
-        AppendField(line, FormatGeneral(fNumber), STOP_WIDTH);
+        AppendField(line, STOP_WIDTH, [&](std::string& out) { AppendGeneral(out, fNumber); });
         for (int i = request.firstDistanceIndex; i <= request.lastDistanceIndex; ++i) {
             const FocusLimits limits = ComputeFocusLimits(focalLengthFt, circleOfConfusionFt,
                                                           fNumber, DistanceTable::At(i));
-            AppendField(line, FormatFocusLimits(limits.nearLimitFt, limits.farLimitFt),
-                        CELL_WIDTH);
+            AppendField(line, CELL_WIDTH, [&](std::string& out) {
+                AppendFocusLimits(out, limits.nearLimitFt, limits.farLimitFt);
+            });
         }
         const double hyperfocalFt = ComputeHyperfocal(focalLengthFt, circleOfConfusionFt, fNumber);
-        AppendField(line, FormatDistance(hyperfocalFt, true), HYPERFOCAL_WIDTH);
+        AppendField(line, HYPERFOCAL_WIDTH,
+                    [&](std::string& out) { AppendDistance(out, hyperfocalFt, true); });
         writer.WriteLine(line);
     }
 }

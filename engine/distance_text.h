@@ -15,6 +15,8 @@ inline constexpr double WIDE_CEILING_FT = 99999.5;
 // One distance in feet: "inf" when below zero or at/above the ceiling, else "%.0f" above
 // ONE_DECIMAL_LIMIT_FT, else "%.1f" (which is also where a NaN ends up).
 std::string FormatDistance(double distanceFt, bool wideCeiling);
+void AppendDistance(std::string& out, double distanceFt, bool wideCeiling);
 
 // One chart cell: near text, "-", far text, both with the narrow ceiling ("13-inf").
 std::string FormatFocusLimits(double nearLimitFt, double farLimitFt);
+void AppendFocusLimits(std::string& out, double nearLimitFt, double farLimitFt);

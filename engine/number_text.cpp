@@ -230,12 +230,50 @@ bool AppendSpecial(std::string& out, double value, bool negative) {
     return false;
 }
 
+// The common case of the chart, done in one 64-bit integer: a value below 2^53 with at most
+// three decimals. value * 10^decimals = mantissa * 10^decimals / 2^shift exactly, and stays below
+// 2^63; the shifted-out bits decide the rounding (half or more rounds up: ties away from zero).
+// Returns false, having written nothing, for anything else.
+bool AppendFixedSmall(std::string& out, const Decomposed& parts, int decimals) {
+    constexpr int MAX_DECIMALS = 3;
+    if (decimals > MAX_DECIMALS || parts.exponent > 0) return false;
+    std::uint64_t scaled = parts.mantissa;
+    for (int i = 0; i < decimals; ++i) scaled *= 10;
+    const int shift = -parts.exponent;
+    std::uint64_t units;
+    if (shift >= 64) {
+        units = 0;  // below 2^63 / 2^64: less than half a unit of the last digit
+    } else if (shift == 0) {
+        units = scaled;
+    } else {
+        units = scaled >> shift;
+        const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+        if (rest >= (std::uint64_t{1} << (shift - 1))) ++units;
+    }
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* begin = end;
+    for (int i = 0; i < decimals; ++i) {
+        *--begin = static_cast<char>('0' + units % 10);
+        units /= 10;
+    }
+    if (decimals > 0) *--begin = '.';
+    do {
+        *--begin = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (parts.negative) *--begin = '-';
+    out.append(begin, end);
+    return true;
+}
+
 }  // namespace
 
 void AppendFixed(std::string& out, double value, int decimals) {
     const Decomposed parts = Decompose(value);
     if (AppendSpecial(out, value, parts.negative)) return;
     if (decimals < 0) decimals = 0;
+    if (AppendFixedSmall(out, parts, decimals)) return;
     if (parts.negative) out.push_back('-');
     DecimalDigits digits;
     if (parts.mantissa != 0) {

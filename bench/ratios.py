@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Prints each benchmark's time as a multiple of its floor, from plenoro_bench's JSON output.
+
+    build/native/bench/plenoro_bench --benchmark_repetitions=5 \
+        --benchmark_report_aggregates_only=true --benchmark_out=bench.json
+    python3 bench/ratios.py bench.json
+
+Uses the medians when repetitions were run, else the single result. Goals: WriteChart at most
+1.5 times its floor, FormatDistance at most 1.0 times snprintf.
+"""
+import json
+import sys
+
+PAIRS = [
+    ("BM_WriteChart", "BM_WriteChartFloor", 1.5),
+    ("BM_FormatDistance_All", "BM_Snprintf_All", 1.0),
+    ("BM_FormatDistance_OneDecimal", "BM_Snprintf_OneDecimal", 1.0),
+]
+
+
+def times(report):
+    found = {}
+    for entry in report["benchmarks"]:
+        name = entry.get("run_name", entry["name"])
+        if entry.get("aggregate_name", "median") != "median":
+            continue
+        found[name] = (entry["real_time"], entry["cpu_time"], entry["time_unit"])
+    return found
+
+
+def main(path):
+    with open(path) as source:
+        found = times(json.load(source))
+    print(f"{'benchmark / floor':<56} {'real':>11} {'cpu':>11}  goal")
+    for measured, floor, goal in PAIRS:
+        if measured not in found or floor not in found:
+            continue
+        cells = []
+        for column in (0, 1):
+            ratio = found[measured][column] / found[floor][column]
+            cells.append(f"{ratio:5.2f} {'ok' if ratio <= goal else 'over':>4}")
+        print(f"{measured + ' / ' + floor:<56} {cells[0]:>11} {cells[1]:>11}  <= {goal}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else "/dev/stdin")
