@@ -1,0 +1,3 @@
+#include "documents_folder.h"
+
+DocumentsFolderShell g_documentsFolderShell{&SHGetSpecialFolderLocation, &SHGetPathFromIDListA};
