@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Plenoro as a user meets it, from outside: the real Plenoro.exe under Wine on an X display of
+# its own (Xvfb), driven with the keyboard through xdotool.
+#
+#   chart_on_the_desktop.sh PLENORO_EXE HELPER_EXE
+#
+# Enter makes the default chart, which must land in the Documents folder with the exact bytes of
+# the example chart and be handed to the ".txt" viewer (here e2e_helper's recorder, never a real
+# viewer); "abc" as the focal length must bring up the message box "Invalid value for focal
+# length." titled "Plenoro" and leave the chart as it was; Esc must delete the chart and end the
+# program. Runs in a fresh Wine prefix with its own Documents folder, and stops every process it
+# started, whatever the outcome.
+set -euo pipefail
+
+plenoro=${1:?usage: chart_on_the_desktop.sh PLENORO_EXE HELPER_EXE}
+helper=${2:?usage: chart_on_the_desktop.sh PLENORO_EXE HELPER_EXE}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+tools=$here/../../tools
+
+for tool in Xvfb xdotool wine wineserver; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh all)"; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/plenoro-e2e.XXXXXX")
+documents=$work/Documents
+chart=$documents/DepthOfFieldChart.txt
+xvfb_pid=
+plenoro_pid=
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+cleanup() {
+    local status=$?
+    set +e
+    if [[ -n $plenoro_pid ]]; then
+        kill "$plenoro_pid" 2>/dev/null
+        wait "$plenoro_pid" 2>/dev/null
+    fi
+    # The prefix's wine server and whatever still runs in it (the viewer, Wine's services).
+    [[ -d $WINEPREFIX ]] && wineserver -k 2>/dev/null
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+
+step() { echo "-- $*"; }
+
+fail() {
+    echo "FAIL: $*"
+    # What the screen showed, next to the test's other output.
+    if [[ -n ${DISPLAY:-} ]] && command -v import >/dev/null; then
+        import -window root "$PWD/chart_on_the_desktop-failure.png" 2>/dev/null &&
+            echo "screen: $PWD/chart_on_the_desktop-failure.png"
+    fi
+    exit 1
+}
+
+# Polls CONDITION (a command) every 0.1 s for at most SECONDS.
+wait_until() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+visible_plenoro_windows() { xdotool search --onlyvisible --name '^Plenoro$' 2>/dev/null || true; }
+# Keys go where the X focus is. Wine, with no window manager, does not always move the X focus to
+# a window it activates (not when it activates the window before mapping it), so every step
+# gives it to the window it types into, as a click would.
+focus() { timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null || fail "could not give $2 the keyboard focus"; }
+file_exists() { [[ -f $1 ]]; }
+plenoro_ended() { ! kill -0 "$plenoro_pid" 2>/dev/null; }
+one_plenoro_window() { [[ $(visible_plenoro_windows | wc -l) -eq 1 ]]; }
+
+step "X display"
+fifo=$work/display
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+read -r -t 10 display_number <"$fifo" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$display_number
+
+step "fresh Wine prefix, Documents folder and .txt viewer of the test's own"
+"$tools/make-wine-prefix" "$WINEPREFIX"
+"$tools/set-wine-shell" "$WINEPREFIX" "$documents" \
+    "\"$(winepath -w "$helper")\" record \"$(winepath -w "$work/opened")\" \"%1\""
+
+# The example chart: 50 mm, 0.02 mm, 2 to 50 ft, f/4 to f/32, every line ending in CR LF.
+sed 's/$/\r/' >"$work/expected.txt" <<'EOF'
+Focal length: 50 mm
+Circle of confustion: 0.02 mm
+
+        2        3        5        7       10       15       20       30       50    hyper
+  4  2.0-2.0  2.9-3.1  4.8-5.2  6.6-7.5   9.1-11    13-18    17-25    23-42    34-97   103
+5.6  2.0-2.1  2.9-3.1  4.7-5.4  6.4-7.7   8.8-12    12-19    16-27    21-51   30-157    73
+  8  1.9-2.1  2.8-3.2  4.6-5.5  6.2-8.1   8.4-12    12-21    14-33    19-72  25-1796    51
+ 11  1.9-2.1  2.8-3.2  4.4-5.7  5.9-8.6   7.9-14    11-25    13-43   17-150   21-inf    37
+ 16  1.9-2.2  2.7-3.4  4.2-6.2  5.5-9.5   7.2-16   9.5-36    11-88   14-inf   17-inf    26
+ 22  1.8-2.2  2.6-3.5  4.0-6.8   5.1-11   6.5-21   8.4-73  9.7-inf   12-inf   14-inf    19
+ 32  1.7-2.3  2.5-3.9  3.6-8.0   4.6-15   5.7-43  7.0-inf  7.8-inf  9.0-inf   10-inf    13
+EOF
+
+step "start Plenoro.exe"
+wine "$plenoro" >"$work/plenoro.log" 2>&1 &
+plenoro_pid=$!
+wait_until 30 one_plenoro_window || fail "no window named Plenoro appeared"
+dialog=$(visible_plenoro_windows)
+
+step "Enter: the default chart, opened in the .txt viewer"
+focus "$dialog" "the dialog"
+xdotool key Return
+wait_until 20 file_exists "$work/opened" || fail "the .txt viewer was not started"
+file_exists "$chart" || fail "no DepthOfFieldChart.txt in the Documents folder"
+cmp "$work/expected.txt" "$chart" || fail "the chart differs from the example chart"
+cmp "$work/expected.txt" "$work/opened.content" ||
+    fail "the viewer did not find the whole chart when it started"
+opened=$(tr -d '\r\n' <"$work/opened")
+expected_opened="$(winepath -w "$documents")\\DepthOfFieldChart.txt"
+[[ ${opened,,} == "${expected_opened,,}" ]] ||
+    fail "the viewer was given '$opened', not '$expected_opened'"
+one_plenoro_window || fail "the dialog did not stay open after the chart"
+
+step "an invalid focal length: the message box"
+# From "Create chart" six tabs reach the focal length; its text is then selected, all of it.
+focus "$dialog" "the dialog"
+xdotool key Tab Tab Tab Tab Tab Tab ctrl+a
+xdotool type abc
+xdotool key Return
+wine "$helper" message-box "$(winepath -w "$work/box")" 15000 ||
+    fail "no message box appeared"
+box_caption=$(sed -n 1p "$work/box")
+box_text=$(sed -n 2p "$work/box")
+[[ $box_caption == Plenoro ]] || fail "the message box is titled '$box_caption'"
+[[ $box_text == "Invalid value for focal length." ]] || fail "the message box says '$box_text'"
+box=$(visible_plenoro_windows | grep -vx "$dialog" | head -n 1 || true)
+[[ -n $box ]] || fail "the message box has no window on the display"
+focus "$box" "the message box"
+xdotool key Return
+wait_until 10 one_plenoro_window || fail "Enter did not close the message box"
+cmp "$work/expected.txt" "$chart" || fail "a refused chart changed the chart file"
+
+step "Esc: the chart goes, the program ends"
+focus "$dialog" "the dialog"
+xdotool key Escape
+wait_until 15 plenoro_ended || fail "Plenoro did not end on Esc"
+plenoro_pid=
+[[ ! -e $chart ]] || fail "the chart file is still there after Exit"
+# Nothing of the session outlives the program: the prefix's wine server ends by itself.
+timeout 20 wineserver -w || fail "Wine processes were left running after Plenoro ended"
+
+echo "PASS"
