@@ -1,6 +1,8 @@
 #include "chart_file.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "distance_text.h"
@@ -11,20 +13,28 @@
 
 namespace {
 
-constexpr int HEADING_WIDTH = 9;
-constexpr int STOP_WIDTH = 3;
-constexpr int CELL_WIDTH = 9;
-constexpr int HYPERFOCAL_WIDTH = 6;
+constexpr std::size_t HEADING_WIDTH = 9;
+constexpr std::size_t STOP_WIDTH = 3;
+constexpr std::size_t CELL_WIDTH = 9;
+constexpr std::size_t HYPERFOCAL_WIDTH = 6;
 
-// Appends an item with `appendItem` and right-aligns it in a field of the given width by
-// putting spaces before it; a longer item is written whole. The item is written straight into
-// the line, so a chart builds no temporary strings.
-template <typename AppendItem>
-void AppendField(std::string& line, int width, AppendItem appendItem) {
-    const std::size_t start = line.size();
-    appendItem(line);
-    const int fill = width - static_cast<int>(line.size() - start);
-    if (fill > 0) line.insert(start, static_cast<std::size_t>(fill), ' ');
+// Appends the text right-aligned in a field of the given width (filled with spaces on the
+// left); a longer text is written whole.
+void AppendField(std::string& line, const char* text, std::size_t length, std::size_t width) {
+    if (length >= width) {
+        line.append(text, length);
+        return;
+    }
+    char field[CELL_WIDTH];
+    static_assert(HEADING_WIDTH <= CELL_WIDTH && STOP_WIDTH <= CELL_WIDTH &&
+                  HYPERFOCAL_WIDTH <= CELL_WIDTH, "every field fits the buffer");
+    std::memset(field, ' ', width - length);
+    std::memcpy(field + (width - length), text, length);
+    line.append(field, width);
+}
+
+void AppendField(std::string& line, const std::string& text, std::size_t width) {
+    AppendField(line, text.data(), text.size(), width);
 }
 
 // Writes one line with its CR LF end and flushes it, so that a viewer reading the file while it
@@ -61,6 +71,7 @@ void WriteLines(const ChartRequest& request, ChartLineWriter& writer) {
     const double circleOfConfusionFt = MillimetresToFeet(request.circleOfConfusionMm);
 
     std::string line;
+    std::string item;  // a number in general form, reused
     line += "Focal length: ";
     AppendGeneral(line, request.focalLengthMm);
     line += " mm";
@@ -76,25 +87,29 @@ void WriteLines(const ChartRequest& request, ChartLineWriter& writer) {
     // Both ranges count up from the first index while it is not above the last: a first index
     // beyond the last gives no columns or no rows.
     for (int i = request.firstDistanceIndex; i <= request.lastDistanceIndex; ++i) {
-        AppendField(line, HEADING_WIDTH,
-                    [&](std::string& out) { AppendGeneral(out, DistanceTable::At(i)); });
+        item.clear();
+        AppendGeneral(item, DistanceTable::At(i));
+        AppendField(line, item, HEADING_WIDTH);
     }
-    AppendField(line, HEADING_WIDTH, [](std::string& out) { out += "hyper"; });
+    AppendField(line, "hyper", 5, HEADING_WIDTH);
     writer.WriteLine(line);
 
     for (int s = request.firstStopIndex; s <= request.lastStopIndex; ++s) {
         const double fNumber = FStopTable::At(s);
-        AppendField(line, STOP_WIDTH, [&](std::string& out) { AppendGeneral(out, fNumber); });
+        item.clear();
+        AppendGeneral(item, fNumber);
+        AppendField(line, item, STOP_WIDTH);
         for (int i = request.firstDistanceIndex; i <= request.lastDistanceIndex; ++i) {
             const FocusLimits limits = ComputeFocusLimits(focalLengthFt, circleOfConfusionFt,
                                                           fNumber, DistanceTable::At(i));
-            AppendField(line, CELL_WIDTH, [&](std::string& out) {
-                AppendFocusLimits(out, limits.nearLimitFt, limits.farLimitFt);
-            });
+            char cell[FOCUS_LIMITS_TEXT_MAX];
+            const char* end = WriteFocusLimits(cell, limits.nearLimitFt, limits.farLimitFt);
+            AppendField(line, cell, static_cast<std::size_t>(end - cell), CELL_WIDTH);
         }
         const double hyperfocalFt = ComputeHyperfocal(focalLengthFt, circleOfConfusionFt, fNumber);
-        AppendField(line, HYPERFOCAL_WIDTH,
-                    [&](std::string& out) { AppendDistance(out, hyperfocalFt, true); });
+        char hyperfocal[DISTANCE_TEXT_MAX];
+        const char* end = WriteDistance(hyperfocal, hyperfocalFt, true);
+        AppendField(line, hyperfocal, static_cast<std::size_t>(end - hyperfocal), HYPERFOCAL_WIDTH);
         writer.WriteLine(line);
     }
 }

@@ -1,34 +1,42 @@
 #include "distance_text.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "number_text.h"
 
-void AppendDistance(std::string& out, double distanceFt, bool wideCeiling) {
+namespace {
+
+char* WriteLiteral(char* out, const char* text) {
+    const std::size_t length = std::strlen(text);
+    std::memcpy(out, text, length);
+    return out + length;
+}
+
+}  // namespace
+
+char* WriteDistance(char* out, double distanceFt, bool wideCeiling) {
     const double ceilingFt = wideCeiling ? WIDE_CEILING_FT : NARROW_CEILING_FT;
     // Negative zero is not below zero; minus infinity fails the first test, plus infinity the
-    // second. A NaN fails all three comparisons and gets the one-decimal form.
-    if (distanceFt < 0.0 || distanceFt >= ceilingFt) {
-        out += "inf";
-    } else if (distanceFt > ONE_DECIMAL_LIMIT_FT) {
-        AppendFixed(out, distanceFt, 0);
-    } else {
-        AppendFixed(out, distanceFt, 1);
-    }
+    // second. A NaN fails all three comparisons and gets the one-decimal conversion's text.
+    if (distanceFt < 0.0 || distanceFt >= ceilingFt) return WriteLiteral(out, "inf");
+    if (std::isnan(distanceFt)) return WriteLiteral(out, std::signbit(distanceFt) ? "-nan" : "nan");
+    // What is left lies in [-0, ceiling), well below 2^53: the fast fixed-point form applies.
+    return WriteSmallFixed(out, distanceFt, distanceFt > ONE_DECIMAL_LIMIT_FT ? 0 : 1);
+}
+
+char* WriteFocusLimits(char* out, double nearLimitFt, double farLimitFt) {
+    out = WriteDistance(out, nearLimitFt, false);
+    *out++ = '-';
+    return WriteDistance(out, farLimitFt, false);
 }
 
 std::string FormatDistance(double distanceFt, bool wideCeiling) {
-    std::string text;
-    AppendDistance(text, distanceFt, wideCeiling);
-    return text;
-}
-
-void AppendFocusLimits(std::string& out, double nearLimitFt, double farLimitFt) {
-    AppendDistance(out, nearLimitFt, false);
-    out.push_back('-');
-    AppendDistance(out, farLimitFt, false);
+    char text[DISTANCE_TEXT_MAX];
+    return std::string(text, WriteDistance(text, distanceFt, wideCeiling));
 }
 
 std::string FormatFocusLimits(double nearLimitFt, double farLimitFt) {
-    std::string text;
-    AppendFocusLimits(text, nearLimitFt, farLimitFt);
-    return text;
+    char text[FOCUS_LIMITS_TEXT_MAX];
+    return std::string(text, WriteFocusLimits(text, nearLimitFt, farLimitFt));
 }

@@ -2,6 +2,7 @@
 // "inf" for negative distances and for distances at or above the column's ceiling.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The largest distance written with one decimal: the double nearest to 9.95, just below it,
@@ -15,8 +16,14 @@ inline constexpr double WIDE_CEILING_FT = 99999.5;
 // One distance in feet: "inf" when below zero or at/above the ceiling, else "%.0f" above
 // ONE_DECIMAL_LIMIT_FT, else "%.1f" (which is also where a NaN ends up).
 std::string FormatDistance(double distanceFt, bool wideCeiling);
-void AppendDistance(std::string& out, double distanceFt, bool wideCeiling);
 
 // One chart cell: near text, "-", far text, both with the narrow ceiling ("13-inf").
 std::string FormatFocusLimits(double nearLimitFt, double farLimitFt);
-void AppendFocusLimits(std::string& out, double nearLimitFt, double farLimitFt);
+
+// The same texts written into a buffer, for the chart writer: at most DISTANCE_TEXT_MAX
+// characters for a distance ("99999", "-0.0", "-nan") and FOCUS_LIMITS_TEXT_MAX for a cell.
+// Each returns the end of the text it wrote.
+inline constexpr std::size_t DISTANCE_TEXT_MAX = 5;
+inline constexpr std::size_t FOCUS_LIMITS_TEXT_MAX = 2 * DISTANCE_TEXT_MAX + 1;
+char* WriteDistance(char* out, double distanceFt, bool wideCeiling);
+char* WriteFocusLimits(char* out, double nearLimitFt, double farLimitFt);

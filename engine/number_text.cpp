@@ -233,10 +233,7 @@ bool AppendSpecial(std::string& out, double value, bool negative) {
 // The common case of the chart, done in one 64-bit integer: a value below 2^53 with at most
 // three decimals. value * 10^decimals = mantissa * 10^decimals / 2^shift exactly, and stays below
 // 2^63; the shifted-out bits decide the rounding (half or more rounds up: ties away from zero).
-// Returns false, having written nothing, for anything else.
-bool AppendFixedSmall(std::string& out, const Decomposed& parts, int decimals) {
-    constexpr int MAX_DECIMALS = 3;
-    if (decimals > MAX_DECIMALS || parts.exponent > 0) return false;
+char* WriteSmallFixedParts(char* out, const Decomposed& parts, int decimals) {
     std::uint64_t scaled = parts.mantissa;
     for (int i = 0; i < decimals; ++i) scaled *= 10;
     const int shift = -parts.exponent;
@@ -250,30 +247,41 @@ bool AppendFixedSmall(std::string& out, const Decomposed& parts, int decimals) {
         const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
         if (rest >= (std::uint64_t{1} << (shift - 1))) ++units;
     }
-    char buffer[32];
-    char* end = buffer + sizeof buffer;
-    char* begin = end;
+    char reversed[SMALL_FIXED_TEXT_MAX];
+    int length = 0;
     for (int i = 0; i < decimals; ++i) {
-        *--begin = static_cast<char>('0' + units % 10);
+        reversed[length++] = static_cast<char>('0' + units % 10);
         units /= 10;
     }
-    if (decimals > 0) *--begin = '.';
+    if (decimals > 0) reversed[length++] = '.';
     do {
-        *--begin = static_cast<char>('0' + units % 10);
+        reversed[length++] = static_cast<char>('0' + units % 10);
         units /= 10;
     } while (units != 0);
-    if (parts.negative) *--begin = '-';
-    out.append(begin, end);
-    return true;
+    if (parts.negative) reversed[length++] = '-';
+    while (length > 0) *out++ = reversed[--length];
+    return out;
+}
+
+bool IsSmallFixed(const Decomposed& parts, int decimals) {
+    return decimals >= 0 && decimals <= SMALL_FIXED_MAX_DECIMALS && parts.exponent <= 0;
 }
 
 }  // namespace
+
+char* WriteSmallFixed(char* out, double value, int decimals) {
+    return WriteSmallFixedParts(out, Decompose(value), decimals);
+}
 
 void AppendFixed(std::string& out, double value, int decimals) {
     const Decomposed parts = Decompose(value);
     if (AppendSpecial(out, value, parts.negative)) return;
     if (decimals < 0) decimals = 0;
-    if (AppendFixedSmall(out, parts, decimals)) return;
+    if (IsSmallFixed(parts, decimals)) {
+        char text[SMALL_FIXED_TEXT_MAX];
+        out.append(text, static_cast<std::size_t>(WriteSmallFixedParts(text, parts, decimals) - text));
+        return;
+    }
     if (parts.negative) out.push_back('-');
     DecimalDigits digits;
     if (parts.mantissa != 0) {
