@@ -28,4 +28,6 @@ export WINEPREFIX=$PLENORO_TEST_WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="msco
 trap 'WINEPREFIX=$PLENORO_TEST_WINEPREFIX wineserver -k >/dev/null 2>&1 || true' EXIT
 wineserver -p
 env -u DISPLAY wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-(cd build/windows && ctest --output-on-failure -j "$jobs")
+# Dialog tests run headless (Wine's null display) so that nothing appears on the desktop of the
+# person running them; the end-to-end test brings an X display of its own.
+(cd build/windows && env -u DISPLAY ctest --output-on-failure -j "$jobs")
