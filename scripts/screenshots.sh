@@ -23,51 +23,10 @@ fi
 cmake --build "$build" --target Plenoro >/dev/null
 exe=$build/app/Plenoro.exe
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/plenoro-screenshots.XXXXXX")
-xvfb_pid=
-plenoro_pid=
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
-cleanup() {
-    local status=$?
-    set +e
-    if [[ -n $plenoro_pid ]]; then
-        kill "$plenoro_pid" 2>/dev/null
-        wait "$plenoro_pid" 2>/dev/null
-    fi
-    [[ -d $WINEPREFIX ]] && wineserver -k 2>/dev/null
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "screenshots: $*" >&2
-    exit 1
-}
-
-wait_until() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-shown() { [[ -n $(window_named "$1") ]]; }
-gone() { [[ -z $(window_named "$1") ]]; }
-plenoro_ended() { ! kill -0 "$plenoro_pid" 2>/dev/null; }
-
-# Keys go where the X focus is: Wine, with no window manager, does not always move it to the window
-# it activates, so the script gives it, as a click would.
-focus() { timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null || fail "could not give $2 the keyboard focus"; }
+# The X display, the fresh prefix, the program and stopping them all on exit.
+# shellcheck source=SCRIPTDIR/../tools/xvfb-session.sh
+source "$root/tools/xvfb-session.sh"
+session_begin screenshots
 
 # The whole screen, cut to the window's frame: an unmanaged Wine window draws its own title bar
 # and borders inside its X window.
@@ -82,18 +41,11 @@ shoot() {
     echo "$file: ${WIDTH}x${HEIGHT}"
 }
 
-fifo=$work/display
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-read -r -t 10 display_number <"$fifo" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$display_number
+start_xvfb
+make_prefix
+set_shell "$work/Documents"
 
-"$root/tools/make-wine-prefix" "$WINEPREFIX"
-"$root/tools/set-wine-shell" "$WINEPREFIX" "$work/Documents"
-
-wine "$exe" >"$work/plenoro.log" 2>&1 &
-plenoro_pid=$!
+start_program "$exe"
 wait_until 30 shown Plenoro || fail "no window named Plenoro appeared"
 dialog=$(window_named Plenoro)
 sleep 0.5
@@ -115,5 +67,4 @@ xdotool key Escape
 wait_until 10 gone "About Plenoro" || fail "Esc did not close the About box"
 focus "$dialog" "the dialog"
 xdotool key Escape
-wait_until 15 plenoro_ended || fail "Plenoro did not end on Esc"
-plenoro_pid=
+wait_for_program_end 15 || fail "Plenoro did not end on Esc"

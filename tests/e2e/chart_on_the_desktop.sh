@@ -17,41 +17,14 @@ helper=${2:?usage: chart_on_the_desktop.sh PLENORO_EXE HELPER_EXE}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tools=$here/../../tools
 
-for tool in Xvfb xdotool wine wineserver; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh all)"; exit 1; }
-done
+# The X display, the fresh prefix, the program and stopping them all on exit.
+# shellcheck source=SCRIPTDIR/../../tools/xvfb-session.sh
+source "$tools/xvfb-session.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/plenoro-e2e.XXXXXX")
-documents=$work/Documents
-chart=$documents/DepthOfFieldChart.txt
-xvfb_pid=
-plenoro_pid=
-
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
-cleanup() {
-    local status=$?
-    set +e
-    if [[ -n $plenoro_pid ]]; then
-        kill "$plenoro_pid" 2>/dev/null
-        wait "$plenoro_pid" 2>/dev/null
-    fi
-    # The prefix's wine server and whatever still runs in it (the viewer, Wine's services).
-    [[ -d $WINEPREFIX ]] && wineserver -k 2>/dev/null
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
-
-step() { echo "-- $*"; }
-
+# A failed step says so on the test's output, with a picture of what the screen showed; this
+# takes the place of the session's own fail.
 fail() {
     echo "FAIL: $*"
-    # What the screen showed, next to the test's other output.
     if [[ -n ${DISPLAY:-} ]] && command -v import >/dev/null; then
         import -window root "$PWD/chart_on_the_desktop-failure.png" 2>/dev/null &&
             echo "screen: $PWD/chart_on_the_desktop-failure.png"
@@ -59,37 +32,20 @@ fail() {
     exit 1
 }
 
-# Polls CONDITION (a command) every 0.1 s for at most SECONDS.
-wait_until() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
+session_begin e2e
+documents=$work/Documents
+chart=$documents/DepthOfFieldChart.txt
 
-visible_plenoro_windows() { xdotool search --onlyvisible --name '^Plenoro$' 2>/dev/null || true; }
-# Keys go where the X focus is. Wine, with no window manager, does not always move the X focus to
-# a window it activates (not when it activates the window before mapping it), so every step
-# gives it to the window it types into, as a click would.
-focus() { timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null || fail "could not give $2 the keyboard focus"; }
+step() { echo "-- $*"; }
 file_exists() { [[ -f $1 ]]; }
-plenoro_ended() { ! kill -0 "$plenoro_pid" 2>/dev/null; }
-one_plenoro_window() { [[ $(visible_plenoro_windows | wc -l) -eq 1 ]]; }
+one_plenoro_window() { [[ $(windows_named Plenoro | wc -l) -eq 1 ]]; }
 
 step "X display"
-fifo=$work/display
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-read -r -t 10 display_number <"$fifo" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$display_number
+start_xvfb
 
 step "fresh Wine prefix, Documents folder and .txt viewer of the test's own"
-"$tools/make-wine-prefix" "$WINEPREFIX"
-"$tools/set-wine-shell" "$WINEPREFIX" "$documents" \
+make_prefix
+set_shell "$documents" \
     "\"$(winepath -w "$helper")\" record \"$(winepath -w "$work/opened")\" \"%1\""
 
 # The example chart: 50 mm, 0.02 mm, 2 to 50 ft, f/4 to f/32, every line ending in CR LF.
@@ -108,10 +64,9 @@ Circle of confustion: 0.02 mm
 EOF
 
 step "start Plenoro.exe"
-wine "$plenoro" >"$work/plenoro.log" 2>&1 &
-plenoro_pid=$!
+start_program "$plenoro"
 wait_until 30 one_plenoro_window || fail "no window named Plenoro appeared"
-dialog=$(visible_plenoro_windows)
+dialog=$(window_named Plenoro)
 
 step "Enter: the default chart, opened in the .txt viewer"
 focus "$dialog" "the dialog"
@@ -139,7 +94,7 @@ box_caption=$(sed -n 1p "$work/box")
 box_text=$(sed -n 2p "$work/box")
 [[ $box_caption == Plenoro ]] || fail "the message box is titled '$box_caption'"
 [[ $box_text == "Invalid value for focal length." ]] || fail "the message box says '$box_text'"
-box=$(visible_plenoro_windows | grep -vx "$dialog" | head -n 1 || true)
+box=$(windows_named Plenoro | grep -vx "$dialog" | head -n 1 || true)
 [[ -n $box ]] || fail "the message box has no window on the display"
 focus "$box" "the message box"
 xdotool key Return
@@ -149,8 +104,7 @@ cmp "$work/expected.txt" "$chart" || fail "a refused chart changed the chart fil
 step "Esc: the chart goes, the program ends"
 focus "$dialog" "the dialog"
 xdotool key Escape
-wait_until 15 plenoro_ended || fail "Plenoro did not end on Esc"
-plenoro_pid=
+wait_for_program_end 15 || fail "Plenoro did not end on Esc"
 [[ ! -e $chart ]] || fail "the chart file is still there after Exit"
 # Nothing of the session outlives the program: the prefix's wine server ends by itself.
 timeout 20 wineserver -w || fail "Wine processes were left running after Plenoro ended"
