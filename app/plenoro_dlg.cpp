@@ -103,23 +103,26 @@ void CPlenoroDlg::ChangeToDocumentsFolder() {
     }
 }
 
-// The lists are filled in table order, so a list position is a table index.
-void CPlenoroDlg::FillLists() {
-    for (int i = 0; i < DistanceTable::COUNT; ++i) {
-        const std::string label = DistanceTable::Label(i);
-        m_distanceFrom.AddString(label.c_str());
-        m_distanceTo.AddString(label.c_str());
-    }
-    m_distanceFrom.SetCurSel(DistanceTable::DEFAULT_FIRST_INDEX);
-    m_distanceTo.SetCurSel(DistanceTable::DEFAULT_LAST_INDEX);
+namespace {
 
-    for (int i = 0; i < FStopTable::COUNT; ++i) {
-        const std::string label = FStopTable::Label(i);
-        m_fstopFrom.AddString(label.c_str());
-        m_fstopTo.AddString(label.c_str());
+// Appends every label of the table to the first-entry and the last-entry list, in table order so
+// that a list position is a table index, then selects the table's default range.
+template <class Table>
+void FillRangeLists(CComboBox& first, CComboBox& last) {
+    for (int i = 0; i < Table::COUNT; ++i) {
+        const std::string label = Table::Label(i);
+        first.AddString(label.c_str());
+        last.AddString(label.c_str());
     }
-    m_fstopFrom.SetCurSel(FStopTable::DEFAULT_FIRST_INDEX);
-    m_fstopTo.SetCurSel(FStopTable::DEFAULT_LAST_INDEX);
+    first.SetCurSel(Table::DEFAULT_FIRST_INDEX);
+    last.SetCurSel(Table::DEFAULT_LAST_INDEX);
+}
+
+}  // namespace
+
+void CPlenoroDlg::FillLists() {
+    FillRangeLists<DistanceTable>(m_distanceFrom, m_distanceTo);
+    FillRangeLists<FStopTable>(m_fstopFrom, m_fstopTo);
 }
 
 void CPlenoroDlg::OnSysCommand(UINT nID, LPARAM lParam) {

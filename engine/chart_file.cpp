@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "distance_text.h"
 #include "focus.h"
@@ -20,21 +21,18 @@ constexpr std::size_t HYPERFOCAL_WIDTH = 6;
 
 // Appends the text right-aligned in a field of the given width (filled with spaces on the
 // left); a longer text is written whole.
-void AppendField(std::string& line, const char* text, std::size_t length, std::size_t width) {
+void AppendField(std::string& line, std::string_view text, std::size_t width) {
+    const std::size_t length = text.size();
     if (length >= width) {
-        line.append(text, length);
+        line.append(text);
         return;
     }
     char field[CELL_WIDTH];
     static_assert(HEADING_WIDTH <= CELL_WIDTH && STOP_WIDTH <= CELL_WIDTH &&
                   HYPERFOCAL_WIDTH <= CELL_WIDTH, "every field fits the buffer");
     std::memset(field, ' ', width - length);
-    std::memcpy(field + (width - length), text, length);
+    std::memcpy(field + (width - length), text.data(), length);
     line.append(field, width);
-}
-
-void AppendField(std::string& line, const std::string& text, std::size_t width) {
-    AppendField(line, text.data(), text.size(), width);
 }
 
 // Writes one line with its CR LF end and flushes it, so that a viewer reading the file while it
@@ -91,7 +89,7 @@ void WriteLines(const ChartRequest& request, ChartLineWriter& writer) {
         AppendGeneral(item, DistanceTable::At(i));
         AppendField(line, item, HEADING_WIDTH);
     }
-    AppendField(line, "hyper", 5, HEADING_WIDTH);
+    AppendField(line, "hyper", HEADING_WIDTH);
     writer.WriteLine(line);
 
     for (int s = request.firstStopIndex; s <= request.lastStopIndex; ++s) {
@@ -104,12 +102,13 @@ void WriteLines(const ChartRequest& request, ChartLineWriter& writer) {
                                                           fNumber, DistanceTable::At(i));
             char cell[FOCUS_LIMITS_TEXT_MAX];
             const char* end = WriteFocusLimits(cell, limits.nearLimitFt, limits.farLimitFt);
-            AppendField(line, cell, static_cast<std::size_t>(end - cell), CELL_WIDTH);
+            AppendField(line, std::string_view(cell, static_cast<std::size_t>(end - cell)), CELL_WIDTH);
         }
         const double hyperfocalFt = ComputeHyperfocal(focalLengthFt, circleOfConfusionFt, fNumber);
         char hyperfocal[DISTANCE_TEXT_MAX];
         const char* end = WriteDistance(hyperfocal, hyperfocalFt, true);
-        AppendField(line, hyperfocal, static_cast<std::size_t>(end - hyperfocal), HYPERFOCAL_WIDTH);
+        AppendField(line, std::string_view(hyperfocal, static_cast<std::size_t>(end - hyperfocal)),
+                    HYPERFOCAL_WIDTH);
         writer.WriteLine(line);
     }
 }

@@ -1,27 +1,18 @@
 #include "distance_text.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "number_text.h"
-
-namespace {
-
-char* WriteLiteral(char* out, const char* text) {
-    const std::size_t length = std::strlen(text);
-    std::memcpy(out, text, length);
-    return out + length;
-}
-
-}  // namespace
 
 char* WriteDistance(char* out, double distanceFt, bool wideCeiling) {
     const double ceilingFt = wideCeiling ? WIDE_CEILING_FT : NARROW_CEILING_FT;
     // Negative zero is not below zero; minus infinity fails the first test, plus infinity the
     // second. A NaN fails all three comparisons and gets the one-decimal conversion's text.
-    if (distanceFt < 0.0 || distanceFt >= ceilingFt) return WriteLiteral(out, "inf");
-    if (std::isnan(distanceFt)) return WriteLiteral(out, std::signbit(distanceFt) ? "-nan" : "nan");
-    // What is left lies in [-0, ceiling), well below 2^53: the fast fixed-point form applies.
+    if (distanceFt < 0.0 || distanceFt >= ceilingFt) {
+        std::memcpy(out, "inf", 3);
+        return out + 3;
+    }
+    // What is left lies in [-0, ceiling), well below 2^53, or is a NaN: the fast form applies.
     return WriteSmallFixed(out, distanceFt, distanceFt > ONE_DECIMAL_LIMIT_FT ? 0 : 1);
 }
 

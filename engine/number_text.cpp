@@ -218,16 +218,18 @@ void AppendPositional(std::string& out, const DecimalDigits& value, int decimals
     }
 }
 
+// The text of an infinity or a NaN ("inf", "-nan", ...), as C's printf writes them; null for a
+// finite value.
+const char* SpecialText(double value, bool negative) {
+    if (std::isnan(value)) return negative ? "-nan" : "nan";
+    if (std::isinf(value)) return negative ? "-inf" : "inf";
+    return nullptr;
+}
+
 bool AppendSpecial(std::string& out, double value, bool negative) {
-    if (std::isnan(value)) {
-        out += negative ? "-nan" : "nan";
-        return true;
-    }
-    if (std::isinf(value)) {
-        out += negative ? "-inf" : "inf";
-        return true;
-    }
-    return false;
+    const char* text = SpecialText(value, negative);
+    if (text != nullptr) out += text;
+    return text != nullptr;
 }
 
 // The common case of the chart, done in one 64-bit integer: a value below 2^53 with at most
@@ -270,7 +272,13 @@ bool IsSmallFixed(const Decomposed& parts, int decimals) {
 }  // namespace
 
 char* WriteSmallFixed(char* out, double value, int decimals) {
-    return WriteSmallFixedParts(out, Decompose(value), decimals);
+    const Decomposed parts = Decompose(value);
+    if (const char* text = SpecialText(value, parts.negative)) {
+        const std::size_t length = std::strlen(text);
+        std::memcpy(out, text, length);
+        return out + length;
+    }
+    return WriteSmallFixedParts(out, parts, decimals);
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {

@@ -18,7 +18,7 @@ void AppendGeneral(std::string& out, double value);
 std::string FormatFixed(double value, int decimals);
 void AppendFixed(std::string& out, double value, int decimals);
 
-// The fast form of "%.Nf" for a finite value of magnitude below 2^53 with 0 to
+// The fast form of "%.Nf" for a value of magnitude below 2^53 (or a NaN or infinity) with 0 to
 // SMALL_FIXED_MAX_DECIMALS decimals (every distance of a chart): the same text as FormatFixed,
 // written at `out`, which has room for SMALL_FIXED_TEXT_MAX characters. Returns the end of the
 // text. Other values must go through AppendFixed.

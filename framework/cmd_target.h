@@ -40,24 +40,27 @@ struct ClassOf<R (C::*)(Args...)> {
 };
 template <auto Handler>
 using HandlerClass = typename ClassOf<decltype(Handler)>::type;
+
+// An entry whose handler takes no parameters and returns nothing.
+template <auto Handler>
+constexpr MessageMapEntry NoParameterEntry(UINT message, UINT code, UINT id) {
+    return {message, code, id, [](CCmdTarget& target, WPARAM, LPARAM) -> LRESULT {
+                (static_cast<HandlerClass<Handler>&>(target).*Handler)();
+                return 0;
+            }};
+}
 }  // namespace message_map_detail
 
 // void OnCommand()  --  a menu or accelerator command (notification code 0)
 template <auto Handler>
 constexpr MessageMapEntry MapCommand(UINT id) {
-    return {WM_COMMAND, 0, id, [](CCmdTarget& target, WPARAM, LPARAM) -> LRESULT {
-                (static_cast<message_map_detail::HandlerClass<Handler>&>(target).*Handler)();
-                return 0;
-            }};
+    return message_map_detail::NoParameterEntry<Handler>(WM_COMMAND, 0, id);
 }
 
 // void OnClicked()  --  a push button's BN_CLICKED
 template <auto Handler>
 constexpr MessageMapEntry MapButtonClicked(UINT id) {
-    return {WM_COMMAND, BN_CLICKED, id, [](CCmdTarget& target, WPARAM, LPARAM) -> LRESULT {
-                (static_cast<message_map_detail::HandlerClass<Handler>&>(target).*Handler)();
-                return 0;
-            }};
+    return message_map_detail::NoParameterEntry<Handler>(WM_COMMAND, BN_CLICKED, id);
 }
 
 // void OnSysCommand(UINT nID, LPARAM lParam)
@@ -73,10 +76,7 @@ constexpr MessageMapEntry MapSysCommand() {
 // void OnPaint()
 template <auto Handler>
 constexpr MessageMapEntry MapPaint() {
-    return {WM_PAINT, 0, 0, [](CCmdTarget& target, WPARAM, LPARAM) -> LRESULT {
-                (static_cast<message_map_detail::HandlerClass<Handler>&>(target).*Handler)();
-                return 0;
-            }};
+    return message_map_detail::NoParameterEntry<Handler>(WM_PAINT, 0, 0);
 }
 
 // HCURSOR OnQueryDragIcon()
