@@ -7,7 +7,7 @@
 # desktop: Xvfb and the tools that drive the program from outside (tests, screenshots)
 set -euo pipefail
 
-native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev
+native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev locales
         libdouble-conversion-dev)
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
          wine wine64 fonts-wine procps util-linux)

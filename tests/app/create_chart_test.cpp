@@ -306,6 +306,16 @@ const TypedList TYPED_LISTS[] = {
     {"FirstDistanceTrailingSpace", IDC_DISTANCE_FROM, "3 ", "Choose the first distance from its list.", {}},
     {"LastDistanceLabel", IDC_DISTANCE_TO, "30", nullptr, {50, 0.02, 8, 15, 4, 10}},
     {"LastDistanceNotInTheList", IDC_DISTANCE_TO, "31", "Choose the last distance from its list.", {}},
+    // The labels at both ends of each table are found too; a first entry beyond the last gives
+    // an empty range.
+    {"FirstFStopFirstEntry", IDC_FSTOP_FROM, "f/1", nullptr, {50, 0.02, 8, 16, 0, 10}},
+    {"FirstFStopLastEntry", IDC_FSTOP_FROM, "f/128", nullptr, {50, 0.02, 8, 16, 14, 10}},
+    {"LastFStopFirstEntry", IDC_FSTOP_TO, "f/1", nullptr, {50, 0.02, 8, 16, 4, 0}},
+    {"LastFStopLastEntry", IDC_FSTOP_TO, "f/128", nullptr, {50, 0.02, 8, 16, 4, 14}},
+    {"FirstDistanceFirstEntry", IDC_DISTANCE_FROM, "0.1", nullptr, {50, 0.02, 0, 16, 4, 10}},
+    {"FirstDistanceLastEntry", IDC_DISTANCE_FROM, "1000", nullptr, {50, 0.02, 25, 16, 4, 10}},
+    {"LastDistanceFirstEntry", IDC_DISTANCE_TO, "0.1", nullptr, {50, 0.02, 8, 0, 4, 10}},
+    {"LastDistanceLastEntry", IDC_DISTANCE_TO, "1000", nullptr, {50, 0.02, 8, 25, 4, 10}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, CreateChartTypedListTest, ::testing::ValuesIn(TYPED_LISTS),

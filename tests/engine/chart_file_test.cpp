@@ -183,7 +183,10 @@ TEST_F(ChartFile, AWriteFailureIsReportedAndNotShown) {
     // Every write to /dev/full fails for lack of space once it reaches the device.
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
     std::filesystem::create_symlink("/dev/full", folder.path() / CHART_FILE_NAME);
-    EXPECT_FALSE(WriteChart(EXAMPLE_REQUEST, recorder.AsOpener()));
-    EXPECT_TRUE(recorder.names.empty());
+    // The stand-in viewer only notes the name: reading /dev/full would never come to an end.
+    std::vector<std::string> opened;
+    EXPECT_FALSE(WriteChart(EXAMPLE_REQUEST,
+                            [&](const char* fileName) { opened.emplace_back(fileName); }));
+    EXPECT_TRUE(opened.empty());
 }
 #endif

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "comma_locale.h"
 
 namespace {
 
@@ -72,14 +74,15 @@ TEST(NumberText, InfinityAndNan) {
 }
 
 TEST(NumberText, IgnoresTheProcessLocale) {
-    // A locale with a decimal comma, where the C library would print "0,25"; absent here is fine.
-    const char* const commaLocales[] = {"de_DE.UTF-8", "de_DE", "German_Germany.1252", "fr_FR.UTF-8"};
-    for (const char* name : commaLocales) {
-        if (std::setlocale(LC_ALL, name) != nullptr) break;
+    // In a locale with a decimal comma the C library would print "1234,2" and "1234,5".
+    std::string fixed;
+    std::string general;
+    {
+        const CommaLocale locale;
+        ASSERT_TRUE(locale.active()) << locale.failure();
+        fixed = FormatFixed(1234.25, 1);
+        general = FormatGeneral(1234.5);
     }
-    const std::string fixed = FormatFixed(1234.25, 1);
-    const std::string general = FormatGeneral(1234.5);
-    std::setlocale(LC_ALL, "C");
     EXPECT_EQ(fixed, "1234.3");
     EXPECT_EQ(general, "1234.5");
 }

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+
+#include "comma_locale.h"
 
 namespace {
 
@@ -69,13 +70,14 @@ TEST(TextToDouble, HugeDigitStringsRoundCorrectly) {
 }
 
 TEST(TextToDouble, IgnoresTheProcessLocale) {
-    const char* const commaLocales[] = {"de_DE.UTF-8", "de_DE", "German_Germany.1252", "fr_FR.UTF-8"};
-    for (const char* name : commaLocales) {
-        if (std::setlocale(LC_ALL, name) != nullptr) break;
+    double point = 0;
+    double comma = 0;
+    {
+        const CommaLocale locale;
+        ASSERT_TRUE(locale.active()) << locale.failure();
+        point = TextToDouble("3.5");
+        comma = TextToDouble("3,5");
     }
-    const double point = TextToDouble("3.5");
-    const double comma = TextToDouble("3,5");
-    std::setlocale(LC_ALL, "C");
     EXPECT_EQ(point, 3.5);
     EXPECT_EQ(comma, 3.0);
 }
