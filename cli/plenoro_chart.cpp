@@ -136,9 +136,10 @@ std::string DefaultRange(const TableLabels& table, int first, int last) {
     return table.label(first) + std::string(RANGE_SEPARATOR) + table.label(last);
 }
 
+// `error` is the errno of the failed write, or 0 where the C library set none.
 void ReportWriteFailure(const std::string& where, int error) {
     std::fprintf(stderr, "%s: cannot write the chart to %s: %s\n", PROGRAM_NAME, where.c_str(),
-                 std::strerror(error));
+                 error != 0 ? std::strerror(error) : "the write failed");
 }
 
 // Writes the chart's bytes to standard output, CR LF line ends as they are.
