@@ -9,7 +9,6 @@
 #include "distance_text.h"
 #include "focus.h"
 #include "number_text.h"
-#include "shell_open.h"
 #include "tables.h"
 
 namespace {
@@ -115,10 +114,6 @@ void WriteLines(const ChartRequest& request, ChartLineWriter& writer) {
 
 }  // namespace
 
-bool WriteChart(const ChartRequest& request) {
-    return WriteChart(request, OpenWithDefaultViewer);
-}
-
 bool WriteChart(const ChartRequest& request, const ChartOpener& openChart) {
     // An index outside its table would read past the table: refuse before touching the file.
     if (!IsValidRequest(request)) return false;
@@ -128,10 +123,16 @@ bool WriteChart(const ChartRequest& request, const ChartOpener& openChart) {
     std::FILE* file = std::fopen(CHART_FILE_NAME, "wb");
     if (file == nullptr) return false;  // an existing file is left as it was
 
-    ChartLineWriter writer(file);
-    WriteLines(request, writer);
+    const bool written = WriteChartText(request, file);
     // A chart that was not written completely is not shown as if it were new.
-    if (writer.ok() && openChart) openChart(CHART_FILE_NAME);
+    if (written && openChart) openChart(CHART_FILE_NAME);
     const bool closed = std::fclose(file) == 0;
-    return writer.ok() && closed;
+    return written && closed;
+}
+
+bool WriteChartText(const ChartRequest& request, std::FILE* out) {
+    if (!IsValidRequest(request)) return false;
+    ChartLineWriter writer(out);
+    WriteLines(request, writer);
+    return writer.ok();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
 // What the create-chart command asks for. WriteChart checks the indices itself; the two numbers
@@ -30,3 +31,9 @@ bool WriteChart(const ChartRequest& request);
 
 // The same with the "open" action replaced, for tests and benchmarks.
 bool WriteChart(const ChartRequest& request, const ChartOpener& openChart);
+
+// Writes the chart's lines to a stream already open for writing in binary mode, each line with
+// its CR LF end and flushed as it ends: the bytes of the chart file. Writing stops at the first
+// failed write. Returns false, having written nothing, when an index lies outside its table,
+// and false when a write fails. WriteChart and the command-line program both write through it.
+bool WriteChartText(const ChartRequest& request, std::FILE* out);

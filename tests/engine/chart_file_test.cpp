@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -145,6 +146,17 @@ TEST_F(ChartFile, IndicesOutsideTheTablesAreRefused) {
     }
     EXPECT_EQ(ChartText(), "earlier chart");
     EXPECT_TRUE(recorder.names.empty());
+}
+
+TEST_F(ChartFile, TheTextWriterRefusesIndicesOutsideTheTablesWithoutWriting) {
+    // The writer behind WriteChart, as programs that write to a stream of their own call it.
+    std::FILE* stream = std::fopen("stream.txt", "wb");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_FALSE(WriteChartText({50, 0.02, 8, 26, 4, 10}, stream));
+    EXPECT_FALSE(WriteChartText({50, 0.02, 8, 16, -1, 10}, stream));
+    EXPECT_TRUE(WriteChartText(EXAMPLE_REQUEST, stream));
+    std::fclose(stream);
+    EXPECT_EQ(ReadFileBytes("stream.txt"), EXAMPLE_CHART);
 }
 
 TEST_F(ChartFile, AFileThatCannotBeOpenedIsReportedAndNotShown) {
