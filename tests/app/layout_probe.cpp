@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     }
     ::SetProcessDPIAware();
     HINSTANCE module = ::LoadLibraryExA(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    FILE* out = std::fopen(argv[2], "w");
+    FILE* out = std::fopen(argv[2], "wb");
     if (module == nullptr || out == nullptr) {
         std::fprintf(stderr, "plenoro_layout_probe: cannot read %s or write %s\n", argv[1], argv[2]);
         return 2;
