@@ -29,7 +29,7 @@ fail() {
     exit 1
 }
 
-for tool in openbox xprop xwininfo xmessage xdg-open; do
+for tool in xprop xwininfo xmessage xdg-open; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh all)"
 done
 
@@ -39,37 +39,29 @@ documents=$home/Documents
 chart=$documents/DepthOfFieldChart.txt
 # run.sh keeps its prefix in the home folder: the session's cleanup stops that prefix's server.
 export WINEPREFIX=$home/.local/share/plenoro/wineprefix
-openbox_pid=
 
-# The window manager and the stand-in viewer go first, then the session's own cleanup.
-stop_desktop() {
+# The stand-in viewer goes first, then what the session started.
+stop_viewer() {
     local status=$?
     [[ -f $work/viewer.pid ]] && kill "$(cat "$work/viewer.pid")" 2>/dev/null
-    if [[ -n $openbox_pid ]]; then
-        kill "$openbox_pid" 2>/dev/null
-        wait "$openbox_pid" 2>/dev/null
-    fi
     (exit "$status")
     session_cleanup
 }
-trap stop_desktop EXIT
+trap stop_viewer EXIT
 
 step() { echo "-- $*"; }
 one_plenoro_window() { [[ $(windows_named Plenoro | wc -l) -eq 1 ]]; }
 root_window_list() { xprop -root -notype 32x ' $0+\n' "$1" 2>/dev/null | sed 's/^[^ ]* //; s/, /\n/g'; }
 # X ids in xprop's form (0x...) for the ids xdotool gives (decimal).
 hex() { printf '0x%x\n' "$1"; }
-window_manager_up() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]; }
 active_window_is() { [[ $(root_window_list _NET_ACTIVE_WINDOW) == "$(hex "$1")" ]]; }
 viewer_window() { xdotool search --onlyvisible --name '^Chart viewer$' 2>/dev/null | head -n 1; }
 viewer_shown() { [[ -n $(viewer_window) ]]; }
 
 step "X display with openbox, a throwaway home with a stand-in text viewer"
 start_xvfb
+start_window_manager
 mkdir -p "$home/.config" "$home/.local/share/applications" "$documents"
-HOME=$home openbox >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-wait_until 20 window_manager_up || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 cat >"$work/viewer" <<EOF
 #!/bin/sh
