@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts Plenoro on this Linux desktop: builds Plenoro.exe when needed and runs it under Wine,
 # in a Wine prefix of its own that is made on the first start and kept (never the default
-# ~/.wine). In that prefix the dialogs use Wine's Windows fonts at the desktop's resolution, the
-# window manager (when there is one) frames and stacks them like any other program's windows,
-# the Documents folder is the user's own, and a chart opens in the desktop's text viewer.
+# ~/.wine). In that prefix the dialogs use Wine's Windows fonts at the desktop's resolution and
+# draw their own title bars, the window manager (when there is one) stacks and focuses them like
+# any other program's windows, the Documents folder is the user's own, and a chart opens in the
+# desktop's text viewer.
 # Returns when Plenoro ends, with its exit status. Several copies may run at once.
 #
 #   scripts/run.sh
