@@ -5,10 +5,12 @@
 #
 #   managed_window.sh HELPER_EXE BUILD_DIR
 #
-# The dialog must be a client of the window manager (in _NET_CLIENT_LIST, not override-redirect);
-# the viewer that "Create chart" opens must come above it; after the message box of an invalid
-# focal length is closed with Enter, the dialog must be the active window again; Esc must end
-# the program and delete the chart. Stops every process it started, whatever the outcome.
+# run.sh must give the prefix the desktop's resolution (Xft.dpi) and hand the dialog to the
+# window manager: the dialog must be one of its clients (in _NET_CLIENT_LIST, not
+# override-redirect); the viewer that "Create chart" opens must come above it; after the message
+# box of an invalid focal length is closed with Enter, the dialog must be the active window
+# again; Esc must end the program and delete the chart. Stops every process it started,
+# whatever the outcome.
 set -euo pipefail
 
 helper=${1:?usage: managed_window.sh HELPER_EXE BUILD_DIR}
@@ -29,7 +31,7 @@ fail() {
     exit 1
 }
 
-for tool in xprop xwininfo xmessage xdg-open; do
+for tool in xprop xwininfo xrdb xmessage xdg-open; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh all)"
 done
 
@@ -79,8 +81,10 @@ MimeType=text/plain;
 EOF
 printf '[Default Applications]\ntext/plain=plenoro-test-viewer.desktop\n' >"$home/.config/mimeapps.list"
 
-step "scripts/run.sh (the first start makes the home's Wine prefix)"
-# The desktop's scale is not this test's business: 96 DPI.
+step "scripts/run.sh at a desktop scale of 150% (the first start makes the home's Wine prefix)"
+# The scale as desktops publish it, the X resource Xft.dpi; the environment's scales must not
+# count then.
+echo 'Xft.dpi: 144' | xrdb -merge || fail "could not set Xft.dpi"
 HOME=$home XDG_DOCUMENTS_DIR=$documents PLENORO_BUILD_DIR=$build \
     env -u GDK_SCALE -u QT_SCALE_FACTOR -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CURRENT_DESKTOP \
     "$root/scripts/run.sh" >"$work/plenoro.log" 2>&1 &
@@ -92,6 +96,10 @@ step "the dialog is a client of the window manager"
 wait_until 10 eval 'root_window_list _NET_CLIENT_LIST | grep -qx "$(hex "$dialog")"' ||
     fail "the dialog is not in the window manager's client list"
 xwininfo -id "$dialog" | grep -q 'Override Redirect State: no' || fail "the dialog is override-redirect"
+
+logpixels=$(wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null | tr -d '\r' |
+            awk '$1 == "LogPixels" { print $3 }')
+[[ $logpixels == 0x90 ]] || fail "the prefix's resolution is '$logpixels', not 144 DPI (0x90)"
 
 step "Enter: the chart opens in the viewer, above the dialog"
 wait_until 10 active_window_is "$dialog" || fail "the dialog did not become the active window"
