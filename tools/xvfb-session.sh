@@ -75,7 +75,7 @@ session_begin() {
 start_xvfb() {
     local fifo=$work/display display_number
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     read -r -t 10 display_number <"$fifo" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=:$display_number

@@ -9,7 +9,8 @@
 # window manager: the dialog must be one of its clients (in _NET_CLIENT_LIST, not
 # override-redirect); the viewer that "Create chart" opens must come above it; after the message
 # box of an invalid focal length is closed with Enter, the dialog must be the active window
-# again; Esc must end the program and delete the chart. Stops every process it started,
+# again, as after the About box that the title bar's icon offers; Esc must end the program and
+# delete the chart. Stops every process it started,
 # whatever the outcome.
 set -euo pipefail
 
@@ -45,6 +46,7 @@ export WINEPREFIX=$home/.local/share/plenoro/wineprefix
 # The stand-in viewer goes first, then what the session started.
 stop_viewer() {
     local status=$?
+    set +e
     [[ -f $work/viewer.pid ]] && kill "$(cat "$work/viewer.pid")" 2>/dev/null
     (exit "$status")
     session_cleanup
@@ -59,6 +61,8 @@ hex() { printf '0x%x\n' "$1"; }
 active_window_is() { [[ $(root_window_list _NET_ACTIVE_WINDOW) == "$(hex "$1")" ]]; }
 viewer_window() { xdotool search --onlyvisible --name '^Chart viewer$' 2>/dev/null | head -n 1; }
 viewer_shown() { [[ -n $(viewer_window) ]]; }
+# Wine's menus are windows of the program's class without a title.
+menu_shown() { [[ $(xdotool search --onlyvisible --classname '^plenoro\.exe$' 2>/dev/null | wc -l) -gt 1 ]]; }
 
 step "X display with openbox, a throwaway home with a stand-in text viewer"
 start_xvfb
@@ -130,6 +134,19 @@ xdotool key Return
 wait_until 10 one_plenoro_window || fail "Enter did not close the message box"
 wait_until 10 active_window_is "$dialog" ||
     fail "after the message box, the active window is $(root_window_list _NET_ACTIVE_WINDOW), not the dialog"
+
+step "the About box from the window menu of the title bar's icon, closed with Esc"
+# shellcheck disable=SC2034  # WINDOW and SCREEN: set by the eval
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove $((X + 10)) $((Y + 10)) click 1
+wait_until 10 menu_shown || fail "a click on the title bar's icon did not open the window menu"
+xdotool key Up Return
+wait_until 10 shown "About Plenoro" || fail "the window menu's last item did not open the About box"
+wait_until 10 active_window_is "$(window_named "About Plenoro")" || fail "the About box is not the active window"
+xdotool key Escape
+wait_until 10 gone "About Plenoro" || fail "Esc did not close the About box"
+wait_until 10 active_window_is "$dialog" ||
+    fail "after the About box, the active window is $(root_window_list _NET_ACTIVE_WINDOW), not the dialog"
 
 step "Esc: the chart goes, the program ends"
 xdotool key Escape
