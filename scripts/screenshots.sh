@@ -61,6 +61,7 @@ desktop_settings
 start_program "$exe"
 wait_until 30 shown Plenoro || fail "no window named Plenoro appeared"
 dialog=$(window_named Plenoro)
+# shellcheck disable=SC2016  # expanded by eval, at each try
 wait_until 10 eval '[[ $(xprop -root _NET_ACTIVE_WINDOW) == *"$(printf "0x%x" "$dialog")" ]]' ||
     fail "the dialog did not become the active window"
 mkdir -p "$out"

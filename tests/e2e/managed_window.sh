@@ -97,6 +97,7 @@ wait_until 180 one_plenoro_window || fail "no window named Plenoro appeared"
 dialog=$(window_named Plenoro)
 
 step "the dialog is a client of the window manager"
+# shellcheck disable=SC2016  # expanded by eval, at each try
 wait_until 10 eval 'root_window_list _NET_CLIENT_LIST | grep -qx "$(hex "$dialog")"' ||
     fail "the dialog is not in the window manager's client list"
 xwininfo -id "$dialog" | grep -q 'Override Redirect State: no' || fail "the dialog is override-redirect"
