@@ -35,8 +35,8 @@ fail() {
 }
 
 # Stops, in this order, the program, the prefix's wine server with whatever still runs in it (a
-# viewer the program started, Wine's services), the window manager and the X server, then removes the temp folder
-# with the prefix. Runs on every exit and keeps the script's exit status.
+# viewer the program started, Wine's services), the window manager and the X server, then
+# removes the temp folder with the prefix. Runs on every exit and keeps the script's exit status.
 session_cleanup() {
     local status=$?
     set +e
