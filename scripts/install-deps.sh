@@ -3,16 +3,19 @@
 #
 #   scripts/install-deps.sh [native|windows|desktop|bench|all]...
 #
-# native:  the engine, its tests and benchmarks     windows: the cross build and Wine
-# desktop: Xvfb and the tools that drive the program from outside (tests, screenshots)
+# native:  the engine, its tests and benchmarks
+# windows: the cross build, Wine, and what the run command asks the desktop (window manager,
+#          resolution, the default viewer)
+# desktop: Xvfb, a window manager and the tools that drive the program from outside (tests,
+#          screenshots)
 # bench:   hyperfine, for bench/cli_startup.sh
 set -euo pipefail
 
 native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev locales
         libdouble-conversion-dev libcli11-dev)
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
-         wine wine64 fonts-wine procps util-linux)
-desktop=(xvfb xauth xdotool imagemagick x11-utils)
+         wine wine64 fonts-wine procps util-linux x11-utils x11-xserver-utils xdg-utils)
+desktop=(xvfb xauth xdotool imagemagick x11-utils openbox)
 bench=(hyperfine)
 
 wanted=()

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Starts Plenoro on this Linux desktop: builds Plenoro.exe when needed and runs it under Wine,
 # in a Wine prefix of its own that is made on the first start and kept (never the default
-# ~/.wine). In that prefix the dialogs use Wine's Windows fonts and draw their own title bars,
-# the Documents folder is the user's own, and a chart opens in the desktop's text viewer.
+# ~/.wine). In that prefix the dialogs use Wine's Windows fonts at the desktop's resolution and
+# draw their own title bars, the window manager (when there is one) stacks and focuses them like
+# any other program's windows, the Documents folder is the user's own, and a chart opens in the
+# desktop's text viewer.
 # Returns when Plenoro ends, with its exit status. Several copies may run at once.
 #
 #   scripts/run.sh
@@ -76,5 +78,17 @@ export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # On the desktop only the real display: should it fail, Wine reports it and Plenoro ends, instead
 # of running unseen on the headless driver.
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f >/dev/null 2>&1 </dev/null
+
+# What this desktop calls for, decided at each start (tools/desktop-settings): windows handed to
+# the window manager when one runs, the desktop's resolution, and the dialog font for it.
+apply_desktop_settings() {
+    local settings
+    settings=$(mktemp "${TMPDIR:-/tmp}/plenoro-desktop.XXXXXX.reg")
+    "$root/tools/desktop-settings" >"$settings"
+    # Drive Z: is the root of the Unix file system in every Wine prefix.
+    wine regedit "Z:${settings//\//\\}" >/dev/null 2>&1 </dev/null
+    rm -f "$settings"
+}
+apply_desktop_settings
 
 exec wine "$exe"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Takes the pictures of Plenoro for the README, as a user sees it under Wine: the main dialog and
-# the About box, each cropped to its window with the title bar that Wine draws. Runs the real
-# Plenoro.exe on an X display of its own (Xvfb), in a fresh Wine prefix set up as scripts/run.sh
-# sets up the user's, and stops everything it started.
+# Takes the pictures of Plenoro for the README, as a user sees it under Wine on a desktop with a
+# window manager: the main dialog and the About box, each cropped to its window with the title
+# bar that Wine draws, active. Runs the real Plenoro.exe on an X display of its own (Xvfb) with
+# openbox, in a fresh Wine prefix set up as scripts/run.sh sets up the user's, and stops
+# everything it started.
 #
 #   scripts/screenshots.sh
 #       writes docs/screenshots/main-dialog.png and docs/screenshots/about-box.png
@@ -28,8 +29,8 @@ exe=$build/app/Plenoro.exe
 source "$root/tools/xvfb-session.sh"
 session_begin screenshots
 
-# The whole screen, cut to the window's frame: an unmanaged Wine window draws its own title bar
-# and borders inside its X window.
+# The whole screen, cut to the window's frame: Wine draws the title bar and borders inside the
+# window's X window.
 shoot() {
     # shellcheck disable=SC2034  # WINDOW and SCREEN: set by the eval, kept local with the rest
     local window=$1 file=$2 WINDOW X Y WIDTH HEIGHT SCREEN
@@ -41,30 +42,46 @@ shoot() {
     echo "$file: ${WIDTH}x${HEIGHT}"
 }
 
+# Wine paints a title bar active once the window manager has given the window the focus: the
+# colour of a point of the bar, right of its text and left of its buttons, tells.
+title_bar_active() {
+    # shellcheck disable=SC2034  # WINDOW and SCREEN: set by the eval, kept local with the rest
+    local WINDOW X Y WIDTH HEIGHT SCREEN colour
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    colour=$(import -window root -crop "1x1+$((X + WIDTH * 2 / 3))+$((Y + 10))" -depth 8 txt:- 2>/dev/null | tail -n 1)
+    [[ $colour == *"#3296FA"* ]]
+}
+
 start_xvfb
+start_window_manager
 make_prefix
 set_shell "$work/Documents"
+desktop_settings
 
 start_program "$exe"
 wait_until 30 shown Plenoro || fail "no window named Plenoro appeared"
 dialog=$(window_named Plenoro)
-sleep 0.5
+# shellcheck disable=SC2016  # expanded by eval, at each try
+wait_until 10 eval '[[ $(xprop -root _NET_ACTIVE_WINDOW) == *"$(printf "0x%x" "$dialog")" ]]' ||
+    fail "the dialog did not become the active window"
 mkdir -p "$out"
-shoot "$dialog" "$out/main-dialog.png"
 
-# The About box through the window menu, whose last item is "About Plenoro...".
-focus "$dialog" "the dialog"
-xdotool key alt+space
+# The About box through the window menu, whose last item is "About Plenoro...": a click on the
+# icon at the left of the title bar opens it.
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove $((X + 10)) $((Y + 10)) click 1
 sleep 0.5
 xdotool key Up Return
 wait_until 10 shown "About Plenoro" || fail "the About box did not open from the window menu"
 about=$(window_named "About Plenoro")
-sleep 0.5
+wait_until 10 title_bar_active "$about" || fail "the About box's title bar is not drawn active"
 shoot "$about" "$out/about-box.png"
 
-focus "$about" "the About box"
+# Back in the main dialog, which the window manager activates again.
 xdotool key Escape
 wait_until 10 gone "About Plenoro" || fail "Esc did not close the About box"
-focus "$dialog" "the dialog"
+wait_until 10 title_bar_active "$dialog" || fail "the dialog's title bar is not drawn active"
+shoot "$dialog" "$out/main-dialog.png"
+
 xdotool key Escape
 wait_for_program_end 15 || fail "Plenoro did not end on Esc"

@@ -10,6 +10,8 @@
 #   start_xvfb                        the session's X display, exported as DISPLAY
 #   make_prefix                       the Wine prefix, as tools/make-wine-prefix makes the user's
 #   set_shell DOCUMENTS [TXT_OPEN_COMMAND]      the prefix's Documents folder and ".txt" viewer
+#   start_window_manager              openbox on the session's display, as on a user's desktop
+#   desktop_settings                  what scripts/run.sh sets for the display (tools/desktop-settings)
 #   start_program EXE                 the program in the background, its output in $work/plenoro.log
 #   wait_until SECONDS COMMAND...     polls COMMAND until it succeeds or the time is up
 #   windows_named TITLE, window_named TITLE, shown TITLE, gone TITLE     the visible windows
@@ -25,6 +27,7 @@ session_name=
 work=
 xvfb_pid=
 program_pid=
+window_manager_pid=
 
 fail() {
     echo "$session_name: $*" >&2
@@ -32,8 +35,8 @@ fail() {
 }
 
 # Stops, in this order, the program, the prefix's wine server with whatever still runs in it (a
-# viewer the program started, Wine's services) and the X server, then removes the temp folder
-# with the prefix. Runs on every exit and keeps the script's exit status.
+# viewer the program started, Wine's services), the window manager and the X server, then
+# removes the temp folder with the prefix. Runs on every exit and keeps the script's exit status.
 session_cleanup() {
     local status=$?
     set +e
@@ -42,6 +45,10 @@ session_cleanup() {
         wait "$program_pid" 2>/dev/null
     fi
     [[ -d $WINEPREFIX ]] && wineserver -k 2>/dev/null
+    if [[ -n $window_manager_pid ]]; then
+        kill "$window_manager_pid" 2>/dev/null
+        wait "$window_manager_pid" 2>/dev/null
+    fi
     if [[ -n $xvfb_pid ]]; then
         kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
@@ -68,10 +75,26 @@ session_begin() {
 start_xvfb() {
     local fifo=$work/display display_number
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     read -r -t 10 display_number <"$fifo" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=:$display_number
+}
+
+# openbox with its default settings (not the caller's own), once it has announced itself.
+start_window_manager() {
+    command -v openbox >/dev/null || fail "openbox is missing (scripts/install-deps.sh all)"
+    mkdir -p "$work/openbox-home"
+    HOME=$work/openbox-home openbox >"$work/openbox.log" 2>&1 &
+    window_manager_pid=$!
+    wait_until 20 window_manager_announced || fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+window_manager_announced() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]; }
+
+# Drive Z: is the root of the Unix file system in every Wine prefix.
+desktop_settings() {
+    "$session_tools/desktop-settings" >"$work/desktop.reg"
+    wine regedit "Z:${work//\//\\}\\desktop.reg" >/dev/null 2>&1 </dev/null
 }
 
 make_prefix() { "$session_tools/make-wine-prefix" "$WINEPREFIX"; }

@@ -12,6 +12,10 @@
 //       text of id 0xFFFF) and writes its caption, a line feed and its text to OUT. Exit status
 //       0 when a box was found, 1 otherwise.
 //
+//   e2e_helper foreground OUT
+//       Writes the title of the window that is active for Wine (the foreground window) to OUT,
+//       "-" when none is.
+//
 // A GUI program without windows of its own: starting it never opens a console or takes the
 // focus from Plenoro. Both commands report through files because the program has no console.
 #include <windows.h>
@@ -103,6 +107,13 @@ int ReadMessageBox(const char* out, DWORD timeoutMs) {
     }
 }
 
+// The title of the window that Wine counts as the active one, the foreground window, or "-"
+// when there is none.
+int ReadForeground(const char* out) {
+    HWND foreground = ::GetForegroundWindow();
+    return WriteWholeFile(out, foreground == nullptr ? "-" : WindowText(foreground)) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +122,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::strcmp(argv[1], "message-box") == 0) {
         return ReadMessageBox(argv[2], static_cast<DWORD>(std::strtoul(argv[3], nullptr, 10)));
+    }
+    if (argc == 3 && std::strcmp(argv[1], "foreground") == 0) {
+        return ReadForeground(argv[2]);
     }
     return 2;
 }
