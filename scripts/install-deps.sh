@@ -9,7 +9,7 @@ set -euo pipefail
 
 native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev
         libdouble-conversion-dev)
-windows=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
+windows=(g++-mingw-w64-x86-64-win32 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
          wine wine64 fonts-wine procps util-linux)
 desktop=(xvfb xauth xdotool imagemagick x11-utils)
 
