@@ -1,0 +1,21 @@
+# The Windows download: the "package" target of the Windows build tree makes
+# Plenoro-<version>-win64.zip, a folder of that name holding Plenoro.exe, README.txt and
+# LICENSE.txt. The texts get Windows line ends and the .txt that every Windows opens in Notepad.
+
+foreach(text README.md LICENSE)
+    get_filename_component(name ${text} NAME_WE)
+    configure_file(${PROJECT_SOURCE_DIR}/${text} ${PROJECT_BINARY_DIR}/package/${name}.txt
+                   @ONLY NEWLINE_STYLE CRLF)
+endforeach()
+
+install(TARGETS Plenoro RUNTIME DESTINATION .)
+install(FILES ${PROJECT_BINARY_DIR}/package/README.txt ${PROJECT_BINARY_DIR}/package/LICENSE.txt
+        DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME Plenoro)
+set(CPACK_PACKAGE_VENDOR "The Plenoro authors")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(PLENORO_PACKAGE_NAME Plenoro-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_FILE_NAME ${PLENORO_PACKAGE_NAME})
+include(CPack)
