@@ -12,6 +12,14 @@
 #   as the oldest system the programs run on: it has every function they import. (A program that
 #   imports a newer function, such as GetTickCount64 from Vista, 6.0, must say so here.)
 
+# CMake settles a tree's compiler when the tree is first configured: a tree made before the
+# toolchain took the Win32 thread model's compiler would go on linking winpthread.
+if(CMAKE_CXX_COMPILER MATCHES "-posix$")
+    message(FATAL_ERROR "This build tree uses ${CMAKE_CXX_COMPILER}, the compiler of the POSIX "
+            "thread model, where cmake/mingw-w64.cmake now names the Win32 one. Delete the tree "
+            "(${CMAKE_BINARY_DIR}) and configure it again.")
+endif()
+
 set(_release $<CONFIG:Release>)
 add_compile_options(
     "$<${_release}:-ffunction-sections;-fdata-sections>"
