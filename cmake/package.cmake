@@ -1,6 +1,7 @@
 # The Windows download: the "package" target of the Windows build tree makes
-# Plenoro-<version>-win64.zip, a folder of that name holding Plenoro.exe, README.txt and
-# LICENSE.txt. The texts get Windows line ends and the .txt that every Windows opens in Notepad.
+# Plenoro-<version>-win64.zip holding Plenoro.exe, README.txt and LICENSE.txt, with no folder
+# around them: Explorer's "Extract All" already makes a folder named as the zip. The texts get
+# Windows line ends and the .txt that every Windows opens in Notepad.
 
 foreach(text README.md LICENSE)
     get_filename_component(name ${text} NAME_WE)
@@ -18,4 +19,5 @@ set(CPACK_PACKAGE_VENDOR "The Plenoro authors")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(PLENORO_PACKAGE_NAME Plenoro-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_FILE_NAME ${PLENORO_PACKAGE_NAME})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 include(CPack)

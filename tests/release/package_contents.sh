@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Windows download (the package target) and checks what a user unpacks from it: one
-# folder named as the zip, holding the build's own Plenoro.exe, README.txt and LICENSE.txt, the
-# two texts with Windows line ends.
+# Builds the Windows download (the package target) and checks what a user unpacks from it: the
+# build's own Plenoro.exe, README.txt and LICENSE.txt, the two texts with Windows line ends.
 #
 #   package_contents.sh BUILD_TREE PACKAGE_NAME PLENORO_EXE
 set -euo pipefail
@@ -21,18 +20,18 @@ trap 'rm -rf "$work"' EXIT
 (cd "$work" && cmake -E tar xf "$zip")
 
 listing=$(cd "$work" && find . -type f | sort)
-expected=$(printf './%s/%s\n' "$name" LICENSE.txt "$name" Plenoro.exe "$name" README.txt)
+expected=$(printf './%s\n' LICENSE.txt Plenoro.exe README.txt)
 [[ $listing == "$expected" ]] || fail "the zip holds"$'\n'"$listing"$'\n'"instead of"$'\n'"$expected"
 
-cmp -s "$work/$name/Plenoro.exe" "$exe" || fail "the zip's Plenoro.exe is not the build's"
+cmp -s "$work/Plenoro.exe" "$exe" || fail "the zip's Plenoro.exe is not the build's"
 for text in README.txt LICENSE.txt; do
-    file=$work/$name/$text
+    file=$work/$text
     # A line without its CR: empty, or ending in another character.
     if grep -qE $'(^|[^\r])$' "$file"; then
         fail "$text does not have Windows line ends"
     fi
 done
-grep -q '^MIT License' "$work/$name/LICENSE.txt" || fail "LICENSE.txt is not the MIT license"
-grep -q 'The Plenoro authors' "$work/$name/LICENSE.txt" || fail "LICENSE.txt names no copyright holder"
-grep -q '^# Plenoro' "$work/$name/README.txt" || fail "README.txt is not the README"
+grep -q '^MIT License' "$work/LICENSE.txt" || fail "LICENSE.txt is not the MIT license"
+grep -q 'The Plenoro authors' "$work/LICENSE.txt" || fail "LICENSE.txt names no copyright holder"
+grep -q '^# Plenoro' "$work/README.txt" || fail "README.txt is not the README"
 echo "$name.zip: $(cd "$work" && find . -type f | sort | tr '\n' ' ')"
