@@ -27,9 +27,11 @@ copy_sources() {
     local target=$1
     mkdir -p "$target"
     if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        # (Files deleted but not yet committed are still in git's list.)
         (cd "$root" && git ls-files -z --cached --others --exclude-standard |
-            xargs -0 -I{} sh -c '[ -e "$1" ] && printf "%s\0" "$1"' _ {} |
-            tar --null -T - -cf -) | tar -xf - -C "$target"
+            while IFS= read -r -d '' file; do
+                if [[ -e $file ]]; then printf '%s\0' "$file"; fi
+            done | tar --null -T - -cf -) | tar -xf - -C "$target"
     else
         tar -C "$root" --exclude=./build -cf - . | tar -xf - -C "$target"
     fi
