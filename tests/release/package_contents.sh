@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows download (the package target) and checks what a user unpacks from it: the
 # build's own Plenoro.exe, README.txt and LICENSE.txt, the two texts with Windows line ends.
+# Packs it a second time, later and in another time zone, and expects the same bytes.
 #
 #   package_contents.sh BUILD_TREE PACKAGE_NAME PLENORO_EXE
 set -euo pipefail
@@ -17,6 +18,12 @@ zip=$tree/$name.zip
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/plenoro-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+
+cp "$zip" "$work/first.zip"
+touch "$tree/package/README.txt"
+TZ=Pacific/Kiritimati cmake --build "$tree" --target package >/dev/null
+cmp -s "$zip" "$work/first.zip" || fail "packing the same build again gave another zip"
+rm "$work/first.zip"
 (cd "$work" && cmake -E tar xf "$zip")
 
 listing=$(cd "$work" && find . -type f | sort)
