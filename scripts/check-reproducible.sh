@@ -3,7 +3,7 @@
 # copies of this checkout at different paths into build folders of different names, one after
 # the other (so at different times), the second in another time zone and with another umask, and
 # compares the two files byte for byte. Also checks what the release must not carry: a symbol
-# table, debug sections, any path of either build.
+# table, debug sections, any path of either build, more than 256 KiB.
 #
 #   scripts/check-reproducible.sh        exit status 0 when the two builds are identical
 #
@@ -68,5 +68,12 @@ fi
 if strings -a "$first" | grep -Fq -e "$work" -e "$root"; then
     fail "Plenoro.exe holds the path of its build"
 fi
+# The size that the program's own code, its resources and the run-time library's parts it uses
+# come to, with room to grow; a jump beyond it means that something large came in unasked (a
+# linker map shows what: -Wl,-Map,Plenoro.map).
+size=$(stat -c %s "$first")
+if ((size > 256 * 1024)); then
+    fail "Plenoro.exe is $size bytes, more than 256 KiB"
+fi
 
-echo "Plenoro.exe: two builds identical, $(stat -c %s "$first") bytes, sha256 $(sha256sum "$first" | cut -c1-16)"
+echo "Plenoro.exe: two builds identical, $size bytes, sha256 $(sha256sum "$first" | cut -c1-16)"
