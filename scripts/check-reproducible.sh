@@ -5,10 +5,11 @@
 # compares the two files byte for byte. Also checks what the release must not carry: a symbol
 # table, debug sections, any path of either build, more than 256 KiB.
 #
-#   scripts/check-reproducible.sh        exit status 0 when the two builds are identical
+#   scripts/check-reproducible.sh        exit status 0 when every check holds
 #
-# Builds only the Plenoro target (about twice 10 s on two cores). Takes the working tree as it
-# is, uncommitted changes included; needs the Windows build's packages (install-deps.sh windows).
+# Configures and builds only the Plenoro target, twice: about a minute on two busy cores. Takes
+# the working tree as it is, uncommitted changes included; needs the Windows build's packages
+# (install-deps.sh windows).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
