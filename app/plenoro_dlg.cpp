@@ -91,7 +91,7 @@ void CPlenoroDlg::ChangeToDocumentsFolder() {
     char path[MAX_PATH];
     if (located != 0 || g_documentsFolderShell.pathFromItemList(itemList, path) != 1) {
         // A location without a file-system path: the current directory of drive C.
-        std::snprintf(path, sizeof path, "%s", "C:");
+        std::strcpy(path, "C:");
     }
     if (located == 0) {
         ::CoTaskMemFree(itemList);

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Prints each benchmark's time as a multiple of its floor, from plenoro_bench's JSON output.
+"""Prints each benchmark's time as a multiple of its floor, from plenoro_bench's JSON output,
+and the time of one whole chart.
 
-    build/native/bench/plenoro_bench --benchmark_repetitions=5 \
+    build/native/bench/plenoro_bench --benchmark_enable_random_interleaving=true \
+        --benchmark_repetitions=20 --benchmark_min_time=0.1 \
         --benchmark_report_aggregates_only=true --benchmark_out=bench.json
     python3 bench/ratios.py bench.json
 
-Uses the medians when repetitions were run, else the single result. Goals: WriteChart at most
-1.5 times its floor, FormatDistance at most 1.0 times snprintf.
+Uses the medians when repetitions were run, else the single result. Interleaving the
+repetitions of all benchmarks at random spreads any drift of the machine over both sides of a
+ratio. Goals: WriteChart at most 1.5 times its floor, FormatDistance at most 1.0 times snprintf.
 """
 import json
 import sys
@@ -40,6 +43,10 @@ def main(path):
             ratio = found[measured][column] / found[floor][column]
             cells.append(f"{ratio:5.2f} {'ok' if ratio <= goal else 'over':>4}")
         print(f"{measured + ' / ' + floor:<56} {cells[0]:>11} {cells[1]:>11}  <= {goal}")
+    if "BM_WriteChart" in found:
+        real, cpu, unit = found["BM_WriteChart"]
+        to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[unit]
+        print(f"one whole chart: {real * to_ms:.3f} ms wall, {cpu * to_ms:.3f} ms CPU")
 
 
 if __name__ == "__main__":

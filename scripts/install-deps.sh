@@ -13,7 +13,7 @@ set -euo pipefail
 
 native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev locales
         libdouble-conversion-dev libcli11-dev)
-windows=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
+windows=(g++-mingw-w64-x86-64-win32 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
          wine wine64 fonts-wine procps util-linux x11-utils x11-xserver-utils xdg-utils)
 desktop=(xvfb xauth xdotool imagemagick x11-utils openbox)
 bench=(hyperfine)

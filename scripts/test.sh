@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Plenoro and runs every test: the engine natively (with the number-text comparison
 # against double-conversion), then the engine, the program's dialogs and the end-to-end run of
-# Plenoro.exe under Wine. Installs the Debian packages it needs first.
+# Plenoro.exe under Wine, and the release checks (two clean builds of Plenoro.exe compared, the
+# Windows zip's contents). Installs the Debian packages it needs first.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
