@@ -1,33 +1,41 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Plenoro need, when missing.
 #
-#   scripts/install-deps.sh [native|windows|desktop|all]...
+#   scripts/install-deps.sh [run|native|windows|desktop|all]...
 #
-# native:  the engine, its tests and benchmarks     windows: the cross build and Wine
+# run:     building Plenoro.exe and running it on the desktop (scripts/run.sh), nothing more
+# native:  the engine, its tests and benchmarks     windows: the cross build, its tests and Wine
 # desktop: Xvfb and the tools that drive the program from outside (tests, screenshots)
 set -euo pipefail
 
+run=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
+     wine wine64 fonts-wine procps util-linux xdg-utils file python3)
 native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev
         libdouble-conversion-dev)
-windows=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
-         wine wine64 fonts-wine procps util-linux)
+windows=("${run[@]}" googletest)
 desktop=(xvfb xauth xdotool imagemagick x11-utils)
 
 wanted=()
 for group in "${@:-all}"; do
     case $group in
+        run) wanted+=("${run[@]}") ;;
         native) wanted+=("${native[@]}") ;;
         windows) wanted+=("${windows[@]}") ;;
         desktop) wanted+=("${desktop[@]}") ;;
         all) wanted+=("${native[@]}" "${windows[@]}" "${desktop[@]}") ;;
-        *) echo "install-deps: unknown group '$group' (native, windows, desktop, all)" >&2; exit 2 ;;
+        *) echo "install-deps: unknown group '$group' (run, native, windows, desktop, all)" >&2
+           exit 2 ;;
     esac
 done
 
+# One look at the package database for all of them: this runs at every start of the program.
+declare -A installed=()
+while read -r package status; do
+    [[ $status == ?i* ]] && installed[${package%%:*}]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${wanted[@]}" 2>/dev/null || true)
 missing=()
 for package in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || missing+=("$package")
+    [[ -n ${installed[$package]:-} || " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
