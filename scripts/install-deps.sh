@@ -5,7 +5,8 @@
 #
 # run:     building Plenoro.exe and running it on the desktop (scripts/run.sh), nothing more
 # native:  the engine, its tests and benchmarks     windows: the cross build, its tests and Wine
-# desktop: Xvfb and the tools that drive the program from outside (tests, screenshots)
+# desktop: Xvfb and the tools that drive the program from outside (tests, screenshots), and
+#          the checkers of the menu entry
 set -euo pipefail
 
 run=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
@@ -13,7 +14,7 @@ run=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-
 native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev
         libdouble-conversion-dev)
 windows=("${run[@]}" googletest)
-desktop=(xvfb xauth xdotool imagemagick x11-utils)
+desktop=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils libglib2.0-bin)
 
 wanted=()
 for group in "${@:-all}"; do
