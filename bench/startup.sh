@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # How long a second start of Plenoro takes through the run command, against Wine alone: from
 # the command to the main dialog on the screen, for "scripts/run.sh" and for "wine Plenoro.exe"
-# in the same Wine prefix, taken in turns, with the prefix's wine server stopped before every
-# start (Wine starts from cold each time, as after a while without Plenoro). Runs on an X display
-# of its own (Xvfb) with a throwaway home, so the user's own prefix is never touched; the first
-# start, which makes the prefix, is not counted. Prints every time and the medians.
+# in the same Wine prefix, taken in turns (each first in every other round), with the prefix's
+# wine server stopped before every start (Wine starts from cold each time, as after a while
+# without Plenoro). Runs on an X display of its own (Xvfb) with a throwaway home, so the user's
+# own prefix is never touched; the first start, which makes the prefix, is not counted. Prints
+# every time and the medians.
 #
 #   bench/startup.sh [ROUNDS]          default 7 rounds
 #
@@ -24,24 +25,32 @@ home=$work/home
 mkdir -p "$home"
 export WINEPREFIX=$home/.local/share/plenoro/wineprefix
 
-# The run command as a desktop starts it, in the throwaway home.
-run_command() {
+# Both as a desktop starts them, in the throwaway home and with the same environment (Wine
+# rewrites the prefix's regional settings when the locale changes from one start to the next).
+in_home() {
     env -i PATH="$PATH" HOME="$home" LANG="${LANG:-C.UTF-8}" DISPLAY="$DISPLAY" \
-        TMPDIR="${TMPDIR:-/tmp}" PLENORO_BUILD_DIR="$build" "$root/scripts/run.sh"
+        TMPDIR="${TMPDIR:-/tmp}" "$@"
 }
-wine_alone() { wine "$build/app/Plenoro.exe"; }
+run_command() { in_home PLENORO_BUILD_DIR="$build" "$root/scripts/run.sh"; }
+wine_alone() {
+    in_home WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+        wine "$build/app/Plenoro.exe"
+}
 
 # Milliseconds from starting COMMAND to a visible window titled "Plenoro", looked for every
 # 10 ms; the program is then stopped with everything else in the prefix.
 time_to_dialog() {
-    local start now
+    local start now status
     wineserver -k 2>/dev/null || true
     wineserver -w
     start=$(date +%s%N)
     "$@" >>"$work/program.log" 2>&1 &
     program_pid=$!
     until [[ -n $(xdotool search --onlyvisible --name '^Plenoro$' 2>/dev/null) ]]; do
-        program_ended && fail "$1 ended before its dialog showed: $(tail -n 5 "$work/program.log")"
+        if program_ended; then
+            wait "$program_pid" && status=0 || status=$?
+            fail "$1 ended with status $status before its dialog showed: $(tail -n 5 "$work/program.log")"
+        fi
         (($(date +%s%N) - start < 120000000000)) || fail "$1: no dialog within 120 s"
         sleep 0.01
     done
@@ -60,8 +69,14 @@ echo "first start (builds when needed, makes the prefix): $first_ms ms"
 : >"$work/run" && : >"$work/wine"
 printf '%-6s %14s %14s\n' round "run.sh (ms)" "wine (ms)"
 for ((round = 1; round <= rounds; round++)); do
-    run_ms=$(time_to_dialog run_command)
-    wine_ms=$(time_to_dialog wine_alone)
+    # Each goes first in every other round: neither gains from what the other leaves behind.
+    if ((round % 2)); then
+        run_ms=$(time_to_dialog run_command)
+        wine_ms=$(time_to_dialog wine_alone)
+    else
+        wine_ms=$(time_to_dialog wine_alone)
+        run_ms=$(time_to_dialog run_command)
+    fi
     echo "$run_ms" >>"$work/run"
     echo "$wine_ms" >>"$work/wine"
     printf '%-6s %14s %14s\n' "$round" "$run_ms" "$wine_ms"

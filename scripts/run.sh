@@ -87,7 +87,14 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLENORO_BUILD_TESTS=OFF \
           -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
 fi
-if ! build_log=$(cmake --build "$build" --target Plenoro 2>&1); then
+# Ninja itself when the tree is Ninja's (it reruns CMake when a CMakeLists.txt changed): where
+# nothing changed, it only looks at the files' times.
+if [[ -f $build/build.ninja ]]; then
+    build_command=(ninja -C "$build" Plenoro)
+else
+    build_command=(cmake --build "$build" --target Plenoro)
+fi
+if ! build_log=$("${build_command[@]}" 2>&1); then
     echo "$build_log" >&2
     echo "Plenoro.exe could not be built (see above)." >&2
     exit 1
@@ -97,8 +104,8 @@ prefix=${XDG_DATA_HOME:-$HOME/.local/share}/plenoro/wineprefix
 if [[ ! -f $prefix/.plenoro-ready ]]; then
     echo "Preparing Plenoro's Wine prefix in $prefix (once)..."
     echo quiet >&"$notice"
+    "$root/tools/make-wine-prefix" "$prefix"
 fi
-"$root/tools/make-wine-prefix" "$prefix"
 
 # The user's Documents folder: the desktop's own (xdg-user-dirs) when it has one of its own,
 # else ~/Documents. The desktop's list is read, not run (xdg-user-dir would run it, and garbles
@@ -130,7 +137,12 @@ settings=$(
     # instead of running unseen on the headless driver.
     printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Graphics"="x11"\n'
 )
-"$root/tools/apply-wine-settings" "$prefix" <<<"$settings"
+# The copy that tools/apply-wine-settings keeps of what it applied last: when nothing changed,
+# not even that script has to start.
+applied=$prefix/.plenoro-settings.reg
+if [[ ! -f $applied || $(<"$applied") != "$settings" ]]; then
+    "$root/tools/apply-wine-settings" "$prefix" <<<"$settings"
+fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
