@@ -14,6 +14,7 @@
 # A second start sets up again only what changed since the first: nothing is rebuilt, and the
 # prefix's registry is written only when a setting differs from the one applied last.
 set -euo pipefail
+shopt -s inherit_errexit
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -115,6 +116,7 @@ user_dirs=${XDG_CONFIG_HOME:-$HOME/.config}/user-dirs.dirs
 if [[ -z $documents && -f $user_dirs ]]; then
     documents=$(sed -n 's/^[[:space:]]*XDG_DOCUMENTS_DIR[[:space:]]*=[[:space:]]*"\(.*\)"[[:space:]]*$/\1/p' \
                     "$user_dirs" | tail -n 1 | sed 's/\\\(.\)/\1/g')
+    # shellcheck disable=SC2016  # the text "$HOME" as the list writes it
     case $documents in
         '$HOME' | '$HOME/'*) documents=$HOME${documents#'$HOME'} ;;
         /*) ;;
@@ -136,6 +138,10 @@ settings=$(
     # On the desktop only the real display: should it fail, Wine reports it and Plenoro ends,
     # instead of running unseen on the headless driver.
     printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Graphics"="x11"\n'
+    # The desktop's own settings (its window manager, its resolution) join here.
+    if [[ -x $root/tools/desktop-settings ]]; then
+        "$root/tools/desktop-settings" | sed '/^REGEDIT4$/d'
+    fi
 )
 # The copy that tools/apply-wine-settings keeps of what it applied last: when nothing changed,
 # not even that script has to start.

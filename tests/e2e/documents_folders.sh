@@ -72,7 +72,9 @@ printf '[Default Applications]\ntext/plain=plenoro-test-viewer.desktop\n' \
 # '`' escaped with a backslash.
 set_documents_folder() {
     local name=$1
+    # shellcheck disable=SC2001  # one pass escapes all four characters
     name=$(sed 's/[$\\"`]/\\&/g' <<<"$name")
+    # shellcheck disable=SC2016  # "$HOME" stands in the list as text
     printf 'XDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_DOCUMENTS_DIR="$HOME/%s"\n' "$name" \
         >"$home/.config/user-dirs.dirs"
 }
@@ -94,7 +96,8 @@ for name in "${folders[@]}"; do
     rm -f "$work/opened" "$work/opened.content"
 
     start_run_command
-    wait_until 120 window_or_end && one_plenoro_window || fail "'$name': no Plenoro window appeared"
+    wait_until 120 window_or_end || fail "'$name': no Plenoro window appeared"
+    program_ended && fail "'$name': the run command ended without showing Plenoro"
     dialog=$(window_named Plenoro)
 
     focus "$dialog" "the dialog"
