@@ -3,8 +3,8 @@
 # path holds spaces, quotes, "$", "&", "%", a backslash and a backquote, adds a desktop entry that
 # desktop-file-validate accepts and that GLib's launcher (gio launch) turns back into that
 # checkout's run command, and the icon as real PNG files of 16, 24, 32, 48 and 256 px in the
-# user's hicolor theme; --uninstall then leaves the home exactly as it was, files of the user's
-# own in the same folders included.
+# user's hicolor theme, the largest the very picture in Plenoro.exe's icon; --uninstall then
+# leaves the home exactly as it was, files of the user's own in the same folders included.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -56,6 +56,16 @@ assert struct.unpack(">IIBB", data[16:26]) == (size, size, 8, 6)
 assert zlib.crc32(data[12:29]) == struct.unpack(">I", data[29:33])[0]
 EOF
 done
+# The program's icon holds its 256 px picture as a PNG: the menu's must be the same bytes.
+python3 - "$root/app/resources/plenoro.ico" "$data/icons/hicolor/256x256/apps/plenoro.png" <<'EOF' ||
+import struct, sys
+ico, png = (open(path, "rb").read() for path in sys.argv[1:])
+count = struct.unpack_from("<H", ico, 4)[0]
+entries = [struct.unpack_from("<BBBBHHII", ico, 6 + 16 * k) for k in range(count)]
+length, offset = next((e[6], e[7]) for e in entries if e[0] == 0)
+assert ico[offset:offset + length] == png
+EOF
+    fail "the 256 px icon is not the picture of Plenoro.exe's icon"
 
 echo "-- the entry starts the run command"
 # The checkout's run command is now a recorder: launching the entry must reach it by its path.
