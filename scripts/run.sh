@@ -127,14 +127,22 @@ if [[ -z $documents || $documents == "$HOME" || $documents == "$HOME/" ]]; then
     documents=$HOME/Documents
 fi
 
+# Charts open in the desktop's default viewer (xdg-open), given by tools/open-in-viewer under
+# their real path in the Documents folder. Where the checkout's own path is more than plain ASCII
+# (which REGEDIT4 text and a Windows command line cannot always carry), Wine's winebrowser does
+# it, with a path through the prefix's link.
+if [[ $root =~ ^[-A-Za-z0-9_./\ +,=@~]+$ ]]; then
+    open_command="\"Z:${root//\//\\}\\tools\\open-in-viewer\" \"%1\""
+else
+    open_command='"C:\windows\system32\winebrowser.exe" "%1"'
+fi
+
 # Every registry setting of this start, as one REGEDIT4 text, written only when it differs from
 # what the last start wrote.
 settings=$(
     echo REGEDIT4
-    # Charts open through winebrowser, which hands them to the desktop's default viewer
-    # (xdg-open).
-    "$root/tools/set-wine-shell" --print "$prefix" "$documents" \
-        '"C:\windows\system32\winebrowser.exe" "%1"' | sed '/^REGEDIT4$/d'
+    "$root/tools/set-wine-shell" --print "$prefix" "$documents" "$open_command" |
+        sed '/^REGEDIT4$/d'
     # On the desktop only the real display: should it fail, Wine reports it and Plenoro ends,
     # instead of running unseen on the headless driver.
     printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Graphics"="x11"\n'

@@ -5,7 +5,7 @@
 # folder named in Cyrillic, Greek, Chinese, Devanagari, with an emoji, and with spaces, an
 # apostrophe, "$", "&" and "%". For each: the main dialog shows, Enter writes the example chart
 # into that folder, the desktop's text viewer (a stand-in registered as the default for
-# text/plain, reached through winebrowser and xdg-open) gets that file, and Esc deletes it there
+# text/plain, reached through xdg-open) gets that file by its path there, and Esc deletes it
 # and ends the program. One home, so one Wine prefix made on the first start; every process
 # started is stopped, whatever the outcome.
 #
@@ -107,10 +107,9 @@ for name in "${folders[@]}"; do
     cmp -s "$work/expected.txt" "$chart" || fail "'$name': the chart differs from the example"
     cmp -s "$work/expected.txt" "$work/opened.content" ||
         fail "'$name': the viewer did not find the whole chart"
+    # The chart in the user's own folder, not through the prefix's link to it.
     opened=$(<"$work/opened")
-    echo "   the viewer got $opened"
-    [[ $(readlink -f "$opened") == "$(readlink -f "$chart")" ]] ||
-        fail "'$name': the viewer was given '$opened', not the chart in the folder"
+    [[ $opened == "$chart" ]] || fail "'$name': the viewer was given '$opened', not '$chart'"
     one_plenoro_window || fail "'$name': the dialog did not stay alone after the chart"
 
     focus "$dialog" "the dialog"
