@@ -7,12 +7,12 @@
 # own prefix is never touched; the first start, which makes the prefix, is not counted. Prints
 # every time and the medians.
 #
-#   bench/startup.sh [ROUNDS]          default 7 rounds
+#   bench/startup.sh [ROUNDS]          default 9 rounds
 #
 #   PLENORO_BUILD_DIR  the Windows build tree to use (default: build/windows in the checkout)
 set -euo pipefail
 
-rounds=${1:-7}
+rounds=${1:-9}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${PLENORO_BUILD_DIR:-$root/build/windows}
 
@@ -38,27 +38,37 @@ wine_alone() {
 }
 
 # Milliseconds from starting COMMAND to a visible window titled "Plenoro", looked for every
-# 10 ms; the program is then stopped with everything else in the prefix.
+# 10 ms; the program is then stopped with everything else in the prefix. Now and then, on a busy
+# machine, Wine cannot open the X display right after the last start was stopped, and Plenoro
+# ends without a window: such a start is said on stderr, not counted, and taken again.
 time_to_dialog() {
     local start now status
-    wineserver -k 2>/dev/null || true
-    wineserver -w
-    start=$(date +%s%N)
-    "$@" >>"$work/program.log" 2>&1 &
-    program_pid=$!
-    until [[ -n $(xdotool search --onlyvisible --name '^Plenoro$' 2>/dev/null) ]]; do
-        if program_ended; then
-            wait "$program_pid" && status=0 || status=$?
-            fail "$1 ended with status $status before its dialog showed: $(tail -n 5 "$work/program.log")"
+    for _ in 1 2 3; do
+        wineserver -k 2>/dev/null || true
+        wineserver -w
+        start=$(date +%s%N)
+        "$@" >"$work/program.log" 2>&1 &
+        program_pid=$!
+        now=
+        until [[ -n $(xdotool search --onlyvisible --name '^Plenoro$' 2>/dev/null) ]]; do
+            if program_ended; then
+                wait "$program_pid" && status=0 || status=$?
+                echo "($1 ended with status $status without its dialog; taken again)" >&2
+                break
+            fi
+            (($(date +%s%N) - start < 120000000000)) || fail "$1: no dialog within 120 s"
+            sleep 0.01
+        done
+        program_ended || now=$(date +%s%N)
+        wineserver -k 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+        program_pid=
+        if [[ -n $now ]]; then
+            echo $(((now - start) / 1000000))
+            return 0
         fi
-        (($(date +%s%N) - start < 120000000000)) || fail "$1: no dialog within 120 s"
-        sleep 0.01
     done
-    now=$(date +%s%N)
-    wineserver -k 2>/dev/null || true
-    wait "$program_pid" 2>/dev/null || true
-    program_pid=
-    echo $(((now - start) / 1000000))
+    fail "$1 ended three times without its dialog: $(tail -n 5 "$work/program.log")"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
