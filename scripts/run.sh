@@ -114,8 +114,8 @@ fi
 documents=${XDG_DOCUMENTS_DIR:-}
 user_dirs=${XDG_CONFIG_HOME:-$HOME/.config}/user-dirs.dirs
 if [[ -z $documents && -f $user_dirs ]]; then
-    documents=$(sed -n 's/^[[:space:]]*XDG_DOCUMENTS_DIR[[:space:]]*=[[:space:]]*"\(.*\)"[[:space:]]*$/\1/p' \
-                    "$user_dirs" | tail -n 1 | sed 's/\\\(.\)/\1/g')
+    line='^[[:space:]]*XDG_DOCUMENTS_DIR[[:space:]]*=[[:space:]]*"\(.*\)"[[:space:]]*$'
+    documents=$(sed -n "s/$line/\\1/p" "$user_dirs" | tail -n 1 | sed 's/\\\(.\)/\1/g')
     # shellcheck disable=SC2016  # the text "$HOME" as the list writes it
     case $documents in
         '$HOME' | '$HOME/'*) documents=$HOME${documents#'$HOME'} ;;
@@ -161,11 +161,12 @@ fi
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Wine starts from cold when the prefix's wine server is not running: a few seconds more.
+# Its socket is in a folder named after the prefix's device and inode numbers, below /tmp.
 wine_server_running() {
-    local id
-    id=server-$(stat -c %D "$prefix")-$(printf %x "$(stat -c %i "$prefix")")
-    compgen -G "/tmp/.wine-$(id -u)/$id/socket" >/dev/null ||
-        compgen -G "${TMPDIR:-/tmp}/wine-*/$id/socket" >/dev/null
+    local server
+    server=server-$(stat -c %D "$prefix")-$(printf %x "$(stat -c %i "$prefix")")
+    compgen -G "/tmp/.wine-$(id -u)/$server/socket" >/dev/null ||
+        compgen -G "${TMPDIR:-/tmp}/wine-*/$server/socket" >/dev/null
 }
 wine_server_running || echo now >&"$notice"
 exec {notice}>&-
