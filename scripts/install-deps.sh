@@ -1,39 +1,48 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Plenoro need, when missing.
 #
-#   scripts/install-deps.sh [native|windows|desktop|bench|all]...
+#   scripts/install-deps.sh [run|native|windows|desktop|bench|all]...
 #
-# native:  the engine, its tests and benchmarks
-# windows: the cross build, Wine, and what the run command asks the desktop (window manager,
+# run:     building Plenoro.exe and running it on the desktop (scripts/run.sh), nothing more:
+#          the cross compiler, Wine, and what the run command asks the desktop (window manager,
 #          resolution, the default viewer)
+# native:  the engine, plenoro-chart, their tests and benchmarks
+# windows: the cross build with its tests, and Wine
 # desktop: Xvfb, a window manager and the tools that drive the program from outside (tests,
-#          screenshots)
+#          screenshots), and the checkers of the menu entry
 # bench:   hyperfine, for bench/cli_startup.sh
 set -euo pipefail
 
+run=(cmake ninja-build g++-mingw-w64-x86-64-win32 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
+     wine wine64 fonts-wine procps util-linux xdg-utils file python3 x11-utils x11-xserver-utils)
 native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev locales
         libdouble-conversion-dev libcli11-dev)
-windows=(g++-mingw-w64-x86-64-win32 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
-         wine wine64 fonts-wine procps util-linux x11-utils x11-xserver-utils xdg-utils)
-desktop=(xvfb xauth xdotool imagemagick x11-utils openbox)
+windows=("${run[@]}" googletest libcli11-dev)
+desktop=(xvfb xauth xdotool imagemagick x11-utils openbox desktop-file-utils libglib2.0-bin)
 bench=(hyperfine)
 
 wanted=()
 for group in "${@:-all}"; do
     case $group in
+        run) wanted+=("${run[@]}") ;;
         native) wanted+=("${native[@]}") ;;
         windows) wanted+=("${windows[@]}") ;;
         desktop) wanted+=("${desktop[@]}") ;;
         bench) wanted+=("${bench[@]}") ;;
         all) wanted+=("${native[@]}" "${windows[@]}" "${desktop[@]}") ;;
-        *) echo "install-deps: unknown group '$group' (native, windows, desktop, bench, all)" >&2; exit 2 ;;
+        *) echo "install-deps: unknown group '$group' (run, native, windows, desktop, bench, all)" >&2
+           exit 2 ;;
     esac
 done
 
+# One look at the package database for all of them: this runs at every start of the program.
+declare -A installed=()
+while read -r package status; do
+    [[ $status == ?i* ]] && installed[${package%%:*}]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${wanted[@]}" 2>/dev/null || true)
 missing=()
 for package in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || missing+=("$package")
+    [[ -n ${installed[$package]:-} || " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 

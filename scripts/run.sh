@@ -7,12 +7,26 @@
 # desktop's text viewer.
 # Returns when Plenoro ends, with its exit status. Several copies may run at once.
 #
-#   scripts/run.sh
+#   scripts/run.sh                starts Plenoro
+#   scripts/run.sh --install      adds Plenoro to this user's applications menu
+#   scripts/run.sh --uninstall    takes it out of the menu again
 #
 #   PLENORO_BUILD_DIR  the Windows build tree to use (default: build/windows in the checkout)
+#
+# A second start sets up again only what changed since the first: nothing is rebuilt, and the
+# prefix's registry is written only when a setting differs from the one applied last.
 set -euo pipefail
+shopt -s inherit_errexit
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+case ${1:-} in
+    "") ;;
+    --install | --uninstall)
+        "$root/scripts/install-deps.sh" run
+        exec "$root/tools/menu-entry" "${1#--}" "$root/scripts/run.sh" ;;
+    *) echo "usage: scripts/run.sh [--install | --uninstall]" >&2; exit 2 ;;
+esac
 
 # Without a display Wine would fail slowly and noisily: say so in one line and stop.
 display_reachable() {
@@ -41,54 +55,128 @@ if ! display_reachable; then
     exit 1
 fi
 
-"$root/scripts/install-deps.sh" native windows
+# "Starting Plenoro..." once, when the start takes noticeably long: when the set-up below takes
+# more than a second, or when Wine has to start from cold. A line "now" asks for it at once;
+# "quiet" stops the clock while a long step says what it does; the end of the input means the
+# dialog is about to show, and nothing more is said.
+starting_notice() {
+    local line timeout=1
+    while true; do
+        if read -r -t "$timeout" line; then
+            [[ $line == now ]] && break
+            timeout=86400
+        elif (($? > 128)); then
+            break
+        else
+            return 0
+        fi
+    done
+    echo "Starting Plenoro..."
+    cat >/dev/null
+}
+exec {notice}> >(starting_notice)
+
+"$root/scripts/install-deps.sh" run
 
 build=${PLENORO_BUILD_DIR:-$root/build/windows}
 exe=$build/app/Plenoro.exe
-[[ -f $exe ]] || echo "Building Plenoro.exe (the first time takes a minute or two)..."
+if [[ ! -f $exe ]]; then
+    echo "Building Plenoro.exe (the first time takes a minute or two)..."
+    echo quiet >&"$notice"
+fi
+# Only the program: the tests and benchmarks, and the libraries they need, are the test
+# command's (a tree that it configured keeps its tests).
+# A tree configured before the build took mingw-w64's Win32 thread model keeps its old compiler
+# for good (CMake settles it once): such a tree is configured anew, its build files replaced.
+if grep -qs 'CMAKE_CXX_COMPILER ".*-posix"' "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
 if [[ ! -f $build/CMakeCache.txt ]]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLENORO_BUILD_TESTS=OFF \
+          -DPLENORO_BUILD_CLI=OFF \
           -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
 fi
-if ! build_log=$(cmake --build "$build" --target Plenoro 2>&1); then
+# Ninja itself when the tree is Ninja's (it reruns CMake when a CMakeLists.txt changed): where
+# nothing changed, it only looks at the files' times.
+if [[ -f $build/build.ninja ]]; then
+    build_command=(ninja -C "$build" Plenoro)
+else
+    build_command=(cmake --build "$build" --target Plenoro)
+fi
+if ! build_log=$("${build_command[@]}" 2>&1); then
     echo "$build_log" >&2
     echo "Plenoro.exe could not be built (see above)." >&2
     exit 1
 fi
 
 prefix=${XDG_DATA_HOME:-$HOME/.local/share}/plenoro/wineprefix
-[[ -f $prefix/.plenoro-ready ]] || echo "Preparing Plenoro's Wine prefix in $prefix (once)..."
-"$root/tools/make-wine-prefix" "$prefix"
+if [[ ! -f $prefix/.plenoro-ready ]]; then
+    echo "Preparing Plenoro's Wine prefix in $prefix (once)..."
+    echo quiet >&"$notice"
+    "$root/tools/make-wine-prefix" "$prefix"
+fi
 
 # The user's Documents folder: the desktop's own (xdg-user-dirs) when it has one of its own,
-# else ~/Documents.
+# else ~/Documents. The desktop's list is read, not run (xdg-user-dir would run it, and garbles
+# names with quotes, "$" or "&"): a quoted path, "$HOME/..." or absolute, with backslash escapes.
 documents=${XDG_DOCUMENTS_DIR:-}
-if [[ -z $documents ]] && command -v xdg-user-dir >/dev/null 2>&1; then
-    documents=$(xdg-user-dir DOCUMENTS 2>/dev/null || true)
+user_dirs=${XDG_CONFIG_HOME:-$HOME/.config}/user-dirs.dirs
+if [[ -z $documents && -f $user_dirs ]]; then
+    line='^[[:space:]]*XDG_DOCUMENTS_DIR[[:space:]]*=[[:space:]]*"\(.*\)"[[:space:]]*$'
+    documents=$(sed -n "s/$line/\\1/p" "$user_dirs" | tail -n 1 | sed 's/\\\(.\)/\1/g')
+    # shellcheck disable=SC2016  # the text "$HOME" as the list writes it
+    case $documents in
+        '$HOME' | '$HOME/'*) documents=$HOME${documents#'$HOME'} ;;
+        /*) ;;
+        *) documents= ;;
+    esac
 fi
 if [[ -z $documents || $documents == "$HOME" || $documents == "$HOME/" ]]; then
     documents=$HOME/Documents
 fi
 
-# Charts open through winebrowser, which hands them to the desktop's default viewer (xdg-open).
-"$root/tools/set-wine-shell" "$prefix" "$documents" \
-    '"C:\windows\system32\winebrowser.exe" "%1"'
+# Charts open in the desktop's default viewer (xdg-open), given by tools/open-in-viewer under
+# their real path in the Documents folder. Where the checkout's own path is more than plain ASCII
+# (which REGEDIT4 text and a Windows command line cannot always carry), Wine's winebrowser does
+# it, with a path through the prefix's link.
+if [[ $root =~ ^[-A-Za-z0-9_./\ +,=@~]+$ ]]; then
+    open_command="\"Z:${root//\//\\}\\tools\\open-in-viewer\" \"%1\""
+else
+    open_command='"C:\windows\system32\winebrowser.exe" "%1"'
+fi
+
+# Every registry setting of this start, as one REGEDIT4 text, written only when it differs from
+# what the last start wrote.
+settings=$(
+    echo REGEDIT4
+    "$root/tools/set-wine-shell" --print "$prefix" "$documents" "$open_command" |
+        sed '/^REGEDIT4$/d'
+    # On the desktop only the real display: should it fail, Wine reports it and Plenoro ends,
+    # instead of running unseen on the headless driver.
+    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Graphics"="x11"\n'
+    # The desktop's own settings (its window manager, its resolution) join here.
+    if [[ -x $root/tools/desktop-settings ]]; then
+        "$root/tools/desktop-settings" | sed '/^REGEDIT4$/d'
+    fi
+)
+# The copy that tools/apply-wine-settings keeps of what it applied last: when nothing changed,
+# not even that script has to start.
+applied=$prefix/.plenoro-settings.reg
+if [[ ! -f $applied || $(<"$applied") != "$settings" ]]; then
+    "$root/tools/apply-wine-settings" "$prefix" <<<"$settings"
+fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# On the desktop only the real display: should it fail, Wine reports it and Plenoro ends, instead
-# of running unseen on the headless driver.
-wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f >/dev/null 2>&1 </dev/null
 
-# What this desktop calls for, decided at each start (tools/desktop-settings): windows handed to
-# the window manager when one runs, the desktop's resolution, and the dialog font for it.
-apply_desktop_settings() {
-    local settings
-    settings=$(mktemp "${TMPDIR:-/tmp}/plenoro-desktop.XXXXXX.reg")
-    "$root/tools/desktop-settings" >"$settings"
-    # Drive Z: is the root of the Unix file system in every Wine prefix.
-    wine regedit "Z:${settings//\//\\}" >/dev/null 2>&1 </dev/null
-    rm -f "$settings"
+# Wine starts from cold when the prefix's wine server is not running: a few seconds more.
+# Its socket is in a folder named after the prefix's device and inode numbers, below /tmp.
+wine_server_running() {
+    local server
+    server=server-$(stat -c %D "$prefix")-$(printf %x "$(stat -c %i "$prefix")")
+    compgen -G "/tmp/.wine-$(id -u)/$server/socket" >/dev/null ||
+        compgen -G "${TMPDIR:-/tmp}/wine-*/$server/socket" >/dev/null
 }
-apply_desktop_settings
+wine_server_running || echo now >&"$notice"
+exec {notice}>&-
 
 exec wine "$exe"

@@ -12,12 +12,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 scripts/install-deps.sh all
 
 echo "== Native build and tests"
-cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLENORO_BUILD_TESTS=ON >/dev/null
 cmake --build build/native
 (cd build/native && ctest --output-on-failure -j "$jobs")
 
 echo "== Windows build and tests under Wine"
-cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLENORO_BUILD_TESTS=ON \
       -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
 cmake --build build/windows
 

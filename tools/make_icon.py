@@ -1,5 +1,6 @@
-# Usage: `python3 tools/make_icon.py` regenerates app/resources/plenoro.ico (add --list to print its entries).
-"""Draws the Plenoro program icon and writes it as a Windows .ico file.
+# Usage: `python3 tools/make_icon.py` regenerates app/resources/plenoro.ico (add --list to print its entries);
+# `python3 tools/make_icon.py --png DIR` writes the same picture as PNG files for a Linux desktop.
+"""Draws the Plenoro program icon and writes it as a Windows .ico file, or as PNG files.
 
 The picture is a camera lens seen from the front: a dark barrel ring with an
 orange accent line around a six-blade iris whose hexagonal opening shows blue
@@ -11,6 +12,9 @@ The file holds 13 images: 48, 32, 24 and 16 px at 4 and at 8 bits per pixel
 32 bits per pixel. The 256 px image is a PNG; all others are DIBs with an AND
 mask. Only the standard library is used and the output is byte-for-byte
 reproducible.
+
+With --png DIR it writes DIR/plenoro-N.png instead, for N in PNG_SIZES: the
+same 32-bit pictures, for the icon theme of a Linux desktop's menu.
 """
 
 import math
@@ -27,6 +31,9 @@ ENTRIES = [
     (48, 4), (48, 8), (32, 4), (32, 8), (24, 4), (24, 8), (16, 4), (16, 8),
     (256, 32), (48, 32), (32, 32), (24, 32), (16, 32),
 ]
+
+# Sizes of the PNG files for a desktop's icon theme (hicolor).
+PNG_SIZES = [16, 24, 32, 48, 256]
 
 
 # ---------------------------------------------------------------------------
@@ -397,12 +404,31 @@ def describe(blob):
     return lines
 
 
+def write_pngs(folder):
+    """Writes folder/plenoro-N.png for every size in PNG_SIZES; returns their paths."""
+    os.makedirs(folder, exist_ok=True)
+    paths = []
+    for size in PNG_SIZES:
+        path = os.path.join(folder, "plenoro-%d.png" % size)
+        with open(path, "wb") as f:
+            f.write(png(size, render(size)))
+        paths.append(path)
+    return paths
+
+
 def main():
+    args = sys.argv[1:]
+    if args[:1] == ["--png"]:
+        if len(args) != 2:
+            sys.exit("usage: make_icon.py --png DIR")
+        for path in write_pngs(args[1]):
+            print(path)
+        return
     blob = build_ico()
     path = os.path.normpath(OUTPUT)
     with open(path, "wb") as f:
         f.write(blob)
-    if "--list" in sys.argv[1:]:
+    if "--list" in args:
         print("\n".join(describe(blob)))
     print("wrote %s (%d bytes)" % (path, len(blob)))
 

@@ -99,8 +99,8 @@ desktop_settings() {
 
 make_prefix() { "$session_tools/make-wine-prefix" "$WINEPREFIX"; }
 
-# The Documents folder (a Unix folder) and, when given, the Windows command line that the "open"
-# action runs for ".txt" files. A command that names files with winepath needs the prefix
+# The Documents folder (a Unix folder, which the prefix's own Documents folder then links to)
+# and, when given, the Windows command line that the "open" action runs for ".txt" files. A command that names files with winepath needs the prefix
 # already made: run make_prefix first.
 set_shell() { "$session_tools/set-wine-shell" "$WINEPREFIX" "$@"; }
 

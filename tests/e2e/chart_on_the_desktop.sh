@@ -48,20 +48,8 @@ make_prefix
 set_shell "$documents" \
     "\"$(winepath -w "$helper")\" record \"$(winepath -w "$work/opened")\" \"%1\""
 
-# The example chart: 50 mm, 0.02 mm, 2 to 50 ft, f/4 to f/32, every line ending in CR LF.
-sed 's/$/\r/' >"$work/expected.txt" <<'EOF'
-Focal length: 50 mm
-Circle of confustion: 0.02 mm
-
-        2        3        5        7       10       15       20       30       50    hyper
-  4  2.0-2.0  2.9-3.1  4.8-5.2  6.6-7.5   9.1-11    13-18    17-25    23-42    34-97   103
-5.6  2.0-2.1  2.9-3.1  4.7-5.4  6.4-7.7   8.8-12    12-19    16-27    21-51   30-157    73
-  8  1.9-2.1  2.8-3.2  4.6-5.5  6.2-8.1   8.4-12    12-21    14-33    19-72  25-1796    51
- 11  1.9-2.1  2.8-3.2  4.4-5.7  5.9-8.6   7.9-14    11-25    13-43   17-150   21-inf    37
- 16  1.9-2.2  2.7-3.4  4.2-6.2  5.5-9.5   7.2-16   9.5-36    11-88   14-inf   17-inf    26
- 22  1.8-2.2  2.6-3.5  4.0-6.8   5.1-11   6.5-21   8.4-73  9.7-inf   12-inf   14-inf    19
- 32  1.7-2.3  2.5-3.9  3.6-8.0   4.6-15   5.7-43  7.0-inf  7.8-inf  9.0-inf   10-inf    13
-EOF
+# The example chart (50 mm, 0.02 mm, 2 to 50 ft, f/4 to f/32), every line ending in CR LF.
+sed 's/$/\r/' "$here/example_chart.txt" >"$work/expected.txt"
 
 step "start Plenoro.exe"
 start_program "$plenoro"
@@ -76,10 +64,11 @@ file_exists "$chart" || fail "no DepthOfFieldChart.txt in the Documents folder"
 cmp "$work/expected.txt" "$chart" || fail "the chart differs from the example chart"
 cmp "$work/expected.txt" "$work/opened.content" ||
     fail "the viewer did not find the whole chart when it started"
+# The prefix reaches the Documents folder through a link of its own: the viewer's path must lead
+# to the chart in the real folder.
 opened=$(tr -d '\r\n' <"$work/opened")
-expected_opened="$(winepath -w "$documents")\\DepthOfFieldChart.txt"
-[[ ${opened,,} == "${expected_opened,,}" ]] ||
-    fail "the viewer was given '$opened', not '$expected_opened'"
+[[ $(readlink -f "$(winepath -u "$opened" 2>/dev/null)") == "$(readlink -f "$chart")" ]] ||
+    fail "the viewer was given '$opened', not the chart in the Documents folder"
 one_plenoro_window || fail "the dialog did not stay open after the chart"
 
 step "an invalid focal length: the message box"
