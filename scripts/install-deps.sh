@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Plenoro need, when missing.
 #
-#   scripts/install-deps.sh [native|windows|desktop|all]...
+#   scripts/install-deps.sh [native|windows|desktop|fuzz|all]...
 #
 # native:  the engine, its tests and benchmarks     windows: the cross build and Wine
 # desktop: Xvfb and the tools that drive the program from outside (tests, screenshots)
+# fuzz:    clang with libFuzzer and the sanitizers, GMP for the fuzz targets' exact arbiters
 set -euo pipefail
 
 native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev
@@ -12,6 +13,7 @@ native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
          wine wine64 fonts-wine procps util-linux)
 desktop=(xvfb xauth xdotool imagemagick x11-utils)
+fuzz=(clang libclang-rt-14-dev libgmp-dev)
 
 wanted=()
 for group in "${@:-all}"; do
@@ -19,8 +21,9 @@ for group in "${@:-all}"; do
         native) wanted+=("${native[@]}") ;;
         windows) wanted+=("${windows[@]}") ;;
         desktop) wanted+=("${desktop[@]}") ;;
-        all) wanted+=("${native[@]}" "${windows[@]}" "${desktop[@]}") ;;
-        *) echo "install-deps: unknown group '$group' (native, windows, desktop, all)" >&2; exit 2 ;;
+        fuzz) wanted+=("${fuzz[@]}") ;;
+        all) wanted+=("${native[@]}" "${windows[@]}" "${desktop[@]}" "${fuzz[@]}") ;;
+        *) echo "install-deps: unknown group '$group' (native, windows, desktop, fuzz, all)" >&2; exit 2 ;;
     esac
 done
 
