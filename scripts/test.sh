@@ -71,7 +71,7 @@ export PLENORO_TEST_WINEPREFIX=$root/build/wine-test-prefix
 tools/make-wine-prefix "$PLENORO_TEST_WINEPREFIX"
 export WINEPREFIX=$PLENORO_TEST_WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 at_exit+=("WINEPREFIX=$(printf %q "$PLENORO_TEST_WINEPREFIX") wineserver -k")
-wineserver -p
+wineserver -p 2>/dev/null || true  # fails when a server already runs for the prefix: that one serves
 env -u DISPLAY wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 # Dialog tests run headless (Wine's null display) so that nothing appears on the desktop of the
 # person running them; the end-to-end test brings an X display of its own.
