@@ -15,9 +15,40 @@ bool IsDigit(char c, bool hexadecimal) {
     return hexadecimal && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
 }
 
-// For a number too large or too small for a double: whether it is large. The decimal (or binary)
-// exponent of its first non-zero digit is estimated from the text; overflow and underflow lie
-// hundreds of orders of magnitude apart, so the estimate cannot confuse them.
+bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The length of the number at the start of `text` (after any "0x"), as strtod delimits it:
+// digits with at most one '.', at least one digit, then an exponent ('e', or 'p' for
+// hexadecimal) only when an optional sign and at least one decimal digit follow it. 0 when the
+// text does not start with such a number. The converter is handed exactly this much, so neither
+// a second sign after the exponent marker ("0x3p+-2" is 3) nor a second '.' ("1..e5" is 1) can
+// change what is read.
+std::size_t NumberLength(std::string_view text, bool hexadecimal) {
+    std::size_t i = 0;
+    bool digits = false;
+    for (; i < text.size() && IsDigit(text[i], hexadecimal); ++i) digits = true;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && IsDigit(text[i], hexadecimal); ++i) digits = true;
+    }
+    if (!digits) return 0;
+    const char marker = hexadecimal ? 'p' : 'e';
+    if (i < text.size() && (text[i] == marker || text[i] == marker - 'a' + 'A')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && IsDecimalDigit(text[j])) {
+            while (j < text.size() && IsDecimalDigit(text[j])) ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
+// For a number (exactly as NumberLength delimits it) too large or too small for a double:
+// whether it is large. The decimal (or binary) exponent of its first non-zero digit is estimated
+// from the text; overflow and underflow lie hundreds of orders of magnitude apart, so the
+// estimate cannot confuse them.
 bool IsOverflow(std::string_view number, bool hexadecimal) {
     // Decimal (or hexadecimal) places of the first non-zero digit: 3 for "123", -2 for "0.001".
     long long position = 0;
@@ -35,19 +66,15 @@ bool IsOverflow(std::string_view number, bool hexadecimal) {
         if (afterPoint && !seenNonZero) --position;
         if (!afterPoint && seenNonZero) ++position;
     }
-    const char marker = hexadecimal ? 'p' : 'e';
-    if (i < number.size() && number[i] != marker && number[i] != marker - 'a' + 'A') {
-        i = number.size();  // no exponent follows the digits
-    }
     long long exponent = 0;
-    if (i < number.size()) {
+    if (i < number.size()) {  // the exponent marker: the number ends with a whole exponent
         ++i;
         bool negative = false;
-        if (i < number.size() && (number[i] == '+' || number[i] == '-')) {
+        if (number[i] == '+' || number[i] == '-') {
             negative = number[i] == '-';
             ++i;
         }
-        for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+        for (; i < number.size(); ++i) {
             if (exponent < 1000000000LL) exponent = exponent * 10 + (number[i] - '0');
         }
         if (negative) exponent = -exponent;
@@ -62,13 +89,10 @@ std::optional<double> ConvertUnsigned(std::string_view text) {
     const bool hexadecimal =
         text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     if (hexadecimal) {
-        const std::string_view digits = text.substr(2);
         // "0x" must be followed by a hexadecimal digit, or a point and one: "0x" alone, "0xg"
         // or "0x.p1" read as the "0" before the 'x'.
-        const bool hasDigit =
-            (!digits.empty() && IsDigit(digits[0], true)) ||
-            (digits.size() >= 2 && digits[0] == '.' && IsDigit(digits[1], true));
-        if (!hasDigit) return 0.0;  // the "0" before the 'x' is the number
+        const std::string_view digits = text.substr(2, NumberLength(text.substr(2), true));
+        if (digits.empty()) return 0.0;  // the "0" before the 'x' is the number
         double value = 0.0;
         const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value,
                                             std::chars_format::hex);
@@ -78,11 +102,14 @@ std::optional<double> ConvertUnsigned(std::string_view text) {
         if (result.ec != std::errc()) return 0.0;
         return value;
     }
+    // Without digits only the words "inf", "infinity" and "nan" remain, which from_chars reads.
+    const std::size_t length = NumberLength(text, false);
+    const std::string_view number = length > 0 ? text.substr(0, length) : text;
     double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value,
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
                                         std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
-        return IsOverflow(text, false) ? std::numeric_limits<double>::infinity() : 0.0;
+        return IsOverflow(number, false) ? std::numeric_limits<double>::infinity() : 0.0;
     }
     if (result.ec != std::errc()) return std::nullopt;
     return value;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Plenoro need, when missing.
 #
-#   scripts/install-deps.sh [run|native|windows|desktop|bench|all]...
+#   scripts/install-deps.sh [run|native|windows|desktop|fuzz|bench|all]...
 #
 # run:     building Plenoro.exe and running it on the desktop (scripts/run.sh), nothing more:
 #          the cross compiler, Wine, and what the run command asks the desktop (window manager,
@@ -10,6 +10,7 @@
 # windows: the cross build with its tests, and Wine
 # desktop: Xvfb, a window manager and the tools that drive the program from outside (tests,
 #          screenshots), and the checkers of the menu entry
+# fuzz:    clang with libFuzzer and the sanitizers, GMP for the fuzz targets' exact arbiters
 # bench:   hyperfine, for bench/cli_startup.sh
 set -euo pipefail
 
@@ -19,6 +20,7 @@ native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev loca
         libdouble-conversion-dev libcli11-dev)
 windows=("${run[@]}" googletest libcli11-dev)
 desktop=(xvfb xauth xdotool imagemagick x11-utils openbox desktop-file-utils libglib2.0-bin)
+fuzz=(clang libclang-rt-14-dev libgmp-dev)
 bench=(hyperfine)
 
 wanted=()
@@ -28,9 +30,10 @@ for group in "${@:-all}"; do
         native) wanted+=("${native[@]}") ;;
         windows) wanted+=("${windows[@]}") ;;
         desktop) wanted+=("${desktop[@]}") ;;
+        fuzz) wanted+=("${fuzz[@]}") ;;
         bench) wanted+=("${bench[@]}") ;;
-        all) wanted+=("${native[@]}" "${windows[@]}" "${desktop[@]}") ;;
-        *) echo "install-deps: unknown group '$group' (run, native, windows, desktop, bench, all)" >&2
+        all) wanted+=("${native[@]}" "${windows[@]}" "${desktop[@]}" "${fuzz[@]}") ;;
+        *) echo "install-deps: unknown group '$group' (run, native, windows, desktop, fuzz, bench, all)" >&2
            exit 2 ;;
     esac
 done

@@ -162,6 +162,7 @@ TEST_F(CreateChartTest, FirstDistanceBeyondTheLastGivesNoColumns) {
               "    hyper\r\n"
               "  4   103\r\n"
               "5.6    73\r\n");
+    EXPECT_EQ(viewer.Starts(1).size(), 1u);
 }
 
 // A refused value: one message titled with the application's name, and no file is touched.
@@ -294,6 +295,10 @@ TEST_P(CreateChartTypedListTest, UsesAnExactLabelOrAsksForAChoice) {
     } else {
         EXPECT_TRUE(driver.messageBoxes.empty());
         EXPECT_EQ(file, ChartFor(typed.expected, documents.File("reference")));
+        // The chart went to the viewer whole; waiting for it also keeps it from outliving the test.
+        const std::vector<ViewerStart> starts = viewer.Starts(1);
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0].content, file);
     }
 }
 

@@ -2,8 +2,11 @@
 // "open" command of .txt files. It records how it was started and what the file held at that
 // moment, then ends at once.
 //
-// PLENORO_OPEN_LOG names a folder; each start writes open-<process id>.log there (written under
-// another name first and then renamed, so a reader never sees half a record):
+// PLENORO_OPEN_LOG names a folder; each start writes open-<process id>.log there, closes it, and
+// only then creates the empty marker open-<process id>.done, so that a reader that goes by the
+// markers never opens a record that is still being written. (Publishing the record by renaming
+// it is not enough under Wine: a reader that found the new name at once now and then could not
+// read it yet, and took it for a start without arguments.)
 //   pid <process id>
 //   show <STARTUPINFO show command, or -1 without STARTF_USESHOWWINDOW>
 //   cwd <working directory>
@@ -63,13 +66,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     }
 
     const std::string base = std::string(folder) + "\\open-" + std::to_string(GetCurrentProcessId());
-    const std::string partial = base + ".partial";
-    std::FILE* log = std::fopen(partial.c_str(), "wb");
+    std::FILE* log = std::fopen((base + ".log").c_str(), "wb");
     if (log == nullptr) {
         return 1;
     }
-    std::fwrite(record.data(), 1, record.size(), log);
-    std::fclose(log);
-    MoveFileExA(partial.c_str(), (base + ".log").c_str(), MOVEFILE_REPLACE_EXISTING);
+    const bool written = std::fwrite(record.data(), 1, record.size(), log) == record.size();
+    if (std::fclose(log) != 0 || !written) {
+        return 1;
+    }
+    HANDLE done = CreateFileA((base + ".done").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (done == INVALID_HANDLE_VALUE) {
+        return 1;
+    }
+    CloseHandle(done);
     return 0;
 }

@@ -116,11 +116,17 @@ std::vector<ViewerStart> ViewerRecorder::Starts(std::size_t expected) {
     for (;;) {
         starts.clear();
         WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((m_logFolder + "\\open-*.log").c_str(), &found);
+        // A record counts once its marker is there: the record itself is complete and closed.
+        HANDLE search = FindFirstFileA((m_logFolder + "\\open-*.done").c_str(), &found);
         if (search != INVALID_HANDLE_VALUE) {
             do {
+                std::string name = found.cFileName;
+                name.replace(name.size() - 4, 4, "log");
                 std::string record;
-                ReadFileBytes(m_logFolder + "\\" + found.cFileName, &record);
+                if (!ReadFileBytes(m_logFolder + "\\" + name, &record)) {
+                    ADD_FAILURE() << "the viewer's record " << name << " cannot be read";
+                    continue;
+                }
                 ViewerStart start;
                 std::size_t at = 0;
                 DWORD pid = 0;

@@ -69,6 +69,39 @@ TEST(TextToDouble, HugeDigitStringsRoundCorrectly) {
     EXPECT_EQ(TextToDouble("9007199254740993." + std::string(300, '0') + "1"), 9007199254740994.0);
 }
 
+// The number ends where strtod ends it: an exponent marker needs an optional sign and a digit
+// after it, and a second '.' ends the digits, also when an exponent follows.
+TEST(TextToDouble, StopsWhereTheNumberEnds) {
+    const ParseCase cases[] = {
+        {"0x3p+-2", 3}, {"0X1P+-4", 1}, {"0x1p-+4", 1}, {"0x1p--4", 1}, {"0x1P", 1},
+        {"0x1p+", 1}, {"0x1.8p+3x", 12}, {"50e+-1", 50}, {"50e-+1", 50}, {"1.5..e1", 1.5},
+        {"0x1..p4", 1}, {"2.e1.5", 20},
+    };
+    for (const ParseCase& c : cases) {
+        EXPECT_EQ(Bits(TextToDouble(c.text)), Bits(c.value)) << '"' << c.text << '"';
+    }
+}
+
+// Beyond the range of a double, the number's own digits and exponent decide between infinity
+// and zero, never a second '.' or an exponent after it.
+TEST(TextToDouble, OutOfRangeNumbersEndingInASecondPoint) {
+    EXPECT_EQ(TextToDouble("1" + std::string(309, '0') + "..e-999"), INF);
+    EXPECT_EQ(TextToDouble("-1" + std::string(309, '0') + "..e-999"), -INF);
+    EXPECT_EQ(Bits(TextToDouble("0." + std::string(330, '0') + "2.e999")), Bits(0.0));
+    EXPECT_EQ(Bits(TextToDouble("-0." + std::string(330, '0') + "2.e999")), Bits(-0.0));
+    EXPECT_EQ(TextToDouble("0x1" + std::string(256, '0') + "..p-9999"), INF);
+    EXPECT_EQ(Bits(TextToDouble("0x0." + std::string(300, '0') + "1.p9999")), Bits(0.0));
+}
+
+// Subnormal results from hexadecimal text are rounded correctly (glibc 2.36's strtod is not, for
+// the first case).
+TEST(TextToDouble, RoundsHexadecimalSubnormals) {
+    EXPECT_EQ(Bits(TextToDouble("0x238E08b749eebBp-1076")), Bits(0x0.8e3822dd27bafp-1022));
+    EXPECT_EQ(Bits(TextToDouble("0x1.8p-1074")), Bits(2 * std::numeric_limits<double>::denorm_min()));
+    EXPECT_EQ(Bits(TextToDouble("0x1p-1075")), Bits(0.0));  // halfway to the smallest: to even
+    EXPECT_EQ(Bits(TextToDouble("0x1.000001p-1075")), Bits(std::numeric_limits<double>::denorm_min()));
+}
+
 TEST(TextToDouble, IgnoresTheProcessLocale) {
     double point = 0;
     double comma = 0;
