@@ -10,6 +10,7 @@
 #   start_xvfb                        the session's X display, exported as DISPLAY
 #   make_prefix                       the Wine prefix, as tools/make-wine-prefix makes the user's
 #   set_shell DOCUMENTS [TXT_OPEN_COMMAND]      the prefix's Documents folder and ".txt" viewer
+#   default_text_viewer HOME PROGRAM  PROGRAM as the text/plain application of a throwaway home
 #   start_window_manager              openbox on the session's display, as on a user's desktop
 #   desktop_settings                  what scripts/run.sh sets for the display (tools/desktop-settings)
 #   start_program EXE                 the program in the background, its output in $work/plenoro.log
@@ -95,6 +96,17 @@ window_manager_announced() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/nu
 desktop_settings() {
     "$session_tools/desktop-settings" >"$work/desktop.reg"
     wine regedit "Z:${work//\//\\}\\desktop.reg" >/dev/null 2>&1 </dev/null
+}
+
+# Makes PROGRAM (a script taking the file as its one argument) the default text/plain
+# application of the home folder HOME, where xdg-open looks for the desktop's viewer. Its command
+# stays unquoted in the desktop entry: xdg-mime 1.1 does not find a quoted one.
+default_text_viewer() {
+    local home=$1 program=$2
+    mkdir -p "$home/.config" "$home/.local/share/applications"
+    printf '[Desktop Entry]\nType=Application\nName=Chart viewer\nExec=%s %%f\nMimeType=text/plain;\nNoDisplay=true\n' \
+        "$program" >"$home/.local/share/applications/plenoro-test-viewer.desktop"
+    printf '[Default Applications]\ntext/plain=plenoro-test-viewer.desktop\n' >"$home/.config/mimeapps.list"
 }
 
 make_prefix() { "$session_tools/make-wine-prefix" "$WINEPREFIX"; }

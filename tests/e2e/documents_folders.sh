@@ -49,24 +49,14 @@ start_xvfb
 mkdir -p "$home/.config" "$home/.local/share/applications"
 sed 's/$/\r/' "$here/example_chart.txt" >"$work/expected.txt"
 
-# The viewer copies the file it is given, then records its path: the record appears last. Its
-# command stays unquoted in the desktop entry: xdg-mime 1.1 does not find a quoted one.
+# The viewer copies the file it is given, then records its path: the record appears last.
 cat >"$work/viewer" <<EOF
 #!/bin/sh
 cp "\$1" "$work/opened.content" && printf '%s\n' "\$1" >"$work/opened.part" &&
     mv "$work/opened.part" "$work/opened"
 EOF
 chmod +x "$work/viewer"
-cat >"$home/.local/share/applications/plenoro-test-viewer.desktop" <<EOF
-[Desktop Entry]
-Type=Application
-Name=Test viewer
-Exec=$work/viewer %f
-MimeType=text/plain;
-NoDisplay=true
-EOF
-printf '[Default Applications]\ntext/plain=plenoro-test-viewer.desktop\n' \
-    >"$home/.config/mimeapps.list"
+default_text_viewer "$home" "$work/viewer"
 
 # The desktop's list of folders, as xdg-user-dirs-update writes it: quoted, "$", "\", '"' and
 # '`' escaped with a backslash.

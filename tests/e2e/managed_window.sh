@@ -76,14 +76,7 @@ echo \$\$ >"$work/viewer.pid"
 exec xmessage -title "Chart viewer" -file "\$1"
 EOF
 chmod +x "$work/viewer"
-cat >"$home/.local/share/applications/plenoro-test-viewer.desktop" <<EOF
-[Desktop Entry]
-Type=Application
-Name=Chart viewer
-Exec=$work/viewer %f
-MimeType=text/plain;
-EOF
-printf '[Default Applications]\ntext/plain=plenoro-test-viewer.desktop\n' >"$home/.config/mimeapps.list"
+default_text_viewer "$home" "$work/viewer"
 
 step "scripts/run.sh at a desktop scale of 150% (the first start makes the home's Wine prefix)"
 # The scale as desktops publish it, the X resource Xft.dpi; the environment's scales must not
