@@ -179,4 +179,15 @@ wine_server_running() {
 wine_server_running || echo now >&"$notice"
 exec {notice}>&-
 
-exec wine "$exe"
+# Plenoro ends with status 1 when its window could not be shown at all: under Wine, when Wine
+# could not use the display. Without a word it would look as if it had not been started.
+status=0
+wine "$exe" || status=$?
+if ((status == 1)); then
+    if display_reachable; then
+        echo "Plenoro's window could not be shown: Wine could not open the display '$DISPLAY'." >&2
+    else
+        echo "Plenoro's window could not be shown: the display '$DISPLAY' cannot be reached." >&2
+    fi
+fi
+exit "$status"
