@@ -17,6 +17,9 @@ session_begin no-display
 
 make_prefix
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f >/dev/null 2>&1 </dev/null
+# Wine's desktop takes its driver when it starts, and the services that the last command woke
+# may have started it with the prefix's headless fallback: Plenoro must meet a desktop of its own.
+wineserver -w
 
 # A display number with no server: no lock file, no socket in the file system or the abstract
 # namespace.
