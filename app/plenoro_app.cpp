@@ -33,7 +33,9 @@ BOOL CPlenoroApp::InitInstance() {
 
     CPlenoroDlg dialog;
     m_pMainWnd = &dialog;
-    dialog.DoModal();
+    // A dialog that could not be shown at all (under Wine: no display to show it on) ends the
+    // program with a failure status, so that whoever started it can tell.
+    m_exitCode = dialog.DoModal() == -1 ? 1 : 0;
 
     shellManager.reset();
     return FALSE;

@@ -11,7 +11,8 @@ public:
     const MessageMap* GetMessageMap() const override;
 
     // Runs the main dialog modally and returns FALSE, so the application ends with the dialog
-    // instead of entering a message loop of its own.
+    // instead of entering a message loop of its own; with exit status 1 when the dialog could
+    // not be created, else 0.
     BOOL InitInstance() override;
 
 protected:

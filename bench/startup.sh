@@ -39,8 +39,10 @@ wine_alone() {
 
 # Milliseconds from starting COMMAND to a visible window titled "Plenoro", looked for every
 # 10 ms; the program is then stopped with everything else in the prefix. Now and then, on a busy
-# machine, Wine cannot open the X display right after the last start was stopped, and Plenoro
-# ends without a window: such a start is said on stderr, not counted, and taken again.
+# machine, the X server closes the first connection of Wine's desktop process as Wine starts from
+# cold, and Plenoro ends at once without a window (status 1). The run command then starts it once
+# more itself (that time counts); wine alone cannot: such a start is said on stderr, not
+# counted, and taken again.
 time_to_dialog() {
     local start now status
     for _ in 1 2 3; do
