@@ -92,11 +92,7 @@ start_window_manager() {
 }
 window_manager_announced() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]; }
 
-# Drive Z: is the root of the Unix file system in every Wine prefix.
-desktop_settings() {
-    "$session_tools/desktop-settings" >"$work/desktop.reg"
-    wine regedit "Z:${work//\//\\}\\desktop.reg" >/dev/null 2>&1 </dev/null
-}
+desktop_settings() { "$session_tools/desktop-settings" | "$session_tools/apply-wine-settings" "$WINEPREFIX"; }
 
 # Makes PROGRAM (a script taking the file as its one argument) the default text/plain
 # application of the home folder HOME, where xdg-open looks for the desktop's viewer. Its command
