@@ -48,6 +48,7 @@ grep -q 'The Plenoro authors' "$work/LICENSE.txt" || fail "LICENSE.txt names no 
 readme=$work/README.txt
 long=$(tr -d '\r' <"$readme" | awk 'length > 80 { printf "%d: %s\n", NR, $0 }')
 [[ -z $long ]] || fail "README.txt has lines longer than 80 columns:"$'\n'"$long"
+# shellcheck disable=SC2016 # the backticks are Markdown's, not the shell's
 markup=$(grep -nE '<|\*\*|```|~~~|^#|`|@' "$readme" || true)
 [[ -z $markup ]] || fail "README.txt holds markup (or an unfilled @...@):"$'\n'"$markup"
 if LC_ALL=C grep -qP '[^\x09\x0a\x0d\x20-\x7e]' "$readme"; then
