@@ -278,6 +278,12 @@ int WriteWhole(const std::string& name, const NativePath& path, bool replacing,
 #endif
     NativePath complete;
     std::FILE* file = CreateNewFileBeside(target, complete, reason);
+    if (file == nullptr && replacing) {
+        // The file itself may be writable in a folder that is not.
+        Report("cannot make the new chart beside " + Quoted(name) + ", in its folder: " +
+               reason + " (" + Quoted(name) + " is left as it was)");
+        return OUTPUT_FAILED;
+    }
     if (file == nullptr) {
         ReportCannotOpen(name, reason);
         return OUTPUT_FAILED;
