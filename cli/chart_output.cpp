@@ -169,6 +169,9 @@ bool PutInPlace(const NativePath& complete, const NativePath& path, std::string&
 
 void RemoveFile(const NativePath& path) { DeleteFileW(path.c_str()); }
 
+// The file to replace: the name itself.
+NativePath FileBehind(const NativePath& path) { return path; }
+
 #else  // POSIX
 
 using NativePath = std::string;
@@ -271,11 +274,7 @@ int WriteWhole(const std::string& name, const NativePath& path, bool replacing,
         ReportCannotOpen(name, reason);
         return OUTPUT_FAILED;
     }
-#ifdef _WIN32
-    const NativePath& target = path;
-#else
     const NativePath target = FileBehind(path);
-#endif
     NativePath complete;
     std::FILE* file = CreateNewFileBeside(target, complete, reason);
     if (file == nullptr && replacing) {
