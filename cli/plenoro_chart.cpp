@@ -9,26 +9,20 @@
 // a usage error (message on standard error, nothing on standard output).
 #include <CLI/CLI.hpp>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "chart_file.h"
+#include "chart_output.h"
 #include "chart_request_validation.h"
+#include "plenoro_chart.h"
 #include "tables.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace {
 
 constexpr int STATUS_WRITTEN = 0;
-constexpr int STATUS_CANNOT_WRITE = 1;
 constexpr int STATUS_REFUSED = 2;
 
 constexpr const char PROGRAM_NAME[] = "plenoro-chart";
@@ -136,46 +130,10 @@ std::string DefaultRange(const TableLabels& table, int first, int last) {
     return table.label(first) + std::string(RANGE_SEPARATOR) + table.label(last);
 }
 
-// `error` is the errno of the failed write, or 0 where the C library set none.
-void ReportWriteFailure(const std::string& where, int error) {
-    std::fprintf(stderr, "%s: cannot write the chart to %s: %s\n", PROGRAM_NAME, where.c_str(),
-                 error != 0 ? std::strerror(error) : "the write failed");
-}
-
-// Writes the chart's bytes to standard output, CR LF line ends as they are.
-int WriteToStandardOutput(const ChartRequest& request) {
-#ifdef _WIN32
-    // In text mode the C library would turn every LF into CR LF once more.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    errno = 0;
-    if (WriteChartText(request, stdout)) return STATUS_WRITTEN;
-    ReportWriteFailure("standard output", errno);
-    return STATUS_CANNOT_WRITE;
-}
-
-// Writes the chart into the file, created or emptied. A file that cannot be opened for writing
-// is left as it was; one that fails while it is written is reported, never passed as a chart.
-int WriteToFile(const ChartRequest& request, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "%s: cannot open '%s' for writing: %s\n", PROGRAM_NAME,
-                     path.c_str(), std::strerror(errno));
-        return STATUS_CANNOT_WRITE;
-    }
-    errno = 0;
-    const bool written = WriteChartText(request, file);
-    int error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (written && !closed) error = errno;
-    if (written && closed) return STATUS_WRITTEN;
-    ReportWriteFailure("'" + path + "'", error);
-    return STATUS_CANNOT_WRITE;
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
+// The arguments arrive in UTF-8 on every system (program_entry.cpp).
+int PlenoroChartMain(int argc, char** argv) {
     CLI::App app("Writes a depth-of-field chart: for each f-number of a range and each subject "
                  "distance of a range, the near and far limits of acceptable sharpness in feet, "
                  "and the hyperfocal distance. The same chart as Plenoro's \"Create chart\", "
@@ -245,5 +203,6 @@ int main(int argc, char** argv) {
                                distanceRange.first, distanceRange.last,
                                stopRange.first,     stopRange.last};
 
-    return outputPath.empty() ? WriteToStandardOutput(request) : WriteToFile(request, outputPath);
+    return WriteChartOutput(outputPath,
+                            [&request](std::FILE* out) { return WriteChartText(request, out); });
 }

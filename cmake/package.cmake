@@ -1,17 +1,23 @@
 # The Windows download: the "package" target of the Windows build tree makes
-# Plenoro-<version>-win64.zip holding Plenoro.exe, README.txt and LICENSE.txt, with no folder
-# around them: Explorer's "Extract All" already makes a folder named as the zip. The texts get
-# Windows line ends and the .txt that every Windows opens in Notepad.
+# Plenoro-<version>-win64.zip holding the programs and their texts, with no folder around them:
+# Explorer's "Extract All" already makes a folder named as the zip.
 
-foreach(text README.md LICENSE)
-    get_filename_component(name ${text} NAME_WE)
-    configure_file(${PROJECT_SOURCE_DIR}/${text} ${PROJECT_BINARY_DIR}/package/${name}.txt
+# A text of the checkout in the zip under `name`: with Windows line ends, "@PROJECT_VERSION@"
+# written as the version.
+function(plenoro_package_text source name)
+    configure_file(${PROJECT_SOURCE_DIR}/${source} ${PROJECT_BINARY_DIR}/package/${name}
                    @ONLY NEWLINE_STYLE CRLF)
-endforeach()
+    install(FILES ${PROJECT_BINARY_DIR}/package/${name} DESTINATION .)
+endfunction()
 
 install(TARGETS Plenoro RUNTIME DESTINATION .)
-install(FILES ${PROJECT_BINARY_DIR}/package/README.txt ${PROJECT_BINARY_DIR}/package/LICENSE.txt
-        DESTINATION .)
+# (A tree made without plenoro-chart, as the run command makes it, is not for a download.)
+if(TARGET plenoro-chart)
+    install(TARGETS plenoro-chart RUNTIME DESTINATION .)
+endif()
+# The README for Windows users, and the license; the .txt that every Windows opens in Notepad.
+plenoro_package_text(docs/README-windows.txt README.txt)
+plenoro_package_text(LICENSE LICENSE.txt)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Plenoro)

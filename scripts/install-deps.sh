@@ -6,7 +6,7 @@
 # run:     building Plenoro.exe and running it on the desktop (scripts/run.sh), nothing more:
 #          the cross compiler, Wine, and what the run command asks the desktop (window manager,
 #          resolution, the default viewer)
-# native:  the engine, plenoro-chart, their tests and benchmarks
+# native:  the engine, plenoro-chart with its manual page, their tests and benchmarks
 # windows: the cross build with its tests, and Wine
 # desktop: Xvfb, a window manager and the tools that drive the program from outside (tests,
 #          screenshots), and the checkers of the menu entry
@@ -17,7 +17,7 @@ set -euo pipefail
 run=(cmake ninja-build g++-mingw-w64-x86-64-win32 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
      wine wine64 fonts-wine procps util-linux xdg-utils file python3 x11-utils x11-xserver-utils)
 native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev locales
-        libdouble-conversion-dev libcli11-dev)
+        libdouble-conversion-dev libcli11-dev help2man groff-base man-db)
 windows=("${run[@]}" googletest libcli11-dev)
 desktop=(xvfb xauth xdotool imagemagick x11-utils openbox desktop-file-utils libglib2.0-bin)
 fuzz=(clang libclang-rt-14-dev libgmp-dev)

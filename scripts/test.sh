@@ -3,9 +3,9 @@
 # against double-conversion), the same tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, a short run of each fuzz target, then the engine, the program's
 # dialogs and the end-to-end runs of Plenoro.exe under Wine, and the release checks (two clean
-# builds of Plenoro.exe compared, the Windows zip's contents). Installs the Debian packages it needs
-# first. The last line of output is "N passed, N failed" over every test it ran; the exit status
-# is non-zero when any test failed or a step stopped the run.
+# builds of the Windows programs and zip compared, the zip's contents). Installs the Debian
+# packages it needs first. The last line of output is "N passed, N failed" over every test it
+# ran; the exit status is non-zero when any test failed or a step stopped the run.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

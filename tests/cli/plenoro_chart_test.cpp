@@ -17,6 +17,10 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -49,7 +53,13 @@ protected:
 
     // Runs plenoro-chart in the working folder; its standard output goes to `stdoutPath`.
     Outcome Run(const Args& args, const fs::path& stdoutPath = "stdout.bin") {
-        const int status = RunProgram(Program(), args, stdoutPath, "stderr.txt");
+        return RunStarter(Program(), args, stdoutPath);
+    }
+
+    // Runs another program (a shell that then starts plenoro-chart) the same way.
+    Outcome RunStarter(const fs::path& program, const Args& args,
+                       const fs::path& stdoutPath = "stdout.bin") {
+        const int status = RunProgram(program, args, stdoutPath, "stderr.txt");
         // A device in the place of standard output (/dev/full) is not read back.
         const std::string out = fs::is_regular_file(stdoutPath) ? ReadFileBytes(stdoutPath) : "";
         return {status, out, WithoutCarriageReturns(ReadFileBytes("stderr.txt"))};
@@ -67,7 +77,23 @@ protected:
 
     // Nothing was handed to a viewer: no chart file appeared in the working folder.
     void ExpectNoChartFileShown() { EXPECT_FALSE(fs::exists(folder.path() / CHART_FILE_NAME)); }
+
+    // The names in the working folder (UTF-8, sorted), without the test's own files: a file
+    // left behind by a write shows here.
+    std::vector<std::string> FolderNames() {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+            const std::string name = entry.path().filename().u8string();
+            if (name != "stdout.bin" && name != "stderr.txt" && name != "expected.bin") {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
+
+using Names = std::vector<std::string>;
 
 std::string Describe(const Args& args) {
     std::string text = "plenoro-chart";
@@ -196,6 +222,33 @@ TEST_F(PlenoroChart, OutputFileHoldsTheChartAndReplacesAnEarlierOne) {
     ExpectNoChartFileShown();
 }
 
+TEST_F(PlenoroChart, OutputFilesMayHaveNamesInAnyScript) {
+    // Cyrillic, Chinese, and an emoji outside the Basic Multilingual Plane (a surrogate pair on
+    // Windows); none of them fits a Windows code page whole.
+    const std::string cyrillic = u8"\u0414\u0438\u0430\u0433\u0440\u0430\u043c\u043c\u0430.txt";
+    const std::string chinese = u8"\u666f\u6df1\u8868 50mm.txt";
+    const std::string emoji = u8"\U0001F4F7 85mm.txt";
+    EXPECT_EQ(Run({"-o", cyrillic}).status, 0);
+    EXPECT_EQ(Run({"--focal-length", "50", "--output", chinese}).status, 0);
+    EXPECT_EQ(Run({"--focal-length", "85", "-o", emoji}).status, 0);
+    // an earlier file under such a name is replaced
+    EXPECT_EQ(Run({"--focal-length", "35", "-o", cyrillic}).status, 0);
+
+    Names expected = {cyrillic, chinese, emoji};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderNames(), expected);
+    EXPECT_EQ(ReadFileBytes(fs::u8path(cyrillic)), ChartBytes({35, 0.02, 8, 16, 4, 10}));
+    EXPECT_EQ(ReadFileBytes(fs::u8path(chinese)), ChartBytes(EXAMPLE_REQUEST));
+    EXPECT_EQ(ReadFileBytes(fs::u8path(emoji)), ChartBytes({85, 0.02, 8, 16, 4, 10}));
+
+    // a message names the file as it was given
+    const std::string missing = u8"\u0410\u0440\u0445\u0438\u0432/\U0001F4F7.txt";
+    const Outcome outcome = Run({"-o", missing});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("cannot open '" + missing + "' for writing"), std::string::npos)
+        << outcome.err;
+}
+
 TEST_F(PlenoroChart, ARefusedRequestLeavesTheOutputFileAsItWas) {
     const Args refused[] = {
         {"-o", "chart.txt", "--focal-length", "0"},
@@ -240,18 +293,32 @@ TEST_F(PlenoroChart, AnOutputFileThatCannotBeWrittenIsReported) {
 }
 
 #ifdef _WIN32
-TEST_F(PlenoroChart, AnOutputFileLockedByAnotherProgramIsLeftAsItWas) {
-    WriteFileBytes("chart.txt", "earlier chart");
-    // Another program holding the file without sharing it.
-    HANDLE lock = CreateFileA("chart.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    const Outcome outcome = Run({"-o", "chart.txt"});
-    CloseHandle(lock);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("cannot open 'chart.txt' for writing"), std::string::npos)
-        << outcome.err;
-    EXPECT_EQ(ReadFileBytes("chart.txt"), "earlier chart");
+TEST_F(PlenoroChart, AnOutputFileHeldByAnotherProgramIsLeftAsItWas) {
+    struct Case {
+        const char* holder;
+        DWORD sharing;  // what the other program lets others do with the file meanwhile
+        const char* message;
+    };
+    const Case cases[] = {
+        // nothing: plenoro-chart may not write it, and says so before it writes anything
+        {"not shared", 0, "cannot open 'chart.txt' for writing"},
+        // reading and writing but not deleting: the complete chart cannot take the file's place
+        {"shared but not for deleting", FILE_SHARE_READ | FILE_SHARE_WRITE,
+         "cannot write the chart to 'chart.txt'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        WriteFileBytes("chart.txt", "earlier chart");
+        HANDLE held = CreateFileA("chart.txt", GENERIC_READ, c.sharing, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const Outcome outcome = Run({"-o", "chart.txt"});
+        CloseHandle(held);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        EXPECT_EQ(ReadFileBytes("chart.txt"), "earlier chart");
+        EXPECT_EQ(FolderNames(), Names{"chart.txt"});
+    }
 }
 #else
 TEST_F(PlenoroChart, AWriteThatFailsOnTheWayIsReported) {
@@ -267,6 +334,56 @@ TEST_F(PlenoroChart, AWriteThatFailsOnTheWayIsReported) {
     EXPECT_NE(toStandardOutput.err.find("cannot write the chart to standard output"),
               std::string::npos)
         << toStandardOutput.err;
+}
+
+TEST_F(PlenoroChart, AWriteThatFailsOnTheWayLeavesTheEarlierFileByteForByte) {
+    // The largest chart (3,974 bytes) under a file-size limit of 512 bytes, with the signal that
+    // the limit raises ignored: the write fails with EFBIG, as in a shell with
+    // "ulimit -f 1; trap '' XFSZ".
+    const std::string earlier = ChartBytes(EXAMPLE_REQUEST) + "a note of the user's\r\n";
+    for (const std::string& name : {std::string("chart.txt"), std::string("new.txt")}) {
+        SCOPED_TRACE(name);
+        const bool existed = name == "chart.txt";
+        WriteFileBytes("chart.txt", earlier);
+        const Outcome outcome = RunStarter(
+            "/bin/sh", {"-c", "ulimit -f 1 && trap '' XFSZ && exec \"$0\" \"$@\"",
+                        Program().string(), "--distances", "0.1..1000", "--f-stops", "1..128",
+                        "-o", name});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "plenoro-chart: cannot write the chart to '" + name +
+                                   "': " + std::strerror(EFBIG) +
+                                   (existed ? " ('" + name + "' is left as it was)" : "") + "\n");
+        EXPECT_EQ(ReadFileBytes("chart.txt"), earlier);
+        EXPECT_EQ(FolderNames(), Names{"chart.txt"});
+    }
+}
+
+TEST_F(PlenoroChart, AReplacedFileKeepsItsPermissionsAndLinks) {
+    const mode_t previousMask = umask(022);
+    WriteFileBytes("chart.txt", "earlier chart");
+    WriteFileBytes("linked.txt", "earlier chart");
+    chmod("chart.txt", 0640);
+    chmod("linked.txt", 0604);
+    fs::create_symlink("linked.txt", "link.txt");
+    EXPECT_EQ(Run({"-o", "chart.txt"}).status, 0);
+    EXPECT_EQ(Run({"-o", "link.txt"}).status, 0);
+    EXPECT_EQ(Run({"-o", "new.txt"}).status, 0);
+    umask(previousMask);
+
+    struct stat status{};
+    ASSERT_EQ(stat("chart.txt", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    ASSERT_EQ(lstat("link.txt", &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ASSERT_EQ(stat("linked.txt", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0604u);
+    // a new file as creating it directly would make it, not private to its owner
+    ASSERT_EQ(stat("new.txt", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    for (const char* name : {"chart.txt", "linked.txt", "new.txt"}) {
+        EXPECT_EQ(ReadFileBytes(name), ChartBytes(EXAMPLE_REQUEST)) << name;
+    }
+    EXPECT_EQ(FolderNames(), (Names{"chart.txt", "link.txt", "linked.txt", "new.txt"}));
 }
 #endif
 

@@ -40,9 +40,18 @@ void AppendQuoted(std::string& commandLine, const std::string& arg) {
     commandLine += '"';
 }
 
+std::wstring FromUtf8(const std::string& text) {
+    if (text.empty()) return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide;
+}
+
 HANDLE CreateInheritableFile(const std::filesystem::path& path) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return CreateFileA(path.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    return CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                        &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -58,14 +67,15 @@ std::filesystem::path BesideThisProgram(const std::string& relativePath) {
 int RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                const std::filesystem::path& stdoutPath, const std::filesystem::path& stderrPath) {
     std::string commandLine;
-    AppendQuoted(commandLine, program.string());
+    AppendQuoted(commandLine, program.u8string());
     for (const std::string& arg : args) {
         commandLine += ' ';
         AppendQuoted(commandLine, arg);
     }
     HANDLE out = CreateInheritableFile(stdoutPath);
     HANDLE err = CreateInheritableFile(stderrPath);
-    STARTUPINFOA startup{};
+    std::wstring wideCommandLine = FromUtf8(commandLine);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
@@ -73,8 +83,9 @@ int RunProgram(const std::filesystem::path& program, const std::vector<std::stri
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
     const BOOL started = out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
-                         CreateProcessA(program.string().c_str(), commandLine.data(), nullptr,
-                                        nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+                         CreateProcessW(program.wstring().c_str(), wideCommandLine.data(),
+                                        nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                        &process);
     if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
     if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
     if (!started) return -1;

@@ -9,8 +9,9 @@
 // The path of a program that the build puts at `relativePath` from this test program's folder.
 std::filesystem::path BesideThisProgram(const std::string& relativePath);
 
-// Runs the program with the arguments in the current working folder; standard output goes into
-// the file `stdoutPath` (created or emptied), standard error into `stderrPath`. Returns the exit
-// status, or -1 when the program could not be started or did not end normally.
+// Runs the program with the arguments (UTF-8; a Windows program receives them as wide text) in
+// the current working folder; standard output goes into the file `stdoutPath` (created or
+// emptied), standard error into `stderrPath`. Returns the exit status, or -1 when the program
+// could not be started or did not end normally.
 int RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                const std::filesystem::path& stdoutPath, const std::filesystem::path& stderrPath);

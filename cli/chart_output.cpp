@@ -1,0 +1,317 @@
+#include "chart_output.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <climits>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr const char PROGRAM_NAME[] = "plenoro-chart";
+
+std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+
+void Report(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, message.c_str());
+}
+
+// `error` is the errno of the failed call, or 0 where the C library set none.
+std::string ErrnoText(int error) {
+    return error != 0 ? std::strerror(error) : "the write failed";
+}
+
+void ReportCannotOpen(const std::string& name, const std::string& reason) {
+    Report("cannot open " + Quoted(name) + " for writing: " + reason);
+}
+
+// After a failure that left an earlier file untouched, the message says so.
+void ReportCannotWrite(const std::string& where, const std::string& reason, bool keptEarlier) {
+    Report("cannot write the chart to " + where + ": " + reason +
+           (keptEarlier ? " (" + where + " is left as it was)" : ""));
+}
+
+// Writes through `writeChart` into the open stream and closes it. On failure, `reason` says why.
+bool WriteAndClose(std::FILE* file, const std::function<bool(std::FILE*)>& writeChart,
+                   std::string& reason) {
+    errno = 0;
+    const bool written = writeChart(file);
+    int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && !closed) error = errno;
+    if (written && closed) return true;
+    reason = ErrnoText(error);
+    return false;
+}
+
+#ifdef _WIN32
+
+using NativePath = std::wstring;
+
+std::wstring FromUtf8(const std::string& text) {
+    if (text.empty()) return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide;
+}
+
+std::string ToUtf8(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                        nullptr, nullptr);
+    return text;
+}
+
+// The system's text for a Win32 error, without the full stop and line end it comes with.
+std::string SystemErrorText(DWORD error) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text(buffer != nullptr ? buffer : L"", length);
+    LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' ||
+                             text.back() == L'.' || text.back() == L' ')) {
+        text.pop_back();
+    }
+    return text.empty() ? "error " + std::to_string(error) : ToUtf8(text);
+}
+
+std::FILE* OpenForWriting(const NativePath& path) { return _wfopen(path.c_str(), L"wb"); }
+
+// What the name stands for now: nothing yet, a regular file, or something else (a device such
+// as NUL or CON, a pipe, a folder), written directly.
+enum class Existing { NOTHING, REGULAR_FILE, OTHER };
+
+Existing Examine(const NativePath& path) {
+    const HANDLE handle =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? Existing::NOTHING : Existing::OTHER;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool regular = GetFileType(handle) == FILE_TYPE_DISK &&
+                         GetFileInformationByHandle(handle, &information) &&
+                         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    CloseHandle(handle);
+    return regular ? Existing::REGULAR_FILE : Existing::OTHER;
+}
+
+// Whether the user could write the existing file itself: it is not read-only and no other
+// program holds it against writers. On failure, `reason` says why.
+bool MayReplace(const NativePath& path, std::string& reason) {
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = SystemErrorText(GetLastError());
+        return false;
+    }
+    CloseHandle(handle);
+    return true;
+}
+
+// A new, empty file of our own in the folder of `path`, open for writing; null on failure.
+std::FILE* CreateNewFileBeside(const NativePath& path, NativePath& created, std::string& reason) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const DWORD process = GetCurrentProcessId();
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = L"plenoro-chart-" + std::to_wstring(process) + L"-" +
+                                  std::to_wstring(attempt) + L".tmp";
+        created = (folder / name).wstring();
+        const HANDLE handle = CreateFileW(created.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS) continue;
+            reason = SystemErrorText(error);
+            return nullptr;
+        }
+        const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+        std::FILE* file = descriptor >= 0 ? _fdopen(descriptor, "wb") : nullptr;
+        if (file != nullptr) return file;
+        reason = ErrnoText(errno);
+        if (descriptor >= 0) {
+            _close(descriptor);
+        } else {
+            CloseHandle(handle);
+        }
+        DeleteFileW(created.c_str());
+        return nullptr;
+    }
+    reason = SystemErrorText(ERROR_FILE_EXISTS);
+    return nullptr;
+}
+
+bool PutInPlace(const NativePath& complete, const NativePath& path, std::string& reason) {
+    if (MoveFileExW(complete.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    reason = SystemErrorText(GetLastError());
+    return false;
+}
+
+void RemoveFile(const NativePath& path) { DeleteFileW(path.c_str()); }
+
+// The file to replace: the name itself.
+NativePath FileBehind(const NativePath& path) { return path; }
+
+#else  // POSIX
+
+using NativePath = std::string;
+
+std::FILE* OpenForWriting(const NativePath& path) { return std::fopen(path.c_str(), "wb"); }
+
+// What the name stands for now: nothing yet, a regular file (through any symbolic links), or
+// something else (a device, a pipe, a folder, a link to nothing), written directly.
+enum class Existing { NOTHING, REGULAR_FILE, OTHER };
+
+Existing Examine(const NativePath& path) {
+    struct stat status{};
+    if (lstat(path.c_str(), &status) != 0) {
+        return errno == ENOENT ? Existing::NOTHING : Existing::OTHER;
+    }
+    if (S_ISLNK(status.st_mode) && stat(path.c_str(), &status) != 0) return Existing::OTHER;
+    return S_ISREG(status.st_mode) ? Existing::REGULAR_FILE : Existing::OTHER;
+}
+
+bool MayReplace(const NativePath& path, std::string& reason) {
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+    reason = ErrnoText(errno);
+    return false;
+}
+
+// The permissions that the new file takes: those of the file it replaces, else those that
+// creating the file directly would give.
+mode_t ModeFor(const NativePath& path) {
+    struct stat status{};
+    if (stat(path.c_str(), &status) == 0) return status.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+std::FILE* CreateNewFileBeside(const NativePath& path, NativePath& created, std::string& reason) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    created = (folder / ".plenoro-chart-XXXXXX").string();
+    const int descriptor = mkstemp(created.data());
+    if (descriptor < 0) {
+        reason = ErrnoText(errno);
+        return nullptr;
+    }
+    std::FILE* file = nullptr;
+    if (fchmod(descriptor, ModeFor(path)) == 0) file = fdopen(descriptor, "wb");
+    if (file != nullptr) return file;
+    reason = ErrnoText(errno);
+    close(descriptor);
+    unlink(created.c_str());
+    return nullptr;
+}
+
+bool PutInPlace(const NativePath& complete, const NativePath& path, std::string& reason) {
+    if (std::rename(complete.c_str(), path.c_str()) == 0) return true;
+    reason = ErrnoText(errno);
+    return false;
+}
+
+void RemoveFile(const NativePath& path) { unlink(path.c_str()); }
+
+// The file that a name leads to through symbolic links, so that the link itself stays; the
+// name itself when it leads to nothing yet.
+NativePath FileBehind(const NativePath& path) {
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) != nullptr ? NativePath(resolved) : path;
+}
+
+#endif
+
+int WriteToStandardOutput(const std::function<bool(std::FILE*)>& writeChart) {
+#ifdef _WIN32
+    // In text mode the C library would turn every LF into CR LF once more.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    errno = 0;
+    if (writeChart(stdout) && std::fflush(stdout) == 0) return OUTPUT_WRITTEN;
+    ReportCannotWrite("standard output", ErrnoText(errno), false);
+    return OUTPUT_FAILED;
+}
+
+// A device or a pipe: opened and written as it is, with no earlier content to keep.
+int WriteDirectly(const std::string& name, const NativePath& path,
+                  const std::function<bool(std::FILE*)>& writeChart) {
+    std::FILE* file = OpenForWriting(path);
+    if (file == nullptr) {
+        ReportCannotOpen(name, ErrnoText(errno));
+        return OUTPUT_FAILED;
+    }
+    std::string reason;
+    if (WriteAndClose(file, writeChart, reason)) return OUTPUT_WRITTEN;
+    ReportCannotWrite(Quoted(name), reason, false);
+    return OUTPUT_FAILED;
+}
+
+// Writes a new file beside the target and renames it into the target's place once complete.
+int WriteWhole(const std::string& name, const NativePath& path, bool replacing,
+               const std::function<bool(std::FILE*)>& writeChart) {
+    std::string reason;
+    if (replacing && !MayReplace(path, reason)) {
+        ReportCannotOpen(name, reason);
+        return OUTPUT_FAILED;
+    }
+    const NativePath target = FileBehind(path);
+    NativePath complete;
+    std::FILE* file = CreateNewFileBeside(target, complete, reason);
+    if (file == nullptr && replacing) {
+        // The file itself may be writable in a folder that is not.
+        Report("cannot make the new chart beside " + Quoted(name) + ", in its folder: " +
+               reason + " (" + Quoted(name) + " is left as it was)");
+        return OUTPUT_FAILED;
+    }
+    if (file == nullptr) {
+        ReportCannotOpen(name, reason);
+        return OUTPUT_FAILED;
+    }
+    if (WriteAndClose(file, writeChart, reason) && PutInPlace(complete, target, reason)) {
+        return OUTPUT_WRITTEN;
+    }
+    RemoveFile(complete);
+    ReportCannotWrite(Quoted(name), reason, replacing);
+    return OUTPUT_FAILED;
+}
+
+}  // namespace
+
+int WriteChartOutput(const std::string& pathUtf8,
+                     const std::function<bool(std::FILE*)>& writeChart) {
+    if (pathUtf8.empty()) return WriteToStandardOutput(writeChart);
+#ifdef _WIN32
+    const NativePath path = FromUtf8(pathUtf8);
+#else
+    const NativePath& path = pathUtf8;
+#endif
+    switch (Examine(path)) {
+    case Existing::NOTHING:
+        return WriteWhole(pathUtf8, path, false, writeChart);
+    case Existing::REGULAR_FILE:
+        return WriteWhole(pathUtf8, path, true, writeChart);
+    case Existing::OTHER:
+        break;
+    }
+    return WriteDirectly(pathUtf8, path, writeChart);
+}

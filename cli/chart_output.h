@@ -1,0 +1,25 @@
+// Where plenoro-chart's output goes: standard output, or a file named on the command line that
+// is replaced only by a complete chart.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+// Exit statuses of an output.
+inline constexpr int OUTPUT_WRITTEN = 0;
+inline constexpr int OUTPUT_FAILED = 1;
+
+// Writes the chart through `writeChart`, which writes every byte to the stream it is given
+// (opened in binary mode) and returns false when a write fails.
+//
+// `pathUtf8` empty: standard output. Otherwise a file name in UTF-8. Where that names a regular
+// file or nothing yet, the chart goes into a new file in the same folder, which takes the name
+// only once it is complete and closed: a failure at any step removes the new file and leaves an
+// earlier file exactly as it was, and a replaced file keeps its permissions. A file that the
+// user may not write is not replaced. Anything else (a device, a pipe) is written directly.
+//
+// Returns OUTPUT_WRITTEN, or OUTPUT_FAILED after a message on standard error that names the
+// output and the reason.
+int WriteChartOutput(const std::string& pathUtf8,
+                     const std::function<bool(std::FILE*)>& writeChart);
