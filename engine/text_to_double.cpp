@@ -83,24 +83,33 @@ bool IsOverflow(std::string_view number, bool hexadecimal) {
     return position * scale + exponent > 0;
 }
 
+// A converted number and the count of characters it took.
+struct Converted {
+    double value;
+    std::size_t length;
+};
+
 // Converts the number at the start of `text` (no white space, no sign); nothing when there is
 // none.
-std::optional<double> ConvertUnsigned(std::string_view text) {
+std::optional<Converted> ConvertUnsigned(std::string_view text) {
     const bool hexadecimal =
         text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     if (hexadecimal) {
         // "0x" must be followed by a hexadecimal digit, or a point and one: "0x" alone, "0xg"
         // or "0x.p1" read as the "0" before the 'x'.
         const std::string_view digits = text.substr(2, NumberLength(text.substr(2), true));
-        if (digits.empty()) return 0.0;  // the "0" before the 'x' is the number
+        if (digits.empty()) return Converted{0.0, 1};  // the "0" before the 'x' is the number
+        const std::size_t length = 2 + digits.size();
         double value = 0.0;
         const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value,
                                             std::chars_format::hex);
         if (result.ec == std::errc::result_out_of_range) {
-            return IsOverflow(digits, true) ? std::numeric_limits<double>::infinity() : 0.0;
+            return Converted{IsOverflow(digits, true) ? std::numeric_limits<double>::infinity()
+                                                      : 0.0,
+                             length};
         }
-        if (result.ec != std::errc()) return 0.0;
-        return value;
+        if (result.ec != std::errc()) return Converted{0.0, 1};
+        return Converted{value, length};
     }
     // Without digits only the words "inf", "infinity" and "nan" remain, which from_chars reads.
     const std::size_t length = NumberLength(text, false);
@@ -108,16 +117,19 @@ std::optional<double> ConvertUnsigned(std::string_view text) {
     double value = 0.0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
                                         std::chars_format::general);
+    const std::size_t used = static_cast<std::size_t>(result.ptr - number.data());
     if (result.ec == std::errc::result_out_of_range) {
-        return IsOverflow(number, false) ? std::numeric_limits<double>::infinity() : 0.0;
+        return Converted{IsOverflow(number, false) ? std::numeric_limits<double>::infinity() : 0.0,
+                         used};
     }
     if (result.ec != std::errc()) return std::nullopt;
-    return value;
+    return Converted{value, used};
 }
 
 }  // namespace
 
-double TextToDouble(std::string_view text) {
+double TextToDouble(std::string_view text, std::size_t& used) {
+    used = 0;
     std::size_t i = 0;
     while (i < text.size() && IsSpace(text[i])) ++i;
     bool negative = false;
@@ -129,7 +141,13 @@ double TextToDouble(std::string_view text) {
     // A second sign ("--5", "+-5") forms no number; from_chars would take the '-' itself.
     if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) return 0.0;
     // Without a number nothing is converted, and the sign does not count: "-abc" reads as +0.
-    const std::optional<double> magnitude = ConvertUnsigned(rest);
+    const std::optional<Converted> magnitude = ConvertUnsigned(rest);
     if (!magnitude) return 0.0;
-    return negative ? -*magnitude : *magnitude;
+    used = i + magnitude->length;
+    return negative ? -magnitude->value : magnitude->value;
+}
+
+double TextToDouble(std::string_view text) {
+    std::size_t used = 0;
+    return TextToDouble(text, used);
 }
