@@ -115,6 +115,40 @@ std::optional<double> ConvertUnsigned(std::string_view text) {
     return value;
 }
 
+bool StartsWithWord(std::string_view text, std::string_view lowerCaseWord) {
+    if (text.size() < lowerCaseWord.size()) return false;
+    for (std::size_t i = 0; i < lowerCaseWord.size(); ++i) {
+        const char c = text[i];
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != lowerCaseWord[i]) return false;
+    }
+    return true;
+}
+
+// The length of the number that ConvertUnsigned converts at the start of `text` (no white
+// space, no sign), as strtod delimits it; 0 when there is none. The words are those of strtod:
+// "inf", "infinity" and "nan", or "nan(" letters, digits and '_' ")", in any case.
+std::size_t UnsignedNumberLength(std::string_view text) {
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        const std::size_t digits = NumberLength(text.substr(2), true);
+        return digits == 0 ? 1 : 2 + digits;  // without hexadecimal digits: the "0"
+    }
+    if (const std::size_t length = NumberLength(text, false)) return length;
+    if (StartsWithWord(text, "infinity")) return 8;
+    if (StartsWithWord(text, "inf")) return 3;
+    if (!StartsWithWord(text, "nan")) return 0;
+    std::size_t i = 3;
+    if (i < text.size() && text[i] == '(') {
+        std::size_t j = i + 1;
+        while (j < text.size() && (IsDigit(text[j], true) || (text[j] >= 'g' && text[j] <= 'z') ||
+                                   (text[j] >= 'G' && text[j] <= 'Z') || text[j] == '_')) {
+            ++j;
+        }
+        if (j < text.size() && text[j] == ')') i = j + 1;
+    }
+    return i;
+}
+
 }  // namespace
 
 double TextToDouble(std::string_view text) {
@@ -132,4 +166,14 @@ double TextToDouble(std::string_view text) {
     const std::optional<double> magnitude = ConvertUnsigned(rest);
     if (!magnitude) return 0.0;
     return negative ? -*magnitude : *magnitude;
+}
+
+double TextToDouble(std::string_view text, std::size_t& used) {
+    // Delimited as TextToDouble reads: white space, one sign, then the number.
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t length = UnsignedNumberLength(text.substr(i));
+    used = length == 0 ? 0 : i + length;
+    return TextToDouble(text);
 }
