@@ -34,8 +34,9 @@ BOOL CPlenoroApp::InitInstance() {
     CPlenoroDlg dialog;
     m_pMainWnd = &dialog;
     // A dialog that could not be shown at all (under Wine: no display to show it on) ends the
-    // program with a failure status, so that whoever started it can tell.
-    m_exitCode = dialog.DoModal() == -1 ? 1 : 0;
+    // program with a status of its own, so that whoever started it can tell this from any other
+    // end, above all from one forced from outside.
+    m_exitCode = dialog.DoModal() == -1 ? kExitWindowNotShown : 0;
 
     shellManager.reset();
     return FALSE;

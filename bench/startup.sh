@@ -40,17 +40,23 @@ wine_alone() {
 # Milliseconds from starting COMMAND to a visible window titled "Plenoro", looked for every
 # 10 ms; the program is then stopped with everything else in the prefix. Now and then, on a busy
 # machine, the X server closes the first connection of Wine's desktop process as Wine starts from
-# cold, and Plenoro ends at once without a window (status 1). The run command then starts it once
-# more itself (that time counts); wine alone cannot: such a start is said on stderr, not
+# cold, and Plenoro ends at once without a window (status 75). The run command then starts it
+# once more itself (that time counts); wine alone cannot: such a start is said on stderr, not
 # counted, and taken again.
+# COMMAND runs in a process group of its own. Once a round is done, the prefix's wine server is
+# stopped and then that whole group (the run command with whatever it started), so that nothing a
+# round leaves behind can keep the benchmark waiting; should the command still not have ended
+# within 30 s, the benchmark says so and stops.
 time_to_dialog() {
     local start now status
     for _ in 1 2 3; do
         wineserver -k 2>/dev/null || true
         wineserver -w
         start=$(date +%s%N)
-        "$@" >"$work/program.log" 2>&1 &
+        set -m
+        "$@" </dev/null >"$work/program.log" 2>&1 &
         program_pid=$!
+        set +m
         now=
         until [[ -n $(xdotool search --onlyvisible --name '^Plenoro$' 2>/dev/null) ]]; do
             if program_ended; then
@@ -63,6 +69,9 @@ time_to_dialog() {
         done
         program_ended || now=$(date +%s%N)
         wineserver -k 2>/dev/null || true
+        kill -- -"$program_pid" 2>/dev/null || true
+        wait_until 30 program_ended ||
+            fail "$1 did not end within 30 s of stopping its Wine session and its process group"
         wait "$program_pid" 2>/dev/null || true
         program_pid=
         if [[ -n $now ]]; then

@@ -179,20 +179,23 @@ wine_server_running() {
 wine_server_running || echo now >&"$notice"
 exec {notice}>&-
 
-# Plenoro ends with status 1 at once when its window could not be shown at all: under Wine,
-# when Wine's desktop process could not open the display. Now and then, on a busy machine, the
-# X server closes that process's first connection as Wine starts from cold (about one cold start
-# in twenty was seen under Xvfb); once that Wine session has ended (its desktop process with
-# it), a second start opens the display as usual. Should that fail as well, the reason is said
-# in one line: without a word it would look as if Plenoro had not been started.
+# Plenoro ends at once with a status of its own, 75, when its window could not be shown at all:
+# under Wine, when Wine's desktop process could not open the display. Now and then, on a busy
+# machine, the X server closes that process's first connection as Wine starts from cold (about
+# one cold start in twenty was seen under Xvfb); once that Wine session has ended (its desktop
+# process with it), a second start opens the display as usual. Only that status is taken again:
+# any other, such as the 0 or 1 that Wine gives a program whose session was ended from outside
+# (wineserver -k), ends this command at once with it. Should the second start fail as well, the
+# reason is said in one line: without a word it would look as if Plenoro had not been started.
+window_not_shown=75
 status=0
 wine "$exe" || status=$?
-if ((status == 1)) && display_reachable; then
+if ((status == window_not_shown)) && display_reachable; then
     timeout 60 wineserver -w || true
     status=0
     wine "$exe" || status=$?
 fi
-if ((status == 1)); then
+if ((status == window_not_shown)); then
     if display_reachable; then
         echo "Plenoro's window could not be shown: Wine could not open the display '$DISPLAY'." >&2
     else

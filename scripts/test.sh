@@ -79,15 +79,6 @@ export WINEPREFIX=$PLENORO_TEST_WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="msco
 at_exit+=("WINEPREFIX=$(printf %q "$PLENORO_TEST_WINEPREFIX") wineserver -k")
 wineserver -p 2>/dev/null || true  # fails when a server already runs for the prefix: that one serves
 env -u DISPLAY wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-# Wine's desktop process starts with the first program that shows a window and ends soon after
-# the last one has gone; a test that starts just as it ends cannot create its dialog. A hidden
-# notepad (no display: Wine's headless driver) keeps it up for the whole run, until the server
-# is stopped at the end.
-env -u DISPLAY wine notepad </dev/null >/dev/null 2>&1 &
-for _ in $(seq 300); do
-    pgrep -f 'explorer.exe /desktop' >/dev/null && break
-    sleep 0.1
-done
 # Dialog tests run headless (Wine's null display) so that nothing appears on the desktop of the
 # person running them; the end-to-end test brings an X display of its own.
 unset DISPLAY

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Plenoro.exe where Wine cannot open the X display: with the desktop's driver only (as
 # scripts/run.sh sets it, no headless fallback) and DISPLAY naming a display that no server
-# serves, the main dialog cannot be shown. The program must end at once with status 1, not with
-# 0 as if the user had closed it.
+# serves, the main dialog cannot be shown. The program must end at once with its own status for
+# that, 75, not with 0 as if the user had closed it, nor with the 1 that Wine gives a program
+# ended from outside. The run command, on that display, must say in one line why it cannot start
+# Plenoro.
 #
 #   no_display.sh PLENORO_EXE
 set -euo pipefail
@@ -32,5 +34,14 @@ done
 status=0
 DISPLAY=:$number timeout 120 wine "$plenoro" >"$work/plenoro.log" 2>&1 </dev/null || status=$?
 ((status != 124)) || fail "Plenoro.exe did not end without a display (a window where none can be?)"
-((status == 1)) || fail "Plenoro.exe ended with status $status without a display, not 1: $(tail -n 5 "$work/plenoro.log")"
-echo "Plenoro.exe ended with status 1 without a display"
+((status == 75)) || fail "Plenoro.exe ended with status $status without a display, not 75: $(tail -n 5 "$work/plenoro.log")"
+echo "Plenoro.exe ended with status 75 without a display"
+
+# The run command stops before it builds or starts anything, in a throwaway home.
+status=0
+env -i PATH="$PATH" HOME="$work/home" DISPLAY=:$number timeout 120 \
+    "$here/../../scripts/run.sh" >"$work/run.log" 2>&1 </dev/null || status=$?
+((status == 1)) || fail "the run command ended with status $status without a display, not 1: $(cat "$work/run.log")"
+[[ $(wc -l <"$work/run.log") -eq 1 && $(<"$work/run.log") == *"':$number' cannot be reached"* ]] ||
+    fail "the run command did not say in one line that ':$number' cannot be reached: $(cat "$work/run.log")"
+echo "the run command: $(<"$work/run.log")"
