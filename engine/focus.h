@@ -1,6 +1,7 @@
-// Depth-of-field arithmetic in feet. Every step is one IEEE double operation in a fixed order
-// (the build forbids contraction into fused multiply-adds), so the results are the same bits on
-// every platform, which matters where a printed value sits next to a rounding boundary.
+// Depth-of-field arithmetic in feet (or in metres: the formulas hold in any one unit). Every step
+// is one IEEE double operation in a fixed order (the build forbids contraction into fused
+// multiply-adds), so the results are the same bits on every platform, which matters where a
+// printed value sits next to a rounding boundary.
 #pragma once
 
 // Millimetres per foot: the double product 25.4 * 12, one unit in the last place below the double
@@ -16,6 +17,11 @@ struct FocusLimits {
 
 // A length in millimetres as feet: a true division, never a multiplication by a reciprocal.
 double MillimetresToFeet(double lengthMm);
+
+// A length in millimetres as metres: a true division by 1000. (Multiplying by 0.001, which is
+// not exactly a thousandth, gives a different last bit for many lengths, 9 mm among them.)
+inline constexpr double MM_PER_METRE = 1000;
+double MillimetresToMetres(double lengthMm);
 
 // Hyperfocal distance f*f / (N*coc) + f, all lengths in feet.
 double ComputeHyperfocal(double focalLengthFt, double circleOfConfusionFt, double fNumber);

@@ -1,0 +1,70 @@
+// Charts for a kit of lenses: one request that every front end builds (the command line, the
+// web page), and one writer that hands the bytes to a sink. Feet, one lens and the text form
+// give exactly the dialog's chart file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class DistanceUnits { Feet, Metres };
+enum class ChartFormat { Text, Csv };
+
+// The numbers have passed the request checks (positive and finite). A first index above its
+// last gives an empty range, as in the dialog.
+struct ChartKitRequest {
+    std::vector<double> focalLengthsMm;  // one chart per lens, in this order
+    double circleOfConfusionMm = 0.02;
+    DistanceUnits units = DistanceUnits::Feet;
+    std::int32_t firstDistanceIndex = 0;
+    std::int32_t lastDistanceIndex = 0;
+    std::int32_t firstStopIndex = 0;
+    std::int32_t lastStopIndex = 0;
+    ChartFormat format = ChartFormat::Text;
+};
+
+// Where the chart's bytes go. The writer hands over whole lines (a text chart's line with its
+// CR LF; for CSV, the rows of one f-number), so a sink that flushes at each call shows a reader
+// only finished lines.
+class ChartSink {
+public:
+    virtual ~ChartSink() = default;
+    // Takes the bytes; false stops the writing.
+    virtual bool Write(std::string_view bytes) = 0;
+};
+
+// A stream open for writing in binary mode: each call is written and flushed, as the chart file
+// is. After a failure nothing more is written.
+class FileChartSink final : public ChartSink {
+public:
+    explicit FileChartSink(std::FILE* file) : file_(file) {}
+    bool Write(std::string_view bytes) override;
+
+private:
+    std::FILE* file_;
+};
+
+// Appends everything to a string.
+class StringChartSink final : public ChartSink {
+public:
+    bool Write(std::string_view bytes) override;
+    const std::string& text() const { return text_; }
+    std::string& text() { return text_; }
+
+private:
+    std::string text_;
+};
+
+// Writes the charts of the request to the sink:
+//  - Text: one chart per lens, in the request's order, separated by one empty line (CR LF).
+//    Feet: the dialog's chart, byte for byte. Metres: the lengths in mm divided by 1000, the
+//    distances read as metres, the same arithmetic and text, and a header of four lines
+//    ("Focal length: 50 mm", "Circle of confusion: 0.02 mm", "Distances in metres", "").
+//  - Csv: RFC 4180 with CR LF line ends, the header line
+//    "focal_length_mm,coc_mm,units,f_number,distance,near,far,hyperfocal", then one row per
+//    lens, f-number and distance in chart order, each field the text the chart shows.
+// Returns false, having written nothing, when the request has no lens or an index lies outside
+// its table, and false when the sink refuses a write (writing stops there).
+bool WriteChartKit(const ChartKitRequest& request, ChartSink& sink);
