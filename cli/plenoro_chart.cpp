@@ -1,24 +1,31 @@
 // plenoro-chart: writes the same depth-of-field chart as the dialog's "Create chart", from the
-// command line, to standard output or to a file of the user's choice. Nothing is shown in a
-// viewer and no question is waited for, so it serves scripts as well as people.
+// command line, to standard output or to a file of the user's choice; also for several lenses at
+// once, in metres, and as CSV for a spreadsheet. Nothing is shown in a viewer and no question is
+// waited for, so it serves scripts as well as people.
 //
-//   plenoro-chart [--focal-length MM] [--coc MM] [--distances FIRST..LAST]
-//                 [--f-stops FIRST..LAST] [--yes] [-o FILE]
+//   plenoro-chart [--focal-length MM...] [--coc MM | --sensor NAME] [--distances FIRST..LAST]
+//                 [--f-stops FIRST..LAST] [--units feet|metres] [--format text|csv] [--yes]
+//                 [-o FILE]
+//
+// The option texts are read by the engine's chart options (the web page reads its fields the
+// same way); this file parses the command line, reports problems and writes the bytes.
 //
 // Exit status: 0 the chart was written, 1 the output could not be written, 2 a refused value or
 // a usage error (message on standard error, nothing on standard output).
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "chart_file.h"
-#include "chart_request_validation.h"
-#include "tables.h"
+#include "chart_kit.h"
+#include "chart_options.h"
+#include "sensor_presets.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -32,108 +39,139 @@ constexpr int STATUS_CANNOT_WRITE = 1;
 constexpr int STATUS_REFUSED = 2;
 
 constexpr const char PROGRAM_NAME[] = "plenoro-chart";
-constexpr std::string_view RANGE_SEPARATOR = "..";
-constexpr std::string_view F_NUMBER_PREFIX = "f/";
 
-// The checks of the typed numbers reach the user on standard error. The question about a large
-// circle of confusion is answered by --yes alone: a script never waits for an answer.
-class CommandLinePrompt final : public ChartPrompt {
-public:
-    explicit CommandLinePrompt(bool answerYes) : answerYes_(answerYes) {}
+constexpr std::size_t HELP_WIDTH = 80;
+constexpr std::size_t HELP_OPTION_COLUMN = 25;
 
-    void ShowMessage(const char* text) override {
-        std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, text);
+// Appends the words of `text`, wrapped at HELP_WIDTH, the lines after the first indented by
+// `indent`; the first line goes on from `column`, where the text already there ends.
+void AppendWrapped(std::string& out, std::string_view text, std::size_t column,
+                   std::size_t indent) {
+    bool lineStart = true;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (word.empty()) continue;
+        if (!lineStart && column + 1 + word.size() > HELP_WIDTH) {
+            out += '\n';
+            out.append(indent, ' ');
+            column = indent;
+            lineStart = true;
+        }
+        if (!lineStart) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        lineStart = false;
     }
+    out += '\n';
+}
 
-    bool AskYesNo(const char* text, const char* caption) override {
-        if (answerYes_) return true;
+void AppendOption(std::string& out, std::string_view names, std::string_view description) {
+    out += "  ";
+    out += names;
+    std::size_t column = 2 + names.size();
+    if (column + 2 > HELP_OPTION_COLUMN) {  // too long for the column: the text goes below
+        out += '\n';
+        column = 0;
+    }
+    out.append(HELP_OPTION_COLUMN - column, ' ');
+    AppendWrapped(out, description, HELP_OPTION_COLUMN, HELP_OPTION_COLUMN);
+}
+
+// The whole --help text, at most HELP_WIDTH columns wide.
+std::string HelpText() {
+    std::string help = "Usage: " + std::string(PROGRAM_NAME) + " [OPTION]...\n\n";
+    AppendWrapped(help,
+                  "Writes depth-of-field charts: for each f-number and each subject distance of "
+                  "two ranges, the near and far limits of acceptable sharpness, and the "
+                  "hyperfocal distance. With the defaults, the same chart as Plenoro's \"Create "
+                  "chart\" (CR LF line ends).",
+                  0, 0);
+    help += "\nOptions:\n";
+    AppendOption(help, "--focal-length MM...",
+                 "focal length of the lens in mm (default: 50); several lenses give one chart "
+                 "each, in their order, with an empty line between them");
+    AppendOption(help, "--coc MM", "circle of confusion in mm (default: 0.02); see below");
+    AppendOption(help, "--sensor NAME",
+                 "the circle of confusion of a sensor (see below), in place of --coc");
+    AppendOption(help, "--distances FIRST..LAST",
+                 "first and last subject distance (default: 2..50), two of: " +
+                     DistanceLabelList());
+    AppendOption(help, "--f-stops FIRST..LAST",
+                 "first and last f-number (default: f/4..f/32), two of: " + FStopLabelList() +
+                     " (with or without f/). In both ranges FIRST comes before LAST.");
+    AppendOption(help, "--units UNITS",
+                 "distances in feet (default) or in metres (also: meters)");
+    AppendOption(help, "--format FORMAT",
+                 "text (default) or csv: one row per lens, f-number and distance, for a "
+                 "spreadsheet");
+    AppendOption(help, "--yes",
+                 "make the chart even with a circle of confusion above 0.1 mm, which is "
+                 "otherwise refused");
+    AppendOption(help, "-o, --output FILE",
+                 "write into FILE (created or replaced) instead of standard output");
+    AppendOption(help, "-h, --help", "show this help and exit");
+    AppendOption(help, "--version", "show the version and exit");
+    help += '\n';
+    AppendWrapped(help,
+                  "Numbers take a decimal point, not a comma (35.5), and may end in mm (35.5mm).",
+                  0, 0);
+    help += '\n';
+    AppendWrapped(help,
+                  "Which circle of confusion: 0.005 mm for a point-and-shoot camera, 0.02 mm for "
+                  "a DX (APS-C) sensor, 0.03 mm for full frame (FX); or name the sensor:",
+                  0, 0);
+    for (int i = 0; i < SensorPresetCount(); ++i) {
+        const SensorPreset& preset = SensorPresets()[i];
+        std::string line = "  " + std::string(preset.name);
+        line.append(17 - line.size(), ' ');
+        line += preset.circleOfConfusionText;
+        line.append(24 - line.size(), ' ');
+        line += preset.format;
+        help += line + '\n';
+    }
+    help += '\n';
+    AppendWrapped(help,
+                  "Exit status: 0 the chart was written, 1 the output cannot be written, 2 a "
+                  "value was refused or the command line is wrong (nothing is written then).",
+                  0, 0);
+    help += "\nExamples:\n"
+            "  plenoro-chart --focal-length 85 --coc 0.03 -o \"DOF 85mm.txt\"\n"
+            "  plenoro-chart --sensor full-frame --units metres --focal-length 24 35 50 85\n"
+            "  plenoro-chart --sensor aps-c --format csv -o lenses.csv --focal-length 18 55\n";
+    return help;
+}
+
+// A usage error: the message, and where to look, on standard error.
+int RefuseUsage(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n%s: run with --help for the options.\n", PROGRAM_NAME,
+                 message.c_str(), PROGRAM_NAME);
+    return STATUS_REFUSED;
+}
+
+// Whether an option's value is in fact the next option, taken as a value because the option's
+// own value was missing ("--focal-length -o out.txt"). A negative number is a value.
+bool LooksLikeOption(const std::string& value) {
+    if (value.size() < 2 || value[0] != '-') return false;
+    return !ReadStrictNumber(value).has_value();
+}
+
+// What the problems of the option texts say on standard error.
+void ReportProblem(const ChartOptionProblem& problem) {
+    if (problem.needsConfirmation) {
         std::fprintf(stderr, "%s: %s %s\n%s: pass --yes to write the chart all the same.\n",
-                     PROGRAM_NAME, caption, text, PROGRAM_NAME);
-        return false;
+                     PROGRAM_NAME, CONFIRMATION_CAPTION, problem.message.c_str(), PROGRAM_NAME);
+    } else if (problem.dialogMessage) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, problem.message.c_str());
+    } else {
+        const std::string option(ChartOptionFlag(problem.option));
+        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM_NAME, option.c_str(),
+                     problem.message.c_str());
     }
-
-private:
-    bool answerYes_;
-};
-
-// One of the two fixed tables as the range options see it: its labels, by index.
-struct TableLabels {
-    const char* what;  // names the entries in messages
-    int count;
-    std::string (*label)(int index);
-    std::string_view optionalPrefix;  // a label may be given without it ("4" for "f/4")
-};
-
-const TableLabels DISTANCE_LABELS = {"distances (feet)", DistanceTable::COUNT,
-                                     &DistanceTable::Label, {}};
-const TableLabels F_NUMBER_LABELS = {"f-numbers (with or without f/)", FStopTable::COUNT,
-                                     &FStopTable::Label, F_NUMBER_PREFIX};
-
-std::optional<int> IndexOfLabel(const TableLabels& table, std::string_view text) {
-    const std::string_view prefix = table.optionalPrefix;
-    for (int i = 0; i < table.count; ++i) {
-        const std::string label = table.label(i);
-        const std::string_view labelText(label);
-        if (text == labelText) return i;
-        if (!prefix.empty() && labelText.substr(0, prefix.size()) == prefix &&
-            text == labelText.substr(prefix.size())) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string ListOfLabels(const TableLabels& table) {
-    std::string list;
-    for (int i = 0; i < table.count; ++i) {
-        if (i > 0) list += ' ';
-        list += table.label(i);
-    }
-    return list;
-}
-
-struct IndexRange {
-    int first;
-    int last;
-};
-
-// Reads FIRST..LAST, two labels of the table. A first entry beyond the last is kept as given:
-// the chart then has no columns or no rows, as in the dialog. On failure, `problem` says why.
-std::optional<IndexRange> ParseRange(const TableLabels& table, std::string_view text,
-                                     std::string& problem) {
-    const std::size_t separator = text.find(RANGE_SEPARATOR);
-    if (separator == std::string_view::npos) {
-        problem = "expected FIRST..LAST, two of the " + std::string(table.what) + ": " +
-                  ListOfLabels(table);
-        return std::nullopt;
-    }
-    const std::string_view ends[2] = {text.substr(0, separator),
-                                      text.substr(separator + RANGE_SEPARATOR.size())};
-    std::optional<int> indices[2];
-    for (int end = 0; end < 2; ++end) {
-        indices[end] = IndexOfLabel(table, ends[end]);
-        if (!indices[end]) {
-            problem = "'" + std::string(ends[end]) + "' is not one of the " +
-                      std::string(table.what) + ": " + ListOfLabels(table);
-            return std::nullopt;
-        }
-    }
-    return IndexRange{*indices[0], *indices[1]};
-}
-
-// Refuses a range option's value while the arguments are parsed, naming the option.
-CLI::Validator RangeOf(const TableLabels& table) {
-    return CLI::Validator(
-        [&table](std::string& value) {
-            std::string problem;
-            ParseRange(table, value, problem);
-            return problem;
-        },
-        "");  // the option's type name already shows the form
-}
-
-std::string DefaultRange(const TableLabels& table, int first, int last) {
-    return table.label(first) + std::string(RANGE_SEPARATOR) + table.label(last);
 }
 
 // `error` is the errno of the failed write, or 0 where the C library set none.
@@ -143,20 +181,21 @@ void ReportWriteFailure(const std::string& where, int error) {
 }
 
 // Writes the chart's bytes to standard output, CR LF line ends as they are.
-int WriteToStandardOutput(const ChartRequest& request) {
+int WriteToStandardOutput(const ChartKitRequest& request) {
 #ifdef _WIN32
     // In text mode the C library would turn every LF into CR LF once more.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     errno = 0;
-    if (WriteChartText(request, stdout)) return STATUS_WRITTEN;
+    FileChartSink sink(stdout);
+    if (WriteChartKit(request, sink)) return STATUS_WRITTEN;
     ReportWriteFailure("standard output", errno);
     return STATUS_CANNOT_WRITE;
 }
 
 // Writes the chart into the file, created or emptied. A file that cannot be opened for writing
 // is left as it was; one that fails while it is written is reported, never passed as a chart.
-int WriteToFile(const ChartRequest& request, const std::string& path) {
+int WriteToFile(const ChartKitRequest& request, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         std::fprintf(stderr, "%s: cannot open '%s' for writing: %s\n", PROGRAM_NAME,
@@ -164,7 +203,8 @@ int WriteToFile(const ChartRequest& request, const std::string& path) {
         return STATUS_CANNOT_WRITE;
     }
     errno = 0;
-    const bool written = WriteChartText(request, file);
+    FileChartSink sink(file);
+    const bool written = WriteChartKit(request, sink);
     int error = errno;
     const bool closed = std::fclose(file) == 0;
     if (written && !closed) error = errno;
@@ -176,74 +216,86 @@ int WriteToFile(const ChartRequest& request, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Writes a depth-of-field chart: for each f-number of a range and each subject "
-                 "distance of a range, the near and far limits of acceptable sharpness in feet, "
-                 "and the hyperfocal distance. The same chart as Plenoro's \"Create chart\", "
-                 "with CR LF line ends.",
-                 PROGRAM_NAME);
-    app.footer("Exit status: 0 the chart was written, 1 the output cannot be written, 2 a value "
-               "was refused or the command line is wrong (nothing is written then).");
+    CLI::App app("", PROGRAM_NAME);
+    // The help text is written here, wrapped to 80 columns with the sensors listed; CLI11
+    // handles --help and --version as usual.
+    app.formatter_fn([](const CLI::App*, std::string, CLI::AppFormatMode) { return HelpText(); });
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.set_version_flag("--version", std::string(PROGRAM_NAME) + " " + PLENORO_VERSION);
-    app.failure_message([](const CLI::App*, const CLI::Error& error) {
-        return std::string(PROGRAM_NAME) + ": " + error.what() + "\n" + PROGRAM_NAME +
-               ": run with --help for the options.\n";
-    });
+    // Unknown options and stray arguments are collected, and reported below by name.
+    app.allow_extras();
 
-    // The numbers stay text here: they are read and checked exactly as the dialog's fields are.
-    std::string focalLengthText = "50";
-    std::string circleOfConfusionText = "0.02";
-    std::string distances = DefaultRange(DISTANCE_LABELS, DistanceTable::DEFAULT_FIRST_INDEX,
-                                         DistanceTable::DEFAULT_LAST_INDEX);
-    std::string fNumbers = DefaultRange(F_NUMBER_LABELS, FStopTable::DEFAULT_FIRST_INDEX,
-                                        FStopTable::DEFAULT_LAST_INDEX);
-    bool answerYes = false;
+    // The option texts stay text here: the engine's chart options read and check them.
+    ChartOptionTexts texts;
     std::string outputPath;
 
-    app.add_option("--focal-length", focalLengthText, "focal length of the lens, in mm")
-        ->type_name("MM")
-        ->capture_default_str();
-    app.add_option("--coc", circleOfConfusionText, "circle of confusion, in mm")
-        ->type_name("MM")
-        ->capture_default_str();
-    app.add_option("--distances", distances,
-                   "first and last column, two of: " + ListOfLabels(DISTANCE_LABELS))
-        ->type_name("FIRST..LAST")
-        ->check(RangeOf(DISTANCE_LABELS))
-        ->capture_default_str();
-    app.add_option("--f-stops", fNumbers,
-                   "first and last row, two of: " + ListOfLabels(F_NUMBER_LABELS) +
-                       " (with or without f/)")
-        ->type_name("FIRST..LAST")
-        ->check(RangeOf(F_NUMBER_LABELS))
-        ->capture_default_str();
-    app.add_flag("--yes", answerYes,
-                 "make the chart even with a circle of confusion above 0.1 mm, which is "
-                 "otherwise refused");
-    app.add_option("-o,--output", outputPath,
-                   "write the chart into FILE (created or replaced) instead of standard output")
-        ->type_name("FILE");
+    struct ValueOption {
+        const char* shownName;  // in messages
+        CLI::Option* option;
+    };
+    const ValueOption valueOptions[] = {
+        {"--focal-length", app.add_option("--focal-length", texts.focalLengths)
+                               ->expected(1, CLI::detail::expected_max_vector_size)
+                               ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)},
+        {"--coc", app.add_option("--coc", texts.circleOfConfusion)},
+        {"--sensor", app.add_option("--sensor", texts.sensor)},
+        {"--distances", app.add_option("--distances", texts.distances)},
+        {"--f-stops", app.add_option("--f-stops", texts.fStops)},
+        {"--units", app.add_option("--units", texts.units)},
+        {"--format", app.add_option("--format", texts.format)},
+        {"-o", app.add_option("-o,--output", outputPath)},
+    };
+    app.add_flag("--yes", texts.confirmLargeCircleOfConfusion);
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& request) {
+        return app.exit(request);  // the help on standard output, status 0
+    } catch (const CLI::CallForVersion& request) {
+        return app.exit(request);
+    } catch (const CLI::ArgumentMismatch&) {
+        // The arguments ran out before the last option's value: "--coc" (or "--coc=") at the end.
+        std::string option = argv[argc - 1];
+        option = option.substr(0, option.find('='));
+        return RefuseUsage(option + " needs a value");
     } catch (const CLI::ParseError& error) {
-        // --help and --version end here too, with status 0 and their text on standard output.
-        const int status = app.exit(error);
-        return status == 0 ? STATUS_WRITTEN : STATUS_REFUSED;
+        return RefuseUsage(error.what());
     }
 
-    CommandLinePrompt prompt(answerYes);
-    const std::optional<ValidatedLens> lens =
-        ValidateChartRequest(focalLengthText.c_str(), circleOfConfusionText.c_str(), prompt);
-    if (!lens) return STATUS_REFUSED;
+    // A value that is empty, or is the next option (which CLI11 takes as the value where the
+    // value is missing), is a missing value.
+    for (const ValueOption& value : valueOptions) {
+        for (const std::string& result : value.option->results()) {
+            if (result.empty() || LooksLikeOption(result)) {
+                return RefuseUsage(std::string(value.shownName) + " needs a value");
+            }
+        }
+    }
+    // CLI11 keeps an unknown option, a stray argument and the "--" that ends the options.
+    std::vector<std::string> extras = app.remaining();
+    const auto optionsEnd = std::find(extras.begin(), extras.end(), "--");
+    if (optionsEnd != extras.end()) extras.erase(optionsEnd);
+    if (!extras.empty()) {
+        const std::string& extra = extras.front();
+        // Whether it came after the "--", which makes every later argument a stray one.
+        bool afterOptionsEnd = false;
+        for (int i = 1; i < argc && argv[i] != extra; ++i) {
+            if (argv[i] == std::string_view("--")) afterOptionsEnd = true;
+        }
+        if (!afterOptionsEnd && extra.size() > 1 && extra[0] == '-' &&
+            !ReadStrictNumber(extra).has_value()) {
+            return RefuseUsage("unknown option '" + extra.substr(0, extra.find('=')) + "'");
+        }
+        std::string message = "unexpected argument '" + extra + "'";
+        if (afterOptionsEnd) message += " (after '--' nothing is read as an option)";
+        return RefuseUsage(message);
+    }
 
-    // Both ranges passed their checks while the arguments were parsed.
-    std::string ignored;
-    const IndexRange distanceRange = *ParseRange(DISTANCE_LABELS, distances, ignored);
-    const IndexRange stopRange = *ParseRange(F_NUMBER_LABELS, fNumbers, ignored);
-    const ChartRequest request{lens->focalLengthMm, lens->circleOfConfusionMm,
-                               distanceRange.first, distanceRange.last,
-                               stopRange.first,     stopRange.last};
-
-    return outputPath.empty() ? WriteToStandardOutput(request) : WriteToFile(request, outputPath);
+    const ChartOptionsResult result = ReadChartOptions(texts);
+    if (!result.request) {
+        for (const ChartOptionProblem& problem : result.problems) ReportProblem(problem);
+        return STATUS_REFUSED;
+    }
+    return outputPath.empty() ? WriteToStandardOutput(*result.request)
+                              : WriteToFile(*result.request, outputPath);
 }

@@ -17,12 +17,12 @@ std::optional<ValidatedLens> ValidateChartRequest(const char* focalLengthText,
                                                   ChartPrompt& prompt) {
     const double focalLengthMm = TextToDouble(focalLengthText);
     if (!IsUsableLength(focalLengthMm)) {
-        prompt.ShowMessage("Invalid value for focal length.");
+        prompt.ShowMessage(INVALID_FOCAL_LENGTH_MESSAGE);
         return std::nullopt;
     }
     const double circleOfConfusionMm = TextToDouble(circleOfConfusionText);
     if (!IsUsableLength(circleOfConfusionMm)) {
-        prompt.ShowMessage("Invalid value for circle of confusion.");
+        prompt.ShowMessage(INVALID_CIRCLE_OF_CONFUSION_MESSAGE);
         return std::nullopt;
     }
     if (circleOfConfusionMm > COC_CONFIRM_THRESHOLD_MM &&

@@ -16,6 +16,11 @@ public:
 // A circle of confusion above this (the double nearest to 0.1 mm) needs the user's confirmation.
 inline constexpr double COC_CONFIRM_THRESHOLD_MM = 0.1;
 
+// The messages of the checks.
+inline constexpr const char INVALID_FOCAL_LENGTH_MESSAGE[] = "Invalid value for focal length.";
+inline constexpr const char INVALID_CIRCLE_OF_CONFUSION_MESSAGE[] =
+    "Invalid value for circle of confusion.";
+
 struct ValidatedLens {
     double focalLengthMm;
     double circleOfConfusionMm;

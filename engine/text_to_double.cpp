@@ -130,17 +130,23 @@ double ReadHexadecimal(std::string_view number) {
     return value;
 }
 
+// A converted number and the count of characters it took.
+struct Converted {
+    double value;
+    std::size_t length;
+};
+
 // Converts the number at the start of `text` (no white space, no sign); nothing when there is
 // none.
-std::optional<double> ConvertUnsigned(std::string_view text) {
+std::optional<Converted> ConvertUnsigned(std::string_view text) {
     const bool hexadecimal =
         text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     if (hexadecimal) {
         // "0x" must be followed by a hexadecimal digit, or a point and one: "0x" alone, "0xg"
         // or "0x.p1" read as the "0" before the 'x'.
         const std::string_view digits = text.substr(2, NumberLength(text.substr(2), true));
-        if (digits.empty()) return 0.0;  // the "0" before the 'x' is the number
-        return ReadHexadecimal(digits);
+        if (digits.empty()) return Converted{0.0, 1};  // the "0" before the 'x' is the number
+        return Converted{ReadHexadecimal(digits), 2 + digits.size()};
     }
     // Decimal digits go to fast_float, which rounds them exactly (to nearest, ties to even,
     // subnormals included; overflow gives infinity and underflow zero). Without digits only the
@@ -151,12 +157,13 @@ std::optional<double> ConvertUnsigned(std::string_view text) {
     const auto result = fast_float::from_chars(number.data(), number.data() + number.size(), value,
                                                fast_float::chars_format::general);
     if (result.ec != std::errc()) return std::nullopt;
-    return value;
+    return Converted{value, static_cast<std::size_t>(result.ptr - number.data())};
 }
 
 }  // namespace
 
-double TextToDouble(std::string_view text) {
+double TextToDouble(std::string_view text, std::size_t& used) {
+    used = 0;
     std::size_t i = 0;
     while (i < text.size() && IsSpace(text[i])) ++i;
     bool negative = false;
@@ -165,10 +172,16 @@ double TextToDouble(std::string_view text) {
         ++i;
     }
     const std::string_view rest = text.substr(i);
-    // A second sign ("--5", "+-5") forms no number; from_chars would take the '-' itself.
+    // A second sign ("--5", "+-5") forms no number; a converter would take the '-' itself.
     if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) return 0.0;
     // Without a number nothing is converted, and the sign does not count: "-abc" reads as +0.
-    const std::optional<double> magnitude = ConvertUnsigned(rest);
+    const std::optional<Converted> magnitude = ConvertUnsigned(rest);
     if (!magnitude) return 0.0;
-    return negative ? -*magnitude : *magnitude;
+    used = i + magnitude->length;
+    return negative ? -magnitude->value : magnitude->value;
+}
+
+double TextToDouble(std::string_view text) {
+    std::size_t used = 0;
+    return TextToDouble(text, used);
 }

@@ -6,6 +6,11 @@
 // the number. Out-of-range values give +-infinity or +-0, as strtod gives them.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 double TextToDouble(std::string_view text);
+
+// The same reading; `used` is set to the count of characters the number took from the start of
+// the text (leading white space and sign included), 0 when the text starts with no number.
+double TextToDouble(std::string_view text, std::size_t& used);
