@@ -198,6 +198,13 @@ class Phone(PageCase):
             shots = pathlib.Path(os.environ.get("PLENORO_SCREENSHOTS", "."))
             browser.open_page(driver, [("focal-length", "35"), ("sensor", "full-frame"),
                                        ("units", "metres")])
+            # The form and the first chart, as tall as they are.
+            height = driver.execute_script(
+                "return Math.ceil(document.querySelector('figure.chart').getBoundingClientRect().bottom) + 16")
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 360, "height": height, "deviceScaleFactor": 2, "mobile": True})
+            browser.wait_for(driver, lambda d: d.execute_script("return innerHeight") == height,
+                             "the taller screen")
             driver.save_screenshot(str(shots / "web-phone.png"))
 
 
