@@ -53,6 +53,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::sort(perCall.begin(), perCall.end());
-    std::printf("%.3f\n", perCall[perCall.size() / 2]);
+    std::printf("%.3f %.3f\n", perCall.front(), perCall[perCall.size() / 2]);
     return 0;
 }
