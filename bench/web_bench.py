@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The web page's benchmark, in Debian's headless chromium (a benchmark, not a test):
  - the engine's time for the largest request (ten lenses, every distance and f-number), text and
    CSV: the page's module in chromium against the same glue built natively
