@@ -1,8 +1,12 @@
 #include "text_to_double.h"
 
-#include <charconv>
+#include <fast_float/fast_float.h>
+
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -45,14 +49,15 @@ std::size_t NumberLength(std::string_view text, bool hexadecimal) {
     return i;
 }
 
-// For a number (exactly as NumberLength delimits it) too large or too small for a double:
-// whether it is large. The decimal (or binary) exponent of its first non-zero digit is estimated
-// from the text; overflow and underflow lie hundreds of orders of magnitude apart, so the
-// estimate cannot confuse them.
-bool IsOverflow(std::string_view number, bool hexadecimal) {
-    // Decimal (or hexadecimal) places of the first non-zero digit: 3 for "123", -2 for "0.001".
-    long long position = 0;
-    bool seenNonZero = false;
+// The exact reading of a hexadecimal number (its digits, exactly as NumberLength delimits them,
+// without the "0x"): the significant digits are gathered into 64 bits, any non-zero digit beyond
+// them is remembered as lying below the last gathered bit, and the value is rounded once to the
+// nearest double, ties to even, with gradual underflow (subnormals), overflow to infinity and
+// underflow to zero. Integer arithmetic alone: no floating-point operation can round in between.
+double ReadHexadecimal(std::string_view number) {
+    std::uint64_t mantissa = 0;
+    long long binaryExponent = 0;   // the value is mantissa * 2^binaryExponent (+ sticky)
+    bool sticky = false;            // a non-zero digit below the gathered ones
     bool afterPoint = false;
     std::size_t i = 0;
     for (; i < number.size(); ++i) {
@@ -61,26 +66,68 @@ bool IsOverflow(std::string_view number, bool hexadecimal) {
             afterPoint = true;
             continue;
         }
-        if (!IsDigit(c, hexadecimal)) break;
-        if (c != '0') seenNonZero = true;
-        if (afterPoint && !seenNonZero) --position;
-        if (!afterPoint && seenNonZero) ++position;
+        if (!IsDigit(c, true)) break;
+        const unsigned digit = c <= '9' ? unsigned(c - '0') : unsigned((c | 0x20) - 'a' + 10);
+        if (mantissa < (std::uint64_t{1} << 60)) {  // room for four more bits
+            mantissa = mantissa * 16 + digit;
+            if (afterPoint) binaryExponent -= 4;
+        } else {
+            if (digit != 0) sticky = true;
+            if (!afterPoint) binaryExponent += 4;
+        }
     }
-    long long exponent = 0;
-    if (i < number.size()) {  // the exponent marker: the number ends with a whole exponent
+    if (i < number.size()) {  // 'p', an optional sign and decimal digits: the binary exponent
         ++i;
         bool negative = false;
         if (number[i] == '+' || number[i] == '-') {
             negative = number[i] == '-';
             ++i;
         }
+        long long exponent = 0;  // held below any reach of a double, so it cannot overflow
         for (; i < number.size(); ++i) {
             if (exponent < 1000000000LL) exponent = exponent * 10 + (number[i] - '0');
         }
-        if (negative) exponent = -exponent;
+        binaryExponent += negative ? -exponent : exponent;
     }
-    const long long scale = hexadecimal ? 4 : 1;  // a hexadecimal digit holds four bits
-    return position * scale + exponent > 0;
+    if (mantissa == 0) return 0.0;
+
+    int bits = 0;  // the mantissa's bit length
+    for (std::uint64_t m = mantissa; m != 0; m >>= 1) ++bits;
+    // The power of two of the leading bit, and how many bits the double keeps of the value: 53,
+    // fewer below the smallest normal double.
+    const long long leading = binaryExponent + bits - 1;
+    if (leading > 1023) return std::numeric_limits<double>::infinity();
+    const long long keep = leading >= -1022 ? 53 : leading + 1075;
+    if (keep < 0) return 0.0;  // below half the smallest subnormal
+    const long long shift = bits - keep;
+    std::uint64_t rounded = mantissa;
+    if (shift > 0) {
+        // shift <= 64; the bits shifted out, against half of the last bit kept.
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        const std::uint64_t rest = shift == 64 ? mantissa : mantissa & ((half << 1) - 1);
+        rounded = shift == 64 ? 0 : mantissa >> shift;
+        if (rest > half || (rest == half && (sticky || (rounded & 1) != 0))) ++rounded;
+    } else {
+        rounded <<= -shift;  // the value fits: exact
+    }
+    constexpr std::uint64_t hiddenBit = std::uint64_t{1} << 52;
+    std::uint64_t representation = 0;
+    if (keep < 53) {
+        // A subnormal: its biased exponent is 0, and a carry out of its top bit is exactly the
+        // smallest normal double's representation.
+        representation = rounded;
+    } else {
+        long long exponent = leading;
+        if (rounded == hiddenBit << 1) {  // the rounding carried into a new leading bit
+            rounded >>= 1;
+            ++exponent;
+        }
+        if (exponent > 1023) return std::numeric_limits<double>::infinity();
+        representation = (std::uint64_t(exponent + 1023) << 52) | (rounded - hiddenBit);
+    }
+    double value = 0.0;
+    std::memcpy(&value, &representation, sizeof value);
+    return value;
 }
 
 // Converts the number at the start of `text` (no white space, no sign); nothing when there is
@@ -93,24 +140,16 @@ std::optional<double> ConvertUnsigned(std::string_view text) {
         // or "0x.p1" read as the "0" before the 'x'.
         const std::string_view digits = text.substr(2, NumberLength(text.substr(2), true));
         if (digits.empty()) return 0.0;  // the "0" before the 'x' is the number
-        double value = 0.0;
-        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                            std::chars_format::hex);
-        if (result.ec == std::errc::result_out_of_range) {
-            return IsOverflow(digits, true) ? std::numeric_limits<double>::infinity() : 0.0;
-        }
-        if (result.ec != std::errc()) return 0.0;
-        return value;
+        return ReadHexadecimal(digits);
     }
-    // Without digits only the words "inf", "infinity" and "nan" remain, which from_chars reads.
+    // Decimal digits go to fast_float, which rounds them exactly (to nearest, ties to even,
+    // subnormals included; overflow gives infinity and underflow zero). Without digits only the
+    // words "inf", "infinity" and "nan" (with "nan(...)") remain, which it reads too.
     const std::size_t length = NumberLength(text, false);
     const std::string_view number = length > 0 ? text.substr(0, length) : text;
     double value = 0.0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
-                                        std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
-        return IsOverflow(number, false) ? std::numeric_limits<double>::infinity() : 0.0;
-    }
+    const auto result = fast_float::from_chars(number.data(), number.data() + number.size(), value,
+                                               fast_float::chars_format::general);
     if (result.ec != std::errc()) return std::nullopt;
     return value;
 }
@@ -160,7 +199,7 @@ double TextToDouble(std::string_view text) {
         ++i;
     }
     const std::string_view rest = text.substr(i);
-    // A second sign ("--5", "+-5") forms no number; from_chars would take the '-' itself.
+    // A second sign ("--5", "+-5") forms no number; a converter would take the '-' itself.
     if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) return 0.0;
     // Without a number nothing is converted, and the sign does not count: "-abc" reads as +0.
     const std::optional<double> magnitude = ConvertUnsigned(rest);

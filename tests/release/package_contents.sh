@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows download (the package target) and checks what a user unpacks from it: the
-# build's own Plenoro.exe and plenoro-chart.exe, README.txt and LICENSE.txt. The README is plain
-# text for Windows users; plenoro-chart.exe carries the version record of Plenoro.exe and a
-# manifest. Packs it a second time, later and in another time zone, and expects the same bytes.
+# build's own Plenoro.exe and plenoro-chart.exe, README.txt, LICENSE.txt and the web page
+# plenoro.html. The README is plain text for Windows users; plenoro-chart.exe carries the version
+# record of Plenoro.exe and a manifest. Packs it a second time, later and in another time zone,
+# and expects the same bytes.
 #
 #   package_contents.sh BUILD_TREE PACKAGE_NAME PLENORO_EXE PLENORO_CHART_EXE
 set -euo pipefail
@@ -29,7 +30,7 @@ rm "$work/first.zip"
 (cd "$work" && cmake -E tar xf "$zip")
 
 listing=$(cd "$work" && find . -type f | sort)
-expected=$(printf './%s\n' LICENSE.txt Plenoro.exe README.txt plenoro-chart.exe | sort)
+expected=$(printf './%s\n' LICENSE.txt Plenoro.exe README.txt plenoro-chart.exe plenoro.html | sort)
 [[ $listing == "$expected" ]] || fail "the zip holds"$'\n'"$listing"$'\n'"instead of"$'\n'"$expected"
 
 cmp -s "$work/Plenoro.exe" "$exe" || fail "the zip's Plenoro.exe is not the build's"

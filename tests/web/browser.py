@@ -1,0 +1,127 @@
+"""Debian's chromium, headless, driven through chromedriver (python3-selenium), for the page's
+tests and benchmark; and plenoro-chart, the native command line the page is compared with.
+
+The page and the program come from the environment: PLENORO_PAGE (plenoro.html) and
+PLENORO_CHART (plenoro-chart)."""
+import contextlib
+import os
+import pathlib
+import subprocess
+import tempfile
+import urllib.parse
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.support.ui import WebDriverWait
+
+PAGE = pathlib.Path(os.environ.get("PLENORO_PAGE", "plenoro.html")).resolve()
+CHART = os.environ.get("PLENORO_CHART", "plenoro-chart")
+# Generous: the machine may be busy; every wait ends as soon as its condition holds.
+WAIT_SECONDS = 90
+
+
+@contextlib.contextmanager
+def chromium(downloads=None, width=1280, height=900):
+    """A fresh headless chromium, with its own profile, that downloads into `downloads`."""
+    with tempfile.TemporaryDirectory(prefix="plenoro-chromium-") as profile:
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync",
+                     "--disable-dev-shm-usage", f"--user-data-dir={profile}",
+                     f"--window-size={width},{height}"):
+            options.add_argument(flag)
+        if downloads:
+            options.add_experimental_option("prefs", {
+                "download.default_directory": str(downloads),
+                "download.prompt_for_download": False,
+            })
+        service = Service(executable_path="/usr/bin/chromedriver")
+        driver = webdriver.Chrome(service=service, options=options)
+        try:
+            driver.set_script_timeout(WAIT_SECONDS)
+            if downloads:
+                driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                                       {"behavior": "allow", "downloadPath": str(downloads)})
+            yield driver
+        finally:
+            driver.quit()
+
+
+def page_address(query=None):
+    """The page's file:// address with the query (a list of pairs) in the address."""
+    address = PAGE.as_uri()
+    if query:
+        address += "?" + urllib.parse.urlencode(query)
+    return address
+
+
+def wait_for(driver, condition, what):
+    """Waits until condition(driver) is true (or a value), and returns it."""
+    return WebDriverWait(driver, WAIT_SECONDS, poll_frequency=0.05).until(
+        condition, message=f"waited {WAIT_SECONDS} s for {what}")
+
+
+def open_page(driver, query=None):
+    """Opens the page and waits for its first answer: a chart, or the problems."""
+    driver.get(page_address(query))
+    wait_for(driver, lambda d: d.execute_script("return document.body.dataset.state"),
+             "the page's first chart or problems")
+
+
+# The charts on the page: per lens the engine's header texts, the headings and the rows' cells.
+CHARTS_SCRIPT = """
+return [...document.querySelectorAll('figure.chart')].map((figure) => ({
+  focalLength: figure.dataset.focalLength, coc: figure.dataset.coc, units: figure.dataset.units,
+  headings: [...figure.querySelectorAll('thead th:not(.corner)')].map((c) => c.textContent),
+  rows: [...figure.querySelectorAll('tbody tr')].map((r) => [...r.children].map((c) => c.textContent)),
+}));
+"""
+
+
+def page_charts(driver):
+    return driver.execute_script(CHARTS_SCRIPT)
+
+
+def run_chart(arguments):
+    """plenoro-chart with the arguments: (status, stdout bytes, stderr text)."""
+    done = subprocess.run([CHART, *arguments], capture_output=True, timeout=WAIT_SECONDS)
+    return done.returncode, done.stdout, done.stderr.decode()
+
+
+def chart_lines(charts):
+    """The text chart that the page's charts stand for, laid out as the chart file lays out its
+    fields (right-aligned in columns of 9, 3 for the f-number and 6 for the hyperfocal distance;
+    a longer text written whole), lens after lens with an empty line between them."""
+    lines = []
+    for i, chart in enumerate(charts):
+        if i:
+            lines.append("")
+        lines.append(f"Focal length: {chart['focalLength']} mm")
+        if chart["units"] == "metres":
+            lines += [f"Circle of confusion: {chart['coc']} mm", "Distances in metres"]
+        else:
+            lines.append(f"Circle of confustion: {chart['coc']} mm")
+        lines.append("")
+        lines.append("".join(heading.rjust(9) for heading in chart["headings"]))
+        for row in chart["rows"]:
+            lines.append(row[0].rjust(3) + "".join(cell.rjust(9) for cell in row[1:-1])
+                         + row[-1].rjust(6))
+    return lines
+
+
+def wait_for_file(folder, name):
+    """The bytes of a finished download."""
+    path = pathlib.Path(folder) / name
+
+    def finished(_):
+        if not path.exists() or any(pathlib.Path(folder).glob("*.crdownload")):
+            return False
+        return True
+    WebDriverWait(None, WAIT_SECONDS, poll_frequency=0.05).until(
+        finished, message=f"waited {WAIT_SECONDS} s for the download {name}")
+    # Chromium renames the finished file into place: once it is there, it is whole.
+    return path.read_bytes()
+
+

@@ -1,0 +1,222 @@
+"""The page (plenoro.html) in Debian's headless chromium against the native plenoro-chart: the
+charts it shows for addresses and for typing, its messages, its downloads, offline use and a
+phone's width. Run: PLENORO_PAGE=... PLENORO_CHART=... python3 -m unittest page_test.<Class>"""
+import os
+import pathlib
+import tempfile
+import unittest
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import browser
+
+
+def chart_arguments(query):
+    """plenoro-chart's arguments for the address's query: the same option names."""
+    arguments = []
+    for name, value in query:
+        if name == "yes":
+            arguments.append("--yes")
+        elif name == "focal-length":
+            arguments += ["--focal-length", *value.split()]
+        else:
+            arguments += [f"--{name}", value]
+    return arguments
+
+
+class PageCase(unittest.TestCase):
+    def assert_page_shows_chart(self, driver, arguments):
+        """Every cell of the page's tables is the matching cell of plenoro-chart's chart."""
+        status, chart, errors = browser.run_chart(arguments)
+        self.assertEqual(status, 0, errors)
+        expected = chart.decode("ascii").split("\r\n")
+        self.assertEqual(expected.pop(), "")  # the last line's end
+        self.assertEqual(browser.chart_lines(browser.page_charts(driver)), expected)
+
+    def assert_refused(self, driver, arguments, field):
+        """No chart; the field's message is plenoro-chart's for the same options."""
+        status, _, errors = browser.run_chart(arguments)
+        self.assertEqual(status, 2)
+        message = browser.wait_for(
+            driver, lambda d: d.find_element(By.ID, f"{field}-message").text, f"{field}'s message")
+        self.assertIn(message.splitlines()[0], errors)
+        self.assertEqual(browser.page_charts(driver), [])
+        self.assertFalse(driver.find_element(By.ID, "download-text").is_enabled())
+
+
+class Addresses(PageCase):
+    """Addresses with the command line's option names show plenoro-chart's charts."""
+
+    CHARTS = [
+        [],  # the dialog's defaults: the example chart
+        [("focal-length", "24 35 85"), ("coc", "0.03"), ("distances", "1..30"),
+         ("f-stops", "f/2.8..f/22"), ("units", "metres")],
+        [("focal-length", "35"), ("sensor", "full-frame")],
+        [("focal-length", "90"), ("sensor", "four-thirds"), ("units", "meters")],
+        # the largest chart, five lenses
+        [("focal-length", "24 35 50 85 135"), ("coc", "0.02"), ("distances", "0.1..1000"),
+         ("f-stops", "f/1..f/128"), ("units", "metres")],
+        [("focal-length", "300"), ("coc", "0.005"), ("distances", "0.1..1000"),
+         ("f-stops", "1..128")],
+        [("focal-length", "50 50"), ("distances", "7..7"), ("f-stops", "f/8..f/8")],
+        [("focal-length", "150"), ("coc", "0.15"), ("yes", "")],
+    ]
+    REFUSED = [
+        ([("distances", "50..2")], "distances"),  # an empty range
+        ([("f-stops", "f/32..f/4")], "f-stops"),
+        ([("focal-length", "35,5")], "focal-length"),
+        ([("focal-length", "24 0 50")], "focal-length"),
+        ([("coc", "0.02"), ("sensor", "aps-c")], "coc"),
+    ]
+
+    def test_charts_and_refusals(self):
+        with browser.chromium() as driver:
+            for query in self.CHARTS:
+                with self.subTest(query=query):
+                    browser.open_page(driver, query)
+                    self.assertEqual(driver.execute_script("return document.body.dataset.state"), "chart")
+                    self.assert_page_shows_chart(driver, chart_arguments(query))
+            for query, field in self.REFUSED:
+                with self.subTest(query=query):
+                    browser.open_page(driver, query)
+                    self.assert_refused(driver, chart_arguments(query), field)
+
+
+class Typing(PageCase):
+    """Typing updates the chart and the address; refusals and the large circle's question."""
+
+    def test_typing(self):
+        with browser.chromium() as driver:
+            browser.open_page(driver)
+            history = driver.execute_script("return history.length")
+            focal = driver.find_element(By.ID, "focal-length")
+            focal.send_keys(Keys.CONTROL, "a")
+            focal.send_keys("24 35")
+            browser.wait_for(driver, lambda d: len(browser.page_charts(d)) == 2, "two charts")
+            self.assertIn("focal-length=24+35", driver.current_url)
+            self.assert_page_shows_chart(driver, ["--focal-length", "24", "35"])
+            self.assertEqual(driver.execute_script("return history.length"), history)
+
+            focal.send_keys(Keys.CONTROL, "a")
+            focal.send_keys("35,5")
+            browser.wait_for(driver, lambda d: not browser.page_charts(d), "the charts to go")
+            self.assert_refused(driver, ["--focal-length", "35,5"], "focal-length")
+            self.assertEqual(focal.get_attribute("aria-invalid"), "true")
+
+            focal.send_keys(Keys.CONTROL, "a")
+            focal.send_keys("85")
+            sensor = driver.find_element(By.ID, "sensor")
+            sensor.send_keys("full")  # picks "full-frame" from the list
+            browser.wait_for(driver, lambda d: "sensor=full-frame" in d.current_url, "the preset")
+            self.assertEqual(driver.find_element(By.ID, "coc").get_attribute("value"), "0.03")
+            self.assert_page_shows_chart(driver, ["--focal-length", "85", "--sensor", "full-frame"])
+
+            units = driver.find_element(By.ID, "units")
+            units.send_keys("m")
+            browser.wait_for(driver, lambda d: "units=metres" in d.current_url, "metres")
+            self.assert_page_shows_chart(driver, ["--focal-length", "85", "--sensor", "full-frame",
+                                                  "--units", "metres"])
+
+    def test_large_circle_of_confusion_asks_first(self):
+        with browser.chromium() as driver:
+            browser.open_page(driver, [("focal-length", "150")])
+            coc = driver.find_element(By.ID, "coc")
+            coc.send_keys(Keys.CONTROL, "a")
+            coc.send_keys("0.15")
+            confirm = driver.find_element(By.ID, "confirm")
+            browser.wait_for(driver, lambda d: confirm.is_displayed(), "the question")
+            self.assert_refused(driver, ["--focal-length", "150", "--coc", "0.15"], "coc")
+            confirm.click()
+            browser.wait_for(driver, lambda d: browser.page_charts(d), "the confirmed chart")
+            self.assertIn("yes=", driver.current_url)
+            self.assert_page_shows_chart(driver, ["--focal-length", "150", "--coc", "0.15", "--yes"])
+
+
+class Downloads(PageCase):
+    """Download gives plenoro-chart's bytes, as text and as CSV."""
+
+    def test_downloads(self):
+        query = [("focal-length", "24 50"), ("sensor", "aps-c"), ("distances", "0.5..100"),
+                 ("units", "metres")]
+        with tempfile.TemporaryDirectory(prefix="plenoro-downloads-") as folder:
+            with browser.chromium(downloads=folder) as driver:
+                browser.open_page(driver, query)
+                for button, name, form in (("download-text", "DepthOfFieldChart.txt", "text"),
+                                           ("download-csv", "DepthOfFieldChart.csv", "csv")):
+                    with self.subTest(form=form):
+                        driver.find_element(By.ID, button).click()
+                        got = browser.wait_for_file(folder, name)
+                        status, expected, errors = browser.run_chart(
+                            chart_arguments(query) + ["--format", form])
+                        self.assertEqual(status, 0, errors)
+                        self.assertEqual(got, expected)
+
+
+class Offline(PageCase):
+    """From disk with the network cut: the default chart, and nothing fetched from anywhere."""
+
+    def test_offline(self):
+        text = browser.PAGE.read_text(encoding="utf-8")
+        for scheme in ("http:", "https:"):
+            self.assertNotIn(scheme, text, "the page names a remote address")
+        with browser.chromium() as driver:
+            driver.execute_cdp_cmd("Network.enable", {})
+            driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+            browser.open_page(driver)
+            self.assert_page_shows_chart(driver, [])
+            fetched = driver.execute_script(
+                "return performance.getEntriesByType('resource').map((e) => e.name)")
+            self.assertEqual(fetched, [])
+
+
+class Phone(PageCase):
+    """At 360 x 740 CSS pixels: nothing wider than the screen, the wide chart in its own box,
+    inputs of 16 px and labelled; a screenshot for the README."""
+
+    def test_phone_width(self):
+        with browser.chromium() as driver:
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+            browser.open_page(driver, [("focal-length", "24 35 50 85 135"),
+                                       ("distances", "0.1..1000"), ("f-stops", "f/1..f/128")])
+            layout = driver.execute_script("""
+                const box = document.querySelector('.chart-box');
+                return { page: document.documentElement.scrollWidth, viewport: innerWidth,
+                         box: box.clientWidth, chart: box.scrollWidth };""")
+            self.assertEqual(layout["viewport"], 360)
+            self.assertLessEqual(layout["page"], layout["viewport"])
+            self.assertGreater(layout["chart"], layout["box"])  # it scrolls in its box
+            controls = driver.execute_script("""
+                return [...document.querySelectorAll('input, select')].map((c) => ({
+                  id: c.id, size: parseFloat(getComputedStyle(c).fontSize),
+                  labelled: c.labels.length > 0 }));""")
+            for control in controls:
+                self.assertGreaterEqual(control["size"], 16, control["id"])
+                self.assertTrue(control["labelled"], control["id"])
+            shots = pathlib.Path(os.environ.get("PLENORO_SCREENSHOTS", "."))
+            browser.open_page(driver, [("focal-length", "35"), ("sensor", "full-frame"),
+                                       ("units", "metres")])
+            # The form and the first chart, as tall as they are.
+            height = driver.execute_script(
+                "return Math.ceil(document.querySelector('figure.chart').getBoundingClientRect().bottom) + 16")
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 360, "height": height, "deviceScaleFactor": 2, "mobile": True})
+            browser.wait_for(driver, lambda d: d.execute_script("return innerHeight") == height,
+                             "the taller screen")
+            driver.save_screenshot(str(shots / "web-phone.png"))
+
+    def test_print_gives_the_charts_alone(self):
+        with browser.chromium() as driver:
+            browser.open_page(driver, [("focal-length", "24 35")])
+            driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+            shown = driver.execute_script("""
+                const visible = (e) => getComputedStyle(e).display !== 'none';
+                return { charts: [...document.querySelectorAll('figure.chart')].filter(visible).length,
+                         other: [...document.querySelectorAll('header, form, .downloads')].filter(visible).length };""")
+            self.assertEqual(shown, {"charts": 2, "other": 0})
+
+
+if __name__ == "__main__":
+    unittest.main()
