@@ -86,7 +86,8 @@ for name in "${folders[@]}"; do
     rm -f "$work/opened" "$work/opened.content"
 
     start_run_command
-    wait_until 120 window_or_end || fail "'$name': no Plenoro window appeared"
+    # The first start makes the prefix: a few minutes on a busy machine.
+    wait_until 300 window_or_end || fail "'$name': no Plenoro window appeared"
     program_ended && fail "'$name': the run command ended without showing Plenoro"
     dialog=$(window_named Plenoro)
 

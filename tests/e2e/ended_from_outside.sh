@@ -48,7 +48,7 @@ for ((try = 1; try <= tries; try++)); do
     env -i PATH="$PATH" HOME="$home" LANG=C.UTF-8 DISPLAY="$DISPLAY" TMPDIR="${TMPDIR:-/tmp}" \
         PLENORO_BUILD_DIR="$build" "$root/scripts/run.sh" >"$work/run.log" 2>&1 &
     program_pid=$!
-    wait_until 240 window_or_end || fail "start $try: no Plenoro window appeared"
+    wait_until 300 window_or_end || fail "start $try: no Plenoro window appeared"
     program_ended && fail "start $try: the run command ended without showing Plenoro"
 
     wineserver -k

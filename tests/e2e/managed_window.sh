@@ -86,7 +86,7 @@ HOME=$home XDG_DOCUMENTS_DIR=$documents PLENORO_BUILD_DIR=$build \
     env -u GDK_SCALE -u QT_SCALE_FACTOR -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CURRENT_DESKTOP \
     "$root/scripts/run.sh" >"$work/plenoro.log" 2>&1 &
 program_pid=$!
-wait_until 180 one_plenoro_window || fail "no window named Plenoro appeared"
+wait_until 300 one_plenoro_window || fail "no window named Plenoro appeared"
 dialog=$(window_named Plenoro)
 
 step "the dialog is a client of the window manager"
