@@ -143,7 +143,9 @@ function chartTable(lens) {
   headRow.append(element('th', { scope: 'col', class: 'corner', 'aria-label': 'f-number' }, 'f/'));
   for (const distance of lens.distances) headRow.append(element('th', { scope: 'col' }, distance));
   headRow.append(element('th', { scope: 'col', class: 'hyper' }, 'hyper'));
-  table.append(element('thead')).append(headRow);
+  const head = element('thead');
+  head.append(headRow);
+  table.append(head);
   const body = element('tbody');
   for (const stop of lens.stops) {
     const row = element('tr');
@@ -213,6 +215,8 @@ function addressOf(state) {
   query.set('f-stops', state.fStops);
   query.set('units', state.units);
   if (state.confirmed) query.set('yes', '');
+  const view = new URLSearchParams(location.search).get('view');  // the pocket cards' view=cards
+  if (view) query.set('view', view);
   return `${location.pathname}?${query}`;
 }
 
@@ -247,6 +251,11 @@ function showProblems(problems) {
   $('confirm').hidden = !problems.some((p) => p.needsConfirmation);
 }
 
+// The charts shown, for the pocket cards (cards.js), which lay them out for printing.
+function announceCharts(lenses) {
+  document.dispatchEvent(new CustomEvent('plenoro-charts', { detail: { lenses, sensor: $('sensor').value } }));
+}
+
 // Makes the chart of the state, shows it (or the problems), and puts the request in the
 // address, replacing the current history entry.
 function update() {
@@ -259,12 +268,15 @@ function update() {
     charts = null;
     $('charts').replaceChildren();
     $('status').textContent = 'No chart until the values marked above are corrected.';
+    announceCharts([]);
     document.body.dataset.state = 'problems';
     return;
   }
   charts = { text: text.bytes, csv: csv.bytes };
-  $('charts').replaceChildren(...lensCharts(decoder.decode(csv.bytes)).map(chartTable));
+  const lenses = lensCharts(decoder.decode(csv.bytes));
+  $('charts').replaceChildren(...lenses.map(chartTable));
   $('status').textContent = '';
+  announceCharts(lenses);
   document.body.dataset.state = 'chart';
 }
 
