@@ -22,6 +22,8 @@ windows=("${run[@]}" googletest libcli11-dev)
 desktop=(xvfb xauth xdotool imagemagick x11-utils openbox desktop-file-utils libglib2.0-bin)
 fuzz=(clang libclang-rt-14-dev libgmp-dev)
 bench=(hyperfine)
+# the pocket cards' tests read the printed PDF
+cards=(poppler-utils)
 
 wanted=()
 for group in "${@:-all}"; do
@@ -32,7 +34,7 @@ for group in "${@:-all}"; do
         desktop) wanted+=("${desktop[@]}") ;;
         fuzz) wanted+=("${fuzz[@]}") ;;
         bench) wanted+=("${bench[@]}") ;;
-        all) wanted+=("${native[@]}" "${windows[@]}" "${desktop[@]}" "${fuzz[@]}") ;;
+        all) wanted+=("${native[@]}" "${windows[@]}" "${desktop[@]}" "${fuzz[@]}" "${cards[@]}") ;;
         *) echo "install-deps: unknown group '$group' (run, native, windows, desktop, fuzz, bench, all)" >&2
            exit 2 ;;
     esac

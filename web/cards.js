@@ -31,25 +31,19 @@ function element(name, attributes = {}, text = undefined) {
 const mm = (px) => px / PX_PER_MM;
 const plural = (count, one, many) => `${count} ${count === 1 ? one : many}`;
 
-// The margin of the cards' @page rule (cards.css), in mm: the one place it is set.
-function pageMargin() {
-  for (const sheet of document.styleSheets) {
-    for (const rule of sheet.cssRules) {
-      if (rule instanceof CSSPageRule && rule.selectorText === 'cards') {
-        const probe = element('div', { style: `position: absolute; width: ${rule.style.marginLeft}` });
-        document.body.append(probe);
-        const margin = mm(probe.getBoundingClientRect().width);
-        probe.remove();
-        return margin;
-      }
-    }
-  }
-  return 10;
+// The page margin of the print (cards.css's @page rule, the last that sets one), in mm: the
+// one place it is set.
+function pageMargin(measure) {
+  const rules = [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules]);
+  const rule = rules.findLast((r) => r instanceof CSSPageRule && r.style.marginLeft);
+  const probe = element('div', { style: `position: absolute; width: ${rule.style.marginLeft}` });
+  measure.replaceChildren(probe);
+  return mm(probe.getBoundingClientRect().width);
 }
 
 // The sheet: where cards may go, in mm.
-function sheetArea() {
-  const margin = pageMargin();
+function sheetArea(measure) {
+  const margin = pageMargin(measure);
   return { margin, width: Math.floor(COMMON_PAPER.width - 2 * margin - 0.5),
            height: Math.floor(COMMON_PAPER.height - 2 * margin - 0.5) };
 }
@@ -251,7 +245,7 @@ function summary(cardCount, sheetCount, split) {
 }
 
 function showCards({ lenses, sensor }) {
-  const area = sheetArea();
+  const area = sheetArea(measure);
   const cards = lenses.flatMap((lens, index) => lensCards(measure, lens, sensor).map((card) => {
     card.dataset.lens = String(index);
     return card;
