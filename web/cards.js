@@ -62,7 +62,7 @@ function cardElement(lens, sensor, size, [rowStart, rowEnd], [columnStart, colum
   const card = element('article', { class: 'card', 'data-part': part, 'data-type-pt': String(size) });
   card.style.fontSize = `${size}pt`;
   const setting = sensor || `CoC ${lens.coc} mm`;
-  const title = element('h2', { class: 'card-title' });
+  const title = element('h3', { class: 'card-title' });
   title.append(element('span', {}, `${lens.focalLength} mm · ${setting} · ${lens.units}`));
   if (part) title.append(element('span', { class: 'card-part' }, part));
   card.append(title);
@@ -268,6 +268,7 @@ function inCardsView() {
 // The address says which view shows: view=cards the cards, otherwise the form and charts.
 function showView() {
   document.body.classList.toggle('cards-view', inCardsView());
+  if (inCardsView()) showPending();
 }
 
 function enterCardsView() {
@@ -290,7 +291,26 @@ function leaveCardsView() {
   showView();
 }
 
-document.addEventListener('plenoro-charts', (event) => showCards(event.detail));
+// The charts to lay out next. In the cards view they are laid out at once; behind the form,
+// where only the count shows, once the typing pauses: a large kit takes a moment to lay out.
+let pending = null;
+let pendingTimer = 0;
+
+function showPending() {
+  clearTimeout(pendingTimer);
+  if (pending) showCards(pending);
+  pending = null;
+}
+
+document.addEventListener('plenoro-charts', (event) => {
+  pending = event.detail;
+  $('print-cards').disabled = !pending.lenses.length;
+  if (inCardsView()) showPending();
+  else {
+    clearTimeout(pendingTimer);
+    pendingTimer = setTimeout(showPending, 150);
+  }
+});
 addEventListener('popstate', showView);
 $('print-cards').addEventListener('click', () => {
   enterCardsView();

@@ -236,8 +236,9 @@ class PrintButton(unittest.TestCase):
     def test_print_cards_button(self):
         with browser.chromium() as driver:
             browser.open_page(driver, [("focal-length", "24 35")])
-            note = driver.find_element(By.ID, "print-cards-note").text
-            self.assertEqual(note, "2 cards on 1 sheet of A4 or US Letter.")
+            note = "2 cards on 1 sheet of A4 or US Letter."
+            browser.wait_for(driver, lambda d: d.find_element(By.ID, "print-cards-note").text == note,
+                             "the count of cards beside the button")
             driver.find_element(By.ID, "print-cards").click()
             browser.wait_for(driver, lambda d: "view=cards" in d.current_url, "the cards view")
             self.assertTrue(driver.find_element(By.ID, "cards").is_displayed())
