@@ -224,7 +224,7 @@ class PrintedCards(unittest.TestCase):
                     self.assertGreater(darkest(gray, width, px(cx + 2.5 * out_x), px(cy + 2.5 * out_y)), 240)
             shots = os.environ.get("PLENORO_SCREENSHOTS")
             if shots:
-                subprocess.run(["pdftoppm", "-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile",
+                subprocess.run(["pdftoppm", "-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile",
                                 str(pdf), str(pathlib.Path(shots) / "web-cards")],
                                check=True, timeout=browser.WAIT_SECONDS)
 
