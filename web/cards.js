@@ -15,8 +15,7 @@ const MIN_CARD_WIDTH = 62;                 // mm: room for the title line and th
 // cards (and the border around them) holds the marks of both.
 const MARK_REACH = 4;
 const GUTTER = 2 * MARK_REACH;
-// The paper: the page area common to A4 (210 x 297 mm) and US Letter (215.9 x 279.4 mm) within
-// the margins of cards.css's @page, less half a millimetre for the printer's rounding.
+// The paper both A4 (210 x 297 mm) and US Letter (215.9 x 279.4 mm) hold, mm.
 const COMMON_PAPER = { width: 210, height: 279.4 };
 
 const $ = (id) => document.getElementById(id);
@@ -41,7 +40,8 @@ function pageMargin(measure) {
   return mm(probe.getBoundingClientRect().width);
 }
 
-// The sheet: where cards may go, in mm.
+// The sheet: where cards may go on A4 and on US Letter alike, in mm: the paper both hold
+// within the print's margins, less half a millimetre for the printer's rounding.
 function sheetArea(measure) {
   const margin = pageMargin(measure);
   return { margin, width: Math.floor(COMMON_PAPER.width - 2 * margin - 0.5),
