@@ -23,3 +23,17 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_PLENORO_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package-time.cmake)
 include(CPack)
+
+# The web page, plenoro.html, made by a WebAssembly build tree of its own inside this one (it
+# takes another compiler) whenever this tree is built; the zip carries it beside the programs,
+# and a double-click opens it in the browser.
+set(web_tree ${PROJECT_BINARY_DIR}/web-page)
+add_custom_command(OUTPUT ${web_tree}/CMakeCache.txt
+    COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${web_tree} -G ${CMAKE_GENERATOR}
+            -DCMAKE_BUILD_TYPE=Release -DPLENORO_BUILD_TESTS=OFF
+            -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/wasm32-wasi.cmake
+    COMMENT "Configuring the web page's WebAssembly tree" VERBATIM)
+add_custom_target(plenoro_web_page ALL
+    COMMAND ${CMAKE_COMMAND} --build ${web_tree} --target plenoro_page
+    DEPENDS ${web_tree}/CMakeCache.txt BYPRODUCTS ${web_tree}/web/plenoro.html VERBATIM)
+install(FILES ${web_tree}/web/plenoro.html DESTINATION .)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Plenoro need, when missing.
 #
-#   scripts/install-deps.sh [run|native|windows|desktop|fuzz|bench|all]...
+#   scripts/install-deps.sh [run|native|windows|desktop|fuzz|bench|web|webtest|all]...
 #
 # run:     building Plenoro.exe and running it on the desktop (scripts/run.sh), nothing more:
 #          the cross compiler, Wine, and what the run command asks the desktop (window manager,
@@ -12,18 +12,24 @@
 #          screenshots), and the checkers of the menu entry
 # fuzz:    clang with libFuzzer and the sanitizers, GMP for the fuzz targets' exact arbiters
 # bench:   hyperfine, for bench/cli_startup.sh
+# web:     the web page (scripts/run.sh --web): clang 19 for wasm32-wasi with its wasi-libc and
+#          libc++, and the desktop's browser
+# webtest: the web page's tests and benchmark: node, Debian's chromium with its chromedriver and
+#          python3-selenium
 set -euo pipefail
 
 run=(cmake ninja-build g++-mingw-w64-x86-64-win32 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
-     wine wine64 fonts-wine procps util-linux xdg-utils file python3 x11-utils x11-xserver-utils)
+     wine wine64 fonts-wine procps util-linux xdg-utils file python3 x11-utils x11-xserver-utils
+     libfast-float-dev)
 native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev locales
-        libdouble-conversion-dev libcli11-dev)
+        libdouble-conversion-dev libcli11-dev libfast-float-dev)
 windows=("${run[@]}" googletest libcli11-dev)
 desktop=(xvfb xauth xdotool imagemagick x11-utils openbox desktop-file-utils libglib2.0-bin)
-fuzz=(clang libclang-rt-14-dev libgmp-dev)
+fuzz=(clang libclang-rt-14-dev libgmp-dev libfast-float-dev)
 bench=(hyperfine)
-# the pocket cards' tests read the printed PDF
-cards=(poppler-utils)
+web=(cmake ninja-build python3 xdg-utils libfast-float-dev clang-19 lld-19 wasi-libc
+     libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32)
+webtest=("${web[@]}" nodejs chromium chromium-driver python3-selenium poppler-utils)
 
 wanted=()
 for group in "${@:-all}"; do
@@ -34,8 +40,10 @@ for group in "${@:-all}"; do
         desktop) wanted+=("${desktop[@]}") ;;
         fuzz) wanted+=("${fuzz[@]}") ;;
         bench) wanted+=("${bench[@]}") ;;
-        all) wanted+=("${native[@]}" "${windows[@]}" "${desktop[@]}" "${fuzz[@]}" "${cards[@]}") ;;
-        *) echo "install-deps: unknown group '$group' (run, native, windows, desktop, fuzz, bench, all)" >&2
+        web) wanted+=("${web[@]}") ;;
+        webtest) wanted+=("${webtest[@]}") ;;
+        all) wanted+=("${native[@]}" "${windows[@]}" "${desktop[@]}" "${fuzz[@]}" "${webtest[@]}") ;;
+        *) echo "install-deps: unknown group '$group' (run, native, windows, desktop, fuzz, bench, web, webtest, all)" >&2
            exit 2 ;;
     esac
 done

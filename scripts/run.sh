@@ -10,6 +10,7 @@
 #   scripts/run.sh                starts Plenoro
 #   scripts/run.sh --install      adds Plenoro to this user's applications menu
 #   scripts/run.sh --uninstall    takes it out of the menu again
+#   scripts/run.sh --web          builds the web page, plenoro.html, and opens it in the browser
 #
 #   PLENORO_BUILD_DIR  the Windows build tree to use (default: build/windows in the checkout)
 #
@@ -25,7 +26,14 @@ case ${1:-} in
     --install | --uninstall)
         "$root/scripts/install-deps.sh" run
         exec "$root/tools/menu-entry" "${1#--}" "$root/scripts/run.sh" ;;
-    *) echo "usage: scripts/run.sh [--install | --uninstall]" >&2; exit 2 ;;
+    --web)
+        "$root/scripts/install-deps.sh" web
+        cmake -S "$root" -B "$root/build/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+              -DCMAKE_TOOLCHAIN_FILE="$root/cmake/wasm32-wasi.cmake" -DPLENORO_BUILD_TESTS=OFF >/dev/null
+        cmake --build "$root/build/wasm" --target plenoro_page
+        echo "Opening $root/build/wasm/web/plenoro.html"
+        exec xdg-open "$root/build/wasm/web/plenoro.html" ;;
+    *) echo "usage: scripts/run.sh [--install | --uninstall | --web]" >&2; exit 2 ;;
 esac
 
 # Without a display Wine would fail slowly and noisily: say so in one line and stop.

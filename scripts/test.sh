@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Plenoro and runs every test: the engine natively (with the number-text comparison
 # against double-conversion), the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, a short run of each fuzz target, then the engine, the program's
+# UndefinedBehaviorSanitizer, a short run of each fuzz target, the web page (the engine in
+# WebAssembly against plenoro-chart, the page in headless chromium), then the engine, the program's
 # dialogs and the end-to-end runs of Plenoro.exe under Wine, and the release checks (two clean
 # builds of Plenoro.exe compared, the Windows zip's contents). Installs the Debian packages it needs
 # first. The last line of output is "N passed, N failed" over every test it ran; the exit status
@@ -60,6 +61,13 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLENORO_FUZZ=ON \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build/fuzz
 ctest_stage build/fuzz
+
+echo "== The web page: the engine in WebAssembly against plenoro-chart, the page in headless chromium"
+cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLENORO_BUILD_TESTS=ON \
+      -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake \
+      -DPLENORO_NATIVE_CHART="$root/build/native/cli/plenoro-chart" >/dev/null
+cmake --build build/wasm
+ctest_stage build/wasm
 
 echo "== Windows build and tests under Wine"
 # A tree configured before the build took mingw-w64's Win32 thread model keeps its old compiler

@@ -50,7 +50,7 @@ function listTexts(list, field = 0) {
 function optionTexts(state) {
   return [
     [OPTION.focalLength, state.focalLength],
-    [OPTION.coc, state.sensor ? '' : state.coc],
+    [OPTION.coc, state.coc],
     [OPTION.sensor, state.sensor],
     [OPTION.distances, state.distances],
     [OPTION.fStops, state.fStops],
@@ -202,15 +202,15 @@ function stateFromAddress() {
   take('f-stops', 'fStops');
   take('units', 'units');
   state.confirmed = query.has('yes');
-  if (query.has('sensor') && !query.has('coc')) state.coc = '';
+  if (query.has('sensor') && !query.has('coc')) state.coc = '';  // the preset's value
   return state;
 }
 
 function addressOf(state) {
   const query = new URLSearchParams();
   query.set('focal-length', state.focalLength);
+  if (state.coc || !state.sensor) query.set('coc', state.coc);
   if (state.sensor) query.set('sensor', state.sensor);
-  else query.set('coc', state.coc);
   query.set('distances', state.distances);
   query.set('f-stops', state.fStops);
   query.set('units', state.units);
@@ -236,6 +236,10 @@ function showState(state) {
   if (stopLabels.includes(lastStop)) $('last-stop').value = lastStop;
   $('units').value = state.units === 'meters' ? 'metres' : state.units;
 }
+
+// An empty field stands for the default, as an option left out of a command line does.
+$('focal-length').placeholder = DEFAULTS.focalLength;
+$('coc').placeholder = DEFAULTS.coc;
 
 let state = stateFromAddress();
 let charts = null;  // the text chart's bytes of what is shown, for Download
@@ -298,9 +302,10 @@ $('request').addEventListener('input', (event) => {
     $('sensor').value = '';
   } else if (event.target.id === 'sensor') {
     const preset = sensors.find((sensor) => sensor.name === $('sensor').value);
-    state = { ...state, sensor: preset ? preset.name : '', coc: preset ? preset.coc : $('coc').value,
+    // A preset replaces the typed circle of confusion; the field shows the preset's.
+    state = { ...state, sensor: preset ? preset.name : '', coc: preset ? '' : $('coc').value,
               confirmed: false };
-    $('coc').value = state.coc;
+    if (preset) $('coc').value = preset.coc;
   }
   readForm();
   update();

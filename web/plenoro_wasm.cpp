@@ -16,7 +16,13 @@
 #include "sensor_presets.h"
 #include "tables.h"
 
+// Exported under its own name from the module; a plain C function elsewhere (the native
+// benchmark calls the same functions).
+#ifdef __wasm__
 #define PLENORO_EXPORT(name) extern "C" __attribute__((export_name(#name)))
+#else
+#define PLENORO_EXPORT(name) extern "C"
+#endif
 
 namespace {
 

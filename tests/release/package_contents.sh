@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows download (the package target) and checks what a user unpacks from it: the
-# build's own Plenoro.exe, README.txt and LICENSE.txt, the two texts with Windows line ends.
+# build's own Plenoro.exe, README.txt and LICENSE.txt, the two texts with Windows line ends, and
+# the web page plenoro.html.
 # Packs it a second time, later and in another time zone, and expects the same bytes.
 #
 #   package_contents.sh BUILD_TREE PACKAGE_NAME PLENORO_EXE
@@ -27,7 +28,7 @@ rm "$work/first.zip"
 (cd "$work" && cmake -E tar xf "$zip")
 
 listing=$(cd "$work" && find . -type f | sort)
-expected=$(printf './%s\n' LICENSE.txt Plenoro.exe README.txt)
+expected=$(printf './%s\n' LICENSE.txt Plenoro.exe README.txt plenoro.html | sort)
 [[ $listing == "$expected" ]] || fail "the zip holds"$'\n'"$listing"$'\n'"instead of"$'\n'"$expected"
 
 cmp -s "$work/Plenoro.exe" "$exe" || fail "the zip's Plenoro.exe is not the build's"

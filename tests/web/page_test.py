@@ -89,13 +89,14 @@ class Typing(PageCase):
     def test_typing(self):
         with browser.chromium() as driver:
             browser.open_page(driver)
+            history = driver.execute_script("return history.length")
             focal = driver.find_element(By.ID, "focal-length")
             focal.send_keys(Keys.CONTROL, "a")
             focal.send_keys("24 35")
             browser.wait_for(driver, lambda d: len(browser.page_charts(d)) == 2, "two charts")
             self.assertIn("focal-length=24+35", driver.current_url)
             self.assert_page_shows_chart(driver, ["--focal-length", "24", "35"])
-            self.assertEqual(driver.execute_script("return history.length"), 1)
+            self.assertEqual(driver.execute_script("return history.length"), history)
 
             focal.send_keys(Keys.CONTROL, "a")
             focal.send_keys("35,5")
@@ -197,6 +198,13 @@ class Phone(PageCase):
             shots = pathlib.Path(os.environ.get("PLENORO_SCREENSHOTS", "."))
             browser.open_page(driver, [("focal-length", "35"), ("sensor", "full-frame"),
                                        ("units", "metres")])
+            # The form and the first chart, as tall as they are.
+            height = driver.execute_script(
+                "return Math.ceil(document.querySelector('figure.chart').getBoundingClientRect().bottom) + 16")
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 360, "height": height, "deviceScaleFactor": 2, "mobile": True})
+            browser.wait_for(driver, lambda d: d.execute_script("return innerHeight") == height,
+                             "the taller screen")
             driver.save_screenshot(str(shots / "web-phone.png"))
 
 

@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""The web page's benchmark, in Debian's headless chromium (a benchmark, not a test):
+ - the engine's time for the largest request (ten lenses, every distance and f-number), text and
+   CSV: the page's module in chromium against the same glue built natively
+   (build/native/bench/web_engine_bench), median of the rounds, and their ratio;
+ - from opening plenoro.html (file://) to the default chart in the page, median of fresh loads;
+ - the size of plenoro.html.
+
+    bench/web_bench.py [PAGE] [NATIVE_BENCH]
+(defaults: build/wasm/web/plenoro.html, build/native/bench/web_engine_bench)"""
+import os
+import pathlib
+import statistics
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tests" / "web"))
+PAGE = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build/wasm/web/plenoro.html")
+NATIVE = pathlib.Path(sys.argv[2] if len(sys.argv) > 2 else ROOT / "build/native/bench/web_engine_bench")
+os.environ["PLENORO_PAGE"] = str(PAGE)
+import browser  # noqa: E402  (reads PLENORO_PAGE)
+
+LENSES = "10 14 20 24 28 35 50 85 135 200"
+DISTANCES, STOPS = "0.1..1000", "f/1..f/128"
+ROUNDS, CALLS, LOADS = 15, 40, 15
+
+# The same calls as web_engine_bench, on a second instance of the page's own module.
+WASM_SCRIPT = """
+const [lenses, distances, stops, format, rounds, calls, done] = arguments;
+(async () => {
+  const bytes = Uint8Array.from(atob(document.getElementById('plenoro-engine').textContent.trim()),
+                                (c) => c.charCodeAt(0));
+  const module = await WebAssembly.compile(bytes);
+  const imports = {};
+  for (const { module: from, name } of WebAssembly.Module.imports(module)) {
+    imports[from] ??= {};
+    imports[from][name] = () => 52;
+  }
+  const engine = (await WebAssembly.instantiate(module, imports)).exports;
+  engine._initialize();
+  const set = (option, text) => {
+    const b = new TextEncoder().encode(text);
+    new Uint8Array(engine.memory.buffer, engine.plenoro_input(b.length), b.length).set(b);
+    engine.plenoro_set_option(option);
+  };
+  engine.plenoro_clear_options();
+  set(0, lenses); set(3, distances); set(4, stops); set(6, format);
+  const perCall = [];
+  for (let round = 0; round < rounds; ++round) {
+    const start = performance.now();
+    for (let call = 0; call < calls; ++call) engine.plenoro_make_chart();
+    perCall.push((performance.now() - start) * 1000 / calls);
+  }
+  perCall.sort((a, b) => a - b);
+  done(perCall[Math.floor(perCall.length / 2)]);
+})();
+"""
+
+
+def main():
+    print(f"plenoro.html: {PAGE.stat().st_size} bytes ({PAGE.stat().st_size / 1024:.1f} KiB)")
+    with browser.chromium() as driver:
+        loads, paints = [], []
+        for _ in range(LOADS):
+            driver.get("about:blank")
+            browser.open_page(driver)
+            shown, paint = driver.execute_script("""
+                const paint = performance.getEntriesByName('first-contentful-paint')[0];
+                return [performance.getEntriesByName('plenoro-chart-shown')[0].startTime,
+                        paint ? paint.startTime : null];""")
+            loads.append(shown)
+            if paint is not None:
+                paints.append(paint)
+        print(f"opening the file to the default chart in the page: median {statistics.median(loads):.1f} ms "
+              f"(min {min(loads):.1f}, max {max(loads):.1f}, {LOADS} loads); first paint median "
+              f"{statistics.median(paints):.1f} ms" if paints else "")
+        for form in ("text", "csv"):
+            wasm = driver.execute_async_script(WASM_SCRIPT, LENSES, DISTANCES, STOPS, form, ROUNDS, CALLS)
+            native = float(subprocess.run([str(NATIVE), LENSES, DISTANCES, STOPS, form, str(ROUNDS),
+                                           str(CALLS)], capture_output=True, text=True,
+                                          check=True).stdout)
+            print(f"largest request, {form}: ten charts in {wasm:.0f} us in WebAssembly, "
+                  f"{native:.0f} us natively; per chart {wasm / 10:.1f} us and {native / 10:.1f} us; "
+                  f"ratio {wasm / native:.2f}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,58 @@
+// The web page's calls into the engine, natively: the same glue functions that the page calls in
+// WebAssembly, timed the same way, so that bench/web_bench.py can set one against the other.
+// Prints the median time of one plenoro_make_chart call over the rounds, in microseconds.
+//
+//   web_engine_bench FOCAL_LENGTHS DISTANCES F_STOPS FORMAT ROUNDS CALLS_PER_ROUND
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern "C" {
+char* plenoro_input(std::size_t size);
+void plenoro_clear_options();
+void plenoro_set_option(int option);
+std::int32_t plenoro_make_chart();
+}
+
+namespace {
+
+void SetOption(int option, const char* text) {
+    const std::size_t size = std::strlen(text);
+    std::memcpy(plenoro_input(size), text, size);
+    plenoro_set_option(option);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: web_engine_bench FOCAL_LENGTHS DISTANCES F_STOPS FORMAT ROUNDS CALLS\n");
+        return 2;
+    }
+    plenoro_clear_options();
+    SetOption(0, argv[1]);
+    SetOption(3, argv[2]);
+    SetOption(4, argv[3]);
+    SetOption(6, argv[4]);
+    const int rounds = std::atoi(argv[5]);
+    const int calls = std::atoi(argv[6]);
+    std::vector<double> perCall;
+    std::int64_t bytes = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int call = 0; call < calls; ++call) bytes += plenoro_make_chart();
+        const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+        perCall.push_back(spent.count() / calls);
+    }
+    if (bytes <= 0) {
+        std::fprintf(stderr, "web_engine_bench: the options were refused\n");
+        return 1;
+    }
+    std::sort(perCall.begin(), perCall.end());
+    std::printf("%.3f\n", perCall[perCall.size() / 2]);
+    return 0;
+}
