@@ -159,6 +159,13 @@ class PrintedCards(unittest.TestCase):
             long, short = max(card["width"], card["height"]), min(card["width"], card["height"])
             self.assertLessEqual(long, 148.05, card["title"])
             self.assertLessEqual(short, 105.05, card["title"])
+            for other in cards:  # apart, with room for both cards' cut marks between them
+                if other is not card and other["sheet"] == card["sheet"]:
+                    self.assertTrue(other["x"] >= card["x"] + card["width"] + 7.9
+                                    or other["y"] >= card["y"] + card["height"] + 7.9
+                                    or card["x"] >= other["x"] + other["width"] + 7.9
+                                    or card["y"] >= other["y"] + other["height"] + 7.9,
+                                    f"{card['title']} and {other['title']}")
         for index in range(len(lenses)):
             parts = [card["part"] for card in cards if card["lens"] == index]
             if split:
