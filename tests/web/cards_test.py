@@ -10,7 +10,6 @@ import io
 import os
 import pathlib
 import re
-import shutil
 import subprocess
 import tempfile
 import unittest
@@ -79,8 +78,9 @@ def pdf_pages(path):
 
 
 def lens_charts(arguments):
-    """plenoro-chart's charts for the arguments, per lens: the near-far cells, the distances,
-    the f-numbers and the hyperfocal distances, as the chart writes them."""
+    """plenoro-chart's charts for the arguments, per lens (the requests here name each focal
+    length once): the near-far cells, the distances, the f-numbers and the hyperfocal distances,
+    as the chart writes them."""
     status, output, errors = browser.run_chart([*arguments, "--format", "csv"])
     assert status == 0, errors
     lenses = []
@@ -115,7 +115,7 @@ class PrintedCards(unittest.TestCase):
     """Requests opened with view=cards and printed on A4 and US Letter."""
 
     REQUESTS = [
-        # a kit in metres with a sensor preset: small cards, several to a sheet (the README's)
+        # a kit in metres with a sensor preset: three cards to a sheet (the README's picture)
         ([("focal-length", "24 35 85"), ("sensor", "full-frame"), ("distances", "0.5..30"),
           ("f-stops", "f/2.8..f/22"), ("units", "metres")], False),
         ([], False),  # the dialog's example chart
@@ -133,12 +133,12 @@ class PrintedCards(unittest.TestCase):
                     browser.open_page(driver, [*query, ("view", "cards")])
                     layout = driver.execute_script(CARDS_SCRIPT)
                     font = font or layout["cards"][0]["font"]
-                    self.assert_layout(layout, lens_charts(chart_arguments(query)), split)
+                    lenses = lens_charts(chart_arguments(query))
+                    self.assert_layout(layout, lenses, split)
                     for paper in PAPERS:
                         path = folder / f"cards-{number}-{paper}.pdf"
                         print_pdf(driver, paper, path)
-                        self.assert_printed(layout, lens_charts(chart_arguments(query)),
-                                            pdf_pages(path), paper)
+                        self.assert_printed(layout, lenses, pdf_pages(path), paper)
                     if number == 0:
                         self.assert_cut_marks(layout, folder / f"cards-{number}-A4.pdf")
             # Every word of every print is at least as tall as 6-point type makes it.
