@@ -2,7 +2,9 @@
 // unavoidable part of the same work:
 //  - WriteChart of the largest chart against writing the same bytes to the same file with the
 //    same per-line fwrite and fflush (goal: within 1.5 times the floor);
-//  - FormatDistance against snprintf on the same distances (goal: no slower).
+//  - FormatDistance against snprintf on the same distances (goal: no slower);
+//  - the largest lens-kit request (ten lenses, every distance and f-number, CSV) against the
+//    largest text chart, per cell, both written into a file (goal: within 1.2 times).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "chart_file.h"
+#include "chart_kit.h"
 #include "distance_text.h"
 #include "focus.h"
 #include "tables.h"
@@ -160,6 +163,59 @@ BENCHMARK(BM_FormatDistance_All);
 BENCHMARK(BM_Snprintf_All);
 BENCHMARK(BM_FormatDistance_OneDecimal);
 BENCHMARK(BM_Snprintf_OneDecimal);
+
+// A kit request written into a file per iteration, as plenoro-chart -o writes it; the "cells"
+// counter is its count of cells (f-number by distance, for every lens), for the time per cell.
+void WriteKitToFile(benchmark::State& state, const ChartKitRequest& request) {
+    TempWorkingFolder folder;
+    for (auto _ : state) {
+        std::FILE* file = std::fopen("kit.out", "wb");
+        if (file == nullptr) {
+            state.SkipWithError("fopen failed");
+            break;
+        }
+        FileChartSink sink(file);
+        const bool written = WriteChartKit(request, sink);
+        std::fclose(file);
+        if (!written) {
+            state.SkipWithError("WriteChartKit failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size("kit.out")));
+    state.counters["cells"] = static_cast<double>(
+        request.focalLengthsMm.size() *
+        static_cast<std::size_t>(request.lastDistanceIndex - request.firstDistanceIndex + 1) *
+        static_cast<std::size_t>(request.lastStopIndex - request.firstStopIndex + 1));
+}
+
+ChartKitRequest LargestKit(std::vector<double> focalLengthsMm, DistanceUnits units,
+                           ChartFormat format) {
+    ChartKitRequest request;
+    request.focalLengthsMm = std::move(focalLengthsMm);
+    request.circleOfConfusionMm = 0.03;
+    request.units = units;
+    request.firstDistanceIndex = 0;
+    request.lastDistanceIndex = DistanceTable::COUNT - 1;
+    request.firstStopIndex = 0;
+    request.lastStopIndex = FStopTable::COUNT - 1;
+    request.format = format;
+    return request;
+}
+
+// The largest text chart: one lens in feet, the dialog's chart.
+void BM_TextChart(benchmark::State& state) {
+    WriteKitToFile(state, LargestKit({50}, DistanceUnits::Feet, ChartFormat::Text));
+}
+BENCHMARK(BM_TextChart);
+
+// The largest request: ten lenses in metres, every distance and f-number, as CSV.
+void BM_CsvKit(benchmark::State& state) {
+    WriteKitToFile(state, LargestKit({14, 20, 24, 35, 50, 85, 105, 135, 200, 400},
+                                     DistanceUnits::Metres, ChartFormat::Csv));
+}
+BENCHMARK(BM_CsvKit);
 
 }  // namespace
 

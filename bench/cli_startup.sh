@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Whole-process cost of `plenoro-chart -o FILE` for the largest chart (all 26 distances, all 15
-# f-numbers) against a floor: coreutils' printf writing the same bytes, its standard output
-# redirected into a file as a shell would do it. hyperfine starts both directly (no shell to
+# Whole-process cost of `plenoro-chart -o FILE` against a floor: coreutils' printf writing the same
+# bytes, its standard output redirected into a file as a shell would do it. Two requests: the
+# largest chart (all 26 distances, all 15 f-numbers) and the largest lens kit (ten lenses, every
+# distance and f-number, in metres, as CSV). hyperfine starts both directly (no shell to
 # subtract) and opens the floor's file for it, outside the measured time, while plenoro-chart
 # opens, creates and closes its own: the floor is the stricter for it. They run side by side, in
 # rounds whose order alternates, so that a change of the machine's load touches both alike. Both
 # files are removed before every run: replacing a file's content makes ext4 flush it when it is
 # closed, milliseconds of disk that would hide what the programs themselves cost.
-# Goal: plenoro-chart within 2 times the floor.
+# Goal: plenoro-chart within 2 times the floor, for both.
 #
 #   bench/cli_startup.sh [ROUNDS]      (default 5; builds build/native in Release first)
 set -euo pipefail
@@ -24,7 +25,10 @@ chart=$build/cli/plenoro-chart
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 largest=(--distances 0.1..1000 --f-stops f/1..f/128)
+kit=("${largest[@]}" --units metres --format csv
+     --focal-length 14 20 24 35 50 85 105 135 200 400)
 "$chart" "${largest[@]}" -o "$work/expected.txt"
+"$chart" "${kit[@]}" -o "$work/expected-kit.csv"
 
 # printf's format is the chart itself, each CR LF written as the escapes \r\n; the chart holds no
 # %, \ or ' that printf or the command line would read otherwise.
@@ -36,37 +40,59 @@ format=$(sed 's/\r$/\\r\\n/' "$work/expected.txt" | tr -d '\n')
 /usr/bin/printf "$format" | cmp -s - "$work/expected.txt" ||
     { echo "cli_startup: the floor does not write the chart's bytes" >&2; exit 1; }
 
-chart_command="'$chart' -o '$work/chart.txt' ${largest[*]}"
-floor_command="/usr/bin/printf '$format'"
-clear_chart="rm -f '$work/chart.txt'"
-clear_floor="rm -f '$work/floor.txt'"
-for ((round = 1; round <= rounds; ++round)); do
-    if ((round % 2)); then
-        order=(--prepare "$clear_chart" --prepare "$clear_floor"
-               -n plenoro-chart "$chart_command" -n printf "$floor_command")
-    else
-        order=(--prepare "$clear_floor" --prepare "$clear_chart"
-               -n printf "$floor_command" -n plenoro-chart "$chart_command")
-    fi
-    # plenoro-chart writes nothing to standard output: the file is the floor's.
-    hyperfine -N --style basic --warmup 50 --runs 500 --output "$work/floor.txt" \
-              --export-json "$work/round-$round.json" "${order[@]}" >/dev/null
+# The kit (130 KB) is longer than one argument may be (128 KiB): printf's format "%s" writes
+# its arguments one after another, so the floor gets it in pieces of whole lines, raw bytes.
+if grep -q "'" "$work/expected-kit.csv"; then
+    echo "cli_startup: the kit holds a quote that the command line would read" >&2
+    exit 1
+fi
+split -C 100000 "$work/expected-kit.csv" "$work/piece-"
+kit_floor_command="/usr/bin/printf %s"
+for piece in "$work"/piece-*; do
+    text=$(cat "$piece"; echo .)  # the '.' keeps the last line end from $(...)
+    kit_floor_command+=" '${text%.}'"
 done
-cmp -s "$work/chart.txt" "$work/expected.txt" ||
-    { echo "cli_startup: plenoro-chart -o did not write the chart's bytes" >&2; exit 1; }
+
+# measure NAME EXPECTED CHART-COMMAND FLOOR-COMMAND: ROUNDS rounds into $work/NAME-ROUND.json
+measure() {
+    local name=$1 expected=$2 chart_command=$3 floor_command=$4 round order
+    local clear_chart="rm -f '$work/chart.out'" clear_floor="rm -f '$work/floor.out'"
+    for ((round = 1; round <= rounds; ++round)); do
+        if ((round % 2)); then
+            order=(--prepare "$clear_chart" --prepare "$clear_floor"
+                   -n plenoro-chart "$chart_command" -n printf "$floor_command")
+        else
+            order=(--prepare "$clear_floor" --prepare "$clear_chart"
+                   -n printf "$floor_command" -n plenoro-chart "$chart_command")
+        fi
+        # plenoro-chart writes nothing to standard output: the file is the floor's.
+        hyperfine -N --style basic --warmup 50 --runs 500 --output "$work/floor.out" \
+                  --export-json "$work/$name-$round.json" "${order[@]}" >/dev/null
+    done
+    cmp -s "$work/chart.out" "$expected" ||
+        { echo "cli_startup: plenoro-chart -o did not write the $name's bytes" >&2; exit 1; }
+    cmp -s "$work/floor.out" "$expected" ||
+        { echo "cli_startup: the floor did not write the $name's bytes" >&2; exit 1; }
+}
+measure chart "$work/expected.txt" "'$chart' -o '$work/chart.out' ${largest[*]}" \
+        "/usr/bin/printf '$format'"
+measure kit "$work/expected-kit.csv" "'$chart' -o '$work/chart.out' ${kit[*]}" \
+        "$kit_floor_command"
 
 python3 - "$work" "$rounds" <<'EOF'
 import json, statistics, sys
 # Medians of wall time.
 work, rounds = sys.argv[1], int(sys.argv[2])
-print(f"{'round':>5} {'plenoro-chart':>14} {'printf':>9} {'ratio':>6}")
-ratios = []
-for r in range(1, rounds + 1):
-    with open(f"{work}/round-{r}.json") as f:
-        results = {res["command"]: res for res in json.load(f)["results"]}
-    chart, floor = results["plenoro-chart"]["median"], results["printf"]["median"]
-    ratios.append(chart / floor)
-    print(f"{r:>5} {chart * 1e3:>11.3f} ms {floor * 1e3:>6.3f} ms {ratios[-1]:>6.2f}")
-print(f"plenoro-chart / printf: median {statistics.median(ratios):.2f}, rounds "
-      f"{min(ratios):.2f} to {max(ratios):.2f} (goal: at most 2)")
+for name in ("chart", "kit"):
+    print(f"the largest {name}:")
+    print(f"{'round':>5} {'plenoro-chart':>14} {'printf':>9} {'ratio':>6}")
+    ratios = []
+    for r in range(1, rounds + 1):
+        with open(f"{work}/{name}-{r}.json") as f:
+            results = {res["command"]: res for res in json.load(f)["results"]}
+        chart, floor = results["plenoro-chart"]["median"], results["printf"]["median"]
+        ratios.append(chart / floor)
+        print(f"{r:>5} {chart * 1e3:>11.3f} ms {floor * 1e3:>6.3f} ms {ratios[-1]:>6.2f}")
+    print(f"plenoro-chart / printf: median {statistics.median(ratios):.2f}, rounds "
+          f"{min(ratios):.2f} to {max(ratios):.2f} (goal: at most 2)")
 EOF

@@ -9,7 +9,8 @@ and the time of one whole chart.
 
 Uses the medians when repetitions were run, else the single result. Interleaving the
 repetitions of all benchmarks at random spreads any drift of the machine over both sides of a
-ratio. Goals: WriteChart at most 1.5 times its floor, FormatDistance at most 1.0 times snprintf.
+ratio. Goals: WriteChart at most 1.5 times its floor, FormatDistance at most 1.0 times snprintf,
+the largest lens-kit CSV at most 1.2 times the largest text chart per cell.
 """
 import json
 import sys
@@ -18,6 +19,7 @@ PAIRS = [
     ("BM_WriteChart", "BM_WriteChartFloor", 1.5),
     ("BM_FormatDistance_All", "BM_Snprintf_All", 1.0),
     ("BM_FormatDistance_OneDecimal", "BM_Snprintf_OneDecimal", 1.0),
+    ("BM_CsvKit", "BM_TextChart", 1.2),  # per cell
 ]
 
 
@@ -27,7 +29,9 @@ def times(report):
         name = entry.get("run_name", entry["name"])
         if entry.get("aggregate_name", "median") != "median":
             continue
-        found[name] = (entry["real_time"], entry["cpu_time"], entry["time_unit"])
+        # Benchmarks with a "cells" counter are compared per cell.
+        cells = entry.get("cells", 1.0)
+        found[name] = (entry["real_time"] / cells, entry["cpu_time"] / cells, entry["time_unit"])
     return found
 
 

@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
         for (int i = 1; i < argc && argv[i] != extra; ++i) {
             if (argv[i] == std::string_view("--")) afterOptionsEnd = true;
         }
-        if (!afterOptionsEnd && extra.size() > 1 && extra[0] == '-' &&
+        if (!afterOptionsEnd && extra.size() > 1 && extra[0] == '-' && extra != "--" &&
             !ReadStrictNumber(extra).has_value()) {
             return RefuseUsage("unknown option '" + extra.substr(0, extra.find('=')) + "'");
         }

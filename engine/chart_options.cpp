@@ -92,11 +92,13 @@ std::string NotANumber(std::string_view text) {
             return start + ": write the digits without separators (" + joined + ")";
         }
     }
+    // What the reading took, and what is left over (with any unit, as typed).
+    const std::string_view whole = Trimmed(text);
     std::size_t used = 0;
-    TextToDouble(number, used);
+    TextToDouble(whole, used);
     if (used == 0) return start;
-    const std::string_view read = Trimmed(number.substr(0, used));
-    const std::string_view rest = number.substr(used);
+    const std::string_view read = whole.substr(0, used);
+    const std::string_view rest = whole.substr(used);
     std::string message = start + ": " + Quoted(read) + " is followed by " + Quoted(rest);
     if (IsLetter(Trimmed(rest).empty() ? ' ' : Trimmed(rest).front())) {
         message += " (lengths are in mm: only 'mm' may follow the number)";

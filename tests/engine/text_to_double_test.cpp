@@ -114,3 +114,21 @@ TEST(TextToDouble, IgnoresTheProcessLocale) {
     EXPECT_EQ(point, 3.5);
     EXPECT_EQ(comma, 3.0);
 }
+
+TEST(TextToDouble, CountsTheCharactersOfTheNumber) {
+    struct Case {
+        const char* text;
+        std::size_t used;
+    };
+    const Case cases[] = {
+        {" \t-1.5e3x", 8}, {"35,5", 2},    {"50.5.5", 4},      {"1e+", 1},
+        {"0x", 1},         {"0x1.8p3mm", 7}, {"infinity", 8},  {"infinit", 3},
+        {"nan(abc)x", 8},  {"abc", 0},     {"--5", 0},         {"", 0},
+    };
+    for (const Case& c : cases) {
+        std::size_t used = 99;
+        const double value = TextToDouble(c.text, used);
+        EXPECT_EQ(used, c.used) << c.text;
+        EXPECT_EQ(Bits(value), Bits(TextToDouble(c.text))) << c.text;
+    }
+}

@@ -207,6 +207,16 @@ class Phone(PageCase):
                              "the taller screen")
             driver.save_screenshot(str(shots / "web-phone.png"))
 
+    def test_print_gives_the_charts_alone(self):
+        with browser.chromium() as driver:
+            browser.open_page(driver, [("focal-length", "24 35")])
+            driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+            shown = driver.execute_script("""
+                const visible = (e) => getComputedStyle(e).display !== 'none';
+                return { charts: [...document.querySelectorAll('figure.chart')].filter(visible).length,
+                         other: [...document.querySelectorAll('header, form, .downloads')].filter(visible).length };""")
+            self.assertEqual(shown, {"charts": 2, "other": 0})
+
 
 if __name__ == "__main__":
     unittest.main()
