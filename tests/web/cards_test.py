@@ -237,11 +237,17 @@ class PrintedCards(unittest.TestCase):
 
 
 class PrintButton(unittest.TestCase):
-    """Print cards opens the cards view (view=cards in the address) and announces the cards;
-    Back returns to the form, and the form's edits keep the view in the address."""
+    """An address with view=cards opens to the cards; Print cards opens the cards view (view=cards
+    in the address) after announcing the cards; Back returns to the form."""
 
     def test_print_cards_button(self):
         with browser.chromium() as driver:
+            # A shared link opens to the cards, and keeps saying so once the page has read it.
+            browser.open_page(driver, [("focal-length", "24 35"), ("view", "cards")])
+            self.assertIn("view=cards", driver.current_url)
+            self.assertTrue(driver.find_element(By.ID, "cards").is_displayed())
+            self.assertFalse(driver.find_element(By.ID, "request").is_displayed())
+
             browser.open_page(driver, [("focal-length", "24 35")])
             note = "2 cards on 1 sheet of A4 or US Letter."
             browser.wait_for(driver, lambda d: d.find_element(By.ID, "print-cards-note").text == note,
