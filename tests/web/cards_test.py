@@ -78,16 +78,17 @@ def pdf_pages(path):
 
 
 def lens_charts(arguments):
-    """plenoro-chart's charts for the arguments, per lens (the requests here name each focal
-    length once): the near-far cells, the distances, the f-numbers and the hyperfocal distances,
-    as the chart writes them."""
+    """plenoro-chart's charts for the arguments, per lens: the near-far cells, the distances,
+    the f-numbers and the hyperfocal distances, as the chart writes them. A lens's rows start
+    at its first f-number and distance, so two lenses of one focal length stay apart."""
     status, output, errors = browser.run_chart([*arguments, "--format", "csv"])
     assert status == 0, errors
     lenses = []
     for row in csv.DictReader(io.StringIO(output.decode("ascii"), newline="")):
-        if not lenses or (row["focal_length_mm"] != lenses[-1]["focal"]):
-            lenses.append({"focal": row["focal_length_mm"], "cells": collections.Counter(),
-                           "labels": set()})
+        position = (row["f_number"], row["distance"])
+        if not lenses or row["focal_length_mm"] != lenses[-1]["focal"] or position == lenses[-1]["first"]:
+            lenses.append({"focal": row["focal_length_mm"], "first": position,
+                           "cells": collections.Counter(), "labels": set()})
         lenses[-1]["cells"][f"{row['near']}-{row['far']}"] += 1
         lenses[-1]["labels"] |= {row["distance"], row["f_number"], row["hyperfocal"]}
     return lenses
@@ -118,7 +119,8 @@ class PrintedCards(unittest.TestCase):
         # a kit in metres with a sensor preset: three cards to a sheet (the README's picture)
         ([("focal-length", "24 35 85"), ("sensor", "full-frame"), ("distances", "0.5..30"),
           ("f-stops", "f/2.8..f/22"), ("units", "metres")], False),
-        ([], False),  # the dialog's example chart
+        # the dialog's example chart, twice: two lenses of one focal length, each on its card
+        ([("focal-length", "50 50")], False),
         # the largest ranges: too large for one card at 6 points, so split into titled parts
         ([("focal-length", "24 50 135"), ("distances", "0.1..1000"), ("f-stops", "f/1..f/128")], True),
     ]
