@@ -210,10 +210,10 @@ void BM_TextChart(benchmark::State& state) {
 }
 BENCHMARK(BM_TextChart);
 
-// The largest request: ten lenses in metres, every distance and f-number, as CSV.
+// The largest request: ten lenses, every distance and f-number, as CSV.
 void BM_CsvKit(benchmark::State& state) {
     WriteKitToFile(state, LargestKit({14, 20, 24, 35, 50, 85, 105, 135, 200, 400},
-                                     DistanceUnits::Metres, ChartFormat::Csv));
+                                     DistanceUnits::Feet, ChartFormat::Csv));
 }
 BENCHMARK(BM_CsvKit);
 

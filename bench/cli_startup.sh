@@ -2,7 +2,7 @@
 # Whole-process cost of `plenoro-chart -o FILE` against a floor: coreutils' printf writing the same
 # bytes, its standard output redirected into a file as a shell would do it. Two requests: the
 # largest chart (all 26 distances, all 15 f-numbers) and the largest lens kit (ten lenses, every
-# distance and f-number, in metres, as CSV). hyperfine starts both directly (no shell to
+# distance and f-number, as CSV). hyperfine starts both directly (no shell to
 # subtract) and opens the floor's file for it, outside the measured time, while plenoro-chart
 # opens, creates and closes its own: the floor is the stricter for it. They run side by side, in
 # rounds whose order alternates, so that a change of the machine's load touches both alike. Both
@@ -25,8 +25,7 @@ chart=$build/cli/plenoro-chart
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 largest=(--distances 0.1..1000 --f-stops f/1..f/128)
-kit=("${largest[@]}" --units metres --format csv
-     --focal-length 14 20 24 35 50 85 105 135 200 400)
+kit=("${largest[@]}" --format csv --focal-length 14 20 24 35 50 85 105 135 200 400)
 "$chart" "${largest[@]}" -o "$work/expected.txt"
 "$chart" "${kit[@]}" -o "$work/expected-kit.csv"
 
@@ -40,18 +39,16 @@ format=$(sed 's/\r$/\\r\\n/' "$work/expected.txt" | tr -d '\n')
 /usr/bin/printf "$format" | cmp -s - "$work/expected.txt" ||
     { echo "cli_startup: the floor does not write the chart's bytes" >&2; exit 1; }
 
-# The kit (130 KB) is longer than one argument may be (128 KiB): printf's format "%s" writes
-# its arguments one after another, so the floor gets it in pieces of whole lines, raw bytes.
+# The kit goes to printf whole, raw, as the argument of the format "%s": in feet it is 126 KB,
+# within the 128 KiB that one argument (hyperfine's command line) may hold.
 if grep -q "'" "$work/expected-kit.csv"; then
     echo "cli_startup: the kit holds a quote that the command line would read" >&2
     exit 1
 fi
-split -C 100000 "$work/expected-kit.csv" "$work/piece-"
-kit_floor_command="/usr/bin/printf %s"
-for piece in "$work"/piece-*; do
-    text=$(cat "$piece"; echo .)  # the '.' keeps the last line end from $(...)
-    kit_floor_command+=" '${text%.}'"
-done
+kit_text=$(cat "$work/expected-kit.csv"; echo .)  # the '.' keeps the last line end from $(...)
+kit_floor_command="/usr/bin/printf %s '${kit_text%.}'"
+/usr/bin/printf %s "${kit_text%.}" | cmp -s - "$work/expected-kit.csv" ||
+    { echo "cli_startup: the floor does not write the kit's bytes" >&2; exit 1; }
 
 # measure NAME EXPECTED CHART-COMMAND FLOOR-COMMAND: ROUNDS rounds into $work/NAME-ROUND.json
 measure() {
@@ -71,8 +68,6 @@ measure() {
     done
     cmp -s "$work/chart.out" "$expected" ||
         { echo "cli_startup: plenoro-chart -o did not write the $name's bytes" >&2; exit 1; }
-    cmp -s "$work/floor.out" "$expected" ||
-        { echo "cli_startup: the floor did not write the $name's bytes" >&2; exit 1; }
 }
 measure chart "$work/expected.txt" "'$chart' -o '$work/chart.out' ${largest[*]}" \
         "/usr/bin/printf '$format'"

@@ -1,8 +1,8 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The web page's benchmark, in Debian's headless chromium (a benchmark, not a test):
  - the engine's time for the largest request (ten lenses, every distance and f-number), text and
    CSV: the page's module in chromium against the same glue built natively
-   (build/native/bench/web_engine_bench), median of the rounds, and their ratio;
+   (build/native/bench/web_engine_bench), the fastest and the median round, and their ratios;
  - from opening plenoro.html (file://) to the default chart in the page, median of fresh loads;
  - the size of plenoro.html.
 
@@ -23,7 +23,10 @@ import browser  # noqa: E402  (reads PLENORO_PAGE)
 
 LENSES = "10 14 20 24 28 35 50 85 135 200"
 DISTANCES, STOPS = "0.1..1000", "f/1..f/128"
-ROUNDS, CALLS, LOADS = 15, 40, 15
+# Many short rounds (chromium's clock counts in steps of 0.1 ms, 20 calls make a round long
+# enough): the fastest round is the engine with a core to itself, the median what a busy
+# machine gives.
+ROUNDS, CALLS, LOADS = 100, 20, 15
 
 # The same calls as web_engine_bench, on a second instance of the page's own module.
 WASM_SCRIPT = """
@@ -46,6 +49,7 @@ const [lenses, distances, stops, format, rounds, calls, done] = arguments;
   };
   engine.plenoro_clear_options();
   set(0, lenses); set(3, distances); set(4, stops); set(6, format);
+  for (let call = 0; call < calls; ++call) engine.plenoro_make_chart();  // warm: compiled, room made
   const perCall = [];
   for (let round = 0; round < rounds; ++round) {
     const start = performance.now();
@@ -53,7 +57,7 @@ const [lenses, distances, stops, format, rounds, calls, done] = arguments;
     perCall.push((performance.now() - start) * 1000 / calls);
   }
   perCall.sort((a, b) => a - b);
-  done(perCall[Math.floor(perCall.length / 2)]);
+  done([perCall[0], perCall[Math.floor(perCall.length / 2)]]);
 })();
 """
 
@@ -77,13 +81,12 @@ def main():
               f"{statistics.median(paints):.1f} ms" if paints else "")
         for form in ("text", "csv"):
             wasm = driver.execute_async_script(WASM_SCRIPT, LENSES, DISTANCES, STOPS, form, ROUNDS, CALLS)
-            native = float(subprocess.run([str(NATIVE), LENSES, DISTANCES, STOPS, form, str(ROUNDS),
-                                           str(CALLS)], capture_output=True, text=True,
-                                          check=True).stdout)
-            print(f"largest request, {form}: ten charts in {wasm:.0f} us in WebAssembly, "
-                  f"{native:.0f} us natively; per chart {wasm / 10:.1f} us and {native / 10:.1f} us; "
-                  f"ratio {wasm / native:.2f}")
-
+            native = [float(x) for x in subprocess.run(
+                [str(NATIVE), LENSES, DISTANCES, STOPS, form, str(ROUNDS), str(CALLS)],
+                capture_output=True, text=True, check=True).stdout.split()]
+            for which, w, n in (("fastest round", wasm[0], native[0]), ("median", wasm[1], native[1])):
+                print(f"largest request (ten charts), {form}, {which}: {w:.0f} us in WebAssembly, "
+                      f"{n:.0f} us natively; per chart {w / 10:.1f} and {n / 10:.1f} us; ratio {w / n:.2f}")
 
 if __name__ == "__main__":
     main()

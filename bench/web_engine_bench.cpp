@@ -1,6 +1,7 @@
 // The web page's calls into the engine, natively: the same glue functions that the page calls in
 // WebAssembly, timed the same way, so that bench/web_bench.py can set one against the other.
-// Prints the median time of one plenoro_make_chart call over the rounds, in microseconds.
+// Prints the time of one plenoro_make_chart call in the fastest round and in the median round,
+// in microseconds.
 //
 //   web_engine_bench FOCAL_LENGTHS DISTANCES F_STOPS FORMAT ROUNDS CALLS_PER_ROUND
 #include <algorithm>
@@ -40,8 +41,9 @@ int main(int argc, char** argv) {
     SetOption(6, argv[4]);
     const int rounds = std::atoi(argv[5]);
     const int calls = std::atoi(argv[6]);
-    std::vector<double> perCall;
     std::int64_t bytes = 0;
+    for (int call = 0; call < calls; ++call) bytes += plenoro_make_chart();  // warm, as the page's
+    std::vector<double> perCall;
     for (int round = 0; round < rounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
         for (int call = 0; call < calls; ++call) bytes += plenoro_make_chart();
@@ -53,6 +55,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::sort(perCall.begin(), perCall.end());
-    std::printf("%.3f\n", perCall[perCall.size() / 2]);
+    std::printf("%.3f %.3f\n", perCall.front(), perCall[perCall.size() / 2]);
     return 0;
 }

@@ -217,8 +217,8 @@ int WriteToFile(const ChartKitRequest& request, const std::string& path) {
 
 int main(int argc, char** argv) {
     CLI::App app("", PROGRAM_NAME);
-    // The help text is written here, wrapped to 80 columns with the sensors listed; CLI11
-    // handles --help and --version as usual.
+    // The help text is written here, wrapped to 80 columns with the sensors listed (CLI11's own
+    // formatter does not wrap descriptions); CLI11 handles --help and --version as usual.
     app.formatter_fn([](const CLI::App*, std::string, CLI::AppFormatMode) { return HelpText(); });
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.set_version_flag("--version", std::string(PROGRAM_NAME) + " " + PLENORO_VERSION);

@@ -2,7 +2,9 @@
 # wasi-libc and libc++ for wasm32, all from Debian's packages: the web page's engine. Only the
 # engine and the page's glue are built in this tree (no tests, no command line). The same
 # floating-point rules as the other builds (-ffp-contract=off, no fast-math: the project's
-# flags); without exceptions, optimised for size and stripped.
+# flags); without exceptions and stripped. Optimised for speed (-O2) rather than size (-Oz):
+# a chart takes about a quarter less time, for 14 KB more module, and the page stays far within
+# its 200 KiB.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 
@@ -20,6 +22,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXECUTABLE_SUFFIX .wasm)
 set(CMAKE_C_FLAGS_INIT "-fno-exceptions")
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
-set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG" CACHE STRING "Release flags of the WebAssembly build")
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG" CACHE STRING "Release flags of the WebAssembly build")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags of the WebAssembly build")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags of the WebAssembly build")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--strip-all")

@@ -130,23 +130,17 @@ double ReadHexadecimal(std::string_view number) {
     return value;
 }
 
-// A converted number and the count of characters it took.
-struct Converted {
-    double value;
-    std::size_t length;
-};
-
 // Converts the number at the start of `text` (no white space, no sign); nothing when there is
 // none.
-std::optional<Converted> ConvertUnsigned(std::string_view text) {
+std::optional<double> ConvertUnsigned(std::string_view text) {
     const bool hexadecimal =
         text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     if (hexadecimal) {
         // "0x" must be followed by a hexadecimal digit, or a point and one: "0x" alone, "0xg"
         // or "0x.p1" read as the "0" before the 'x'.
         const std::string_view digits = text.substr(2, NumberLength(text.substr(2), true));
-        if (digits.empty()) return Converted{0.0, 1};  // the "0" before the 'x' is the number
-        return Converted{ReadHexadecimal(digits), 2 + digits.size()};
+        if (digits.empty()) return 0.0;  // the "0" before the 'x' is the number
+        return ReadHexadecimal(digits);
     }
     // Decimal digits go to fast_float, which rounds them exactly (to nearest, ties to even,
     // subnormals included; overflow gives infinity and underflow zero). Without digits only the
@@ -157,13 +151,46 @@ std::optional<Converted> ConvertUnsigned(std::string_view text) {
     const auto result = fast_float::from_chars(number.data(), number.data() + number.size(), value,
                                                fast_float::chars_format::general);
     if (result.ec != std::errc()) return std::nullopt;
-    return Converted{value, static_cast<std::size_t>(result.ptr - number.data())};
+    return value;
+}
+
+bool StartsWithWord(std::string_view text, std::string_view lowerCaseWord) {
+    if (text.size() < lowerCaseWord.size()) return false;
+    for (std::size_t i = 0; i < lowerCaseWord.size(); ++i) {
+        const char c = text[i];
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != lowerCaseWord[i]) return false;
+    }
+    return true;
+}
+
+// The length of the number that ConvertUnsigned converts at the start of `text` (no white
+// space, no sign), as strtod delimits it; 0 when there is none. The words are those of strtod:
+// "inf", "infinity" and "nan", or "nan(" letters, digits and '_' ")", in any case.
+std::size_t UnsignedNumberLength(std::string_view text) {
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        const std::size_t digits = NumberLength(text.substr(2), true);
+        return digits == 0 ? 1 : 2 + digits;  // without hexadecimal digits: the "0"
+    }
+    if (const std::size_t length = NumberLength(text, false)) return length;
+    if (StartsWithWord(text, "infinity")) return 8;
+    if (StartsWithWord(text, "inf")) return 3;
+    if (!StartsWithWord(text, "nan")) return 0;
+    std::size_t i = 3;
+    if (i < text.size() && text[i] == '(') {
+        std::size_t j = i + 1;
+        while (j < text.size() && (IsDigit(text[j], true) || (text[j] >= 'g' && text[j] <= 'z') ||
+                                   (text[j] >= 'G' && text[j] <= 'Z') || text[j] == '_')) {
+            ++j;
+        }
+        if (j < text.size() && text[j] == ')') i = j + 1;
+    }
+    return i;
 }
 
 }  // namespace
 
-double TextToDouble(std::string_view text, std::size_t& used) {
-    used = 0;
+double TextToDouble(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && IsSpace(text[i])) ++i;
     bool negative = false;
@@ -175,13 +202,17 @@ double TextToDouble(std::string_view text, std::size_t& used) {
     // A second sign ("--5", "+-5") forms no number; a converter would take the '-' itself.
     if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) return 0.0;
     // Without a number nothing is converted, and the sign does not count: "-abc" reads as +0.
-    const std::optional<Converted> magnitude = ConvertUnsigned(rest);
+    const std::optional<double> magnitude = ConvertUnsigned(rest);
     if (!magnitude) return 0.0;
-    used = i + magnitude->length;
-    return negative ? -magnitude->value : magnitude->value;
+    return negative ? -*magnitude : *magnitude;
 }
 
-double TextToDouble(std::string_view text) {
-    std::size_t used = 0;
-    return TextToDouble(text, used);
+double TextToDouble(std::string_view text, std::size_t& used) {
+    // Delimited as TextToDouble reads: white space, one sign, then the number.
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t length = UnsignedNumberLength(text.substr(i));
+    used = length == 0 ? 0 : i + length;
+    return TextToDouble(text);
 }

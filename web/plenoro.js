@@ -271,7 +271,7 @@ function update() {
   if (!text.bytes) {
     charts = null;
     $('charts').replaceChildren();
-    $('status').textContent = 'No chart until the values marked above are corrected.';
+    $('status').textContent = 'No chart until the values marked above are corrected (or confirmed).';
     announceCharts([]);
     document.body.dataset.state = 'problems';
     return;

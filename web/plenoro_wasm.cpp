@@ -34,6 +34,15 @@ std::string result;
 ChartOptionTexts options;
 ChartOptionsResult lastRead;
 
+// The chart's bytes go straight into the result.
+class ResultSink final : public ChartSink {
+public:
+    bool Write(std::string_view bytes) override {
+        result.append(bytes);
+        return true;
+    }
+};
+
 std::size_t Answer(std::string_view text) {
     result.assign(text);
     return result.size();
@@ -86,11 +95,13 @@ PLENORO_EXPORT(plenoro_set_option) void plenoro_set_option(int option) {
 // bytes in plenoro_result, or -1 when there are problems (plenoro_problem_count and the rest).
 PLENORO_EXPORT(plenoro_make_chart) std::int32_t plenoro_make_chart() {
     lastRead = ReadChartOptions(options);
-    result.clear();
+    result.clear();  // keeps its room: the next chart of the same size needs no new memory
     if (!lastRead.request) return -1;
-    StringChartSink sink;
-    if (!WriteChartKit(*lastRead.request, sink)) return -1;
-    result = std::move(sink.text());
+    ResultSink sink;
+    if (!WriteChartKit(*lastRead.request, sink)) {
+        result.clear();
+        return -1;
+    }
     return static_cast<std::int32_t>(result.size());
 }
 
