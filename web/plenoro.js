@@ -242,7 +242,7 @@ $('focal-length').placeholder = DEFAULTS.focalLength;
 $('coc').placeholder = DEFAULTS.coc;
 
 let state = stateFromAddress();
-let charts = null;  // the text chart's bytes of what is shown, for Download
+let shown = null;  // the request of the charts shown, and their CSV bytes, for Download
 
 function showProblems(problems) {
   for (const id of ['focal-length', 'coc', 'distances', 'f-stops', 'units']) {
@@ -264,19 +264,19 @@ function announceCharts(lenses) {
 // address, replacing the current history entry.
 function update() {
   history.replaceState(null, '', addressOf(state));
-  const text = makeChart(state, 'text');
-  const csv = text.bytes ? makeChart(state, 'csv') : text;
-  showProblems(text.problems ?? []);
-  $('download-text').disabled = $('download-csv').disabled = !text.bytes;
-  if (!text.bytes) {
-    charts = null;
+  // The tables come from the CSV; the text chart is made when it is downloaded.
+  const csv = makeChart(state, 'csv');
+  showProblems(csv.problems ?? []);
+  $('download-text').disabled = $('download-csv').disabled = !csv.bytes;
+  if (!csv.bytes) {
+    shown = null;
     $('charts').replaceChildren();
     $('status').textContent = 'No chart until the values marked above are corrected (or confirmed).';
     announceCharts([]);
     document.body.dataset.state = 'problems';
     return;
   }
-  charts = { text: text.bytes, csv: csv.bytes };
+  shown = { state, csv: csv.bytes };
   const lenses = lensCharts(decoder.decode(csv.bytes));
   $('charts').replaceChildren(...lenses.map(chartTable));
   $('status').textContent = '';
@@ -326,10 +326,11 @@ function download(bytes, name, type) {
 }
 
 $('download-text').addEventListener('click', () => {
-  if (charts) download(charts.text, 'DepthOfFieldChart.txt', 'text/plain');
+  const text = shown && makeChart(shown.state, 'text');
+  if (text?.bytes) download(text.bytes, 'DepthOfFieldChart.txt', 'text/plain');
 });
 $('download-csv').addEventListener('click', () => {
-  if (charts) download(charts.csv, 'DepthOfFieldChart.csv', 'text/csv');
+  if (shown) download(shown.csv, 'DepthOfFieldChart.csv', 'text/csv');
 });
 
 showState(state);

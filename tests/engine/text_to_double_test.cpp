@@ -102,6 +102,29 @@ TEST(TextToDouble, RoundsHexadecimalSubnormals) {
     EXPECT_EQ(Bits(TextToDouble("0x1.000001p-1075")), Bits(std::numeric_limits<double>::denorm_min()));
 }
 
+// Hexadecimal digits beyond the 64 bits gathered still decide a rounding, and a rounding that
+// carries reaches the next power of two, the smallest normal double or infinity.
+TEST(TextToDouble, RoundsLongHexadecimalMantissas) {
+    const double dblMax = std::numeric_limits<double>::max();
+    const struct {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"0x1.00000000000008p0", 1.0},                                   // a tie: to even
+        {"0x1.00000000000008000000000000000001p0", 0x1.0000000000001p0},  // just above the tie
+        {"0x1.00000000000018p0", 0x1.0000000000002p0},                   // a tie: to even, up
+        {"0x1.fffffffffffff8p0", 2.0},
+        {"0xFFFFFFFFFFFFFFFFFFFFp0", 0x1p80},
+        {"0x1.fffffffffffff7ffffffffffffp1023", dblMax},
+        {"0x1.fffffffffffff8p1023", INF},
+        {"0x0.fffffffffffff8p-1022", std::numeric_limits<double>::min()},
+        {"0x0.0000000000001p-1022", std::numeric_limits<double>::denorm_min()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Bits(TextToDouble(c.text)), Bits(c.expected)) << c.text;
+    }
+}
+
 TEST(TextToDouble, IgnoresTheProcessLocale) {
     double point = 0;
     double comma = 0;
