@@ -29,7 +29,7 @@ fuzz=(clang libclang-rt-14-dev libgmp-dev libfast-float-dev)
 bench=(hyperfine)
 web=(cmake ninja-build python3 xdg-utils libfast-float-dev clang-19 lld-19 wasi-libc
      libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32)
-webtest=("${web[@]}" nodejs chromium chromium-driver python3-selenium)
+webtest=("${web[@]}" nodejs chromium chromium-driver python3-selenium poppler-utils)
 
 wanted=()
 for group in "${@:-all}"; do

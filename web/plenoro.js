@@ -215,6 +215,8 @@ function addressOf(state) {
   query.set('f-stops', state.fStops);
   query.set('units', state.units);
   if (state.confirmed) query.set('yes', '');
+  const view = new URLSearchParams(location.search).get('view');  // the pocket cards' view=cards
+  if (view) query.set('view', view);
   return `${location.pathname}?${query}`;
 }
 
@@ -253,6 +255,11 @@ function showProblems(problems) {
   $('confirm').hidden = !problems.some((p) => p.needsConfirmation);
 }
 
+// The charts shown, for the pocket cards (cards.js), which lay them out for printing.
+function announceCharts(lenses) {
+  document.dispatchEvent(new CustomEvent('plenoro-charts', { detail: { lenses, sensor: $('sensor').value } }));
+}
+
 // Makes the chart of the state, shows it (or the problems), and puts the request in the
 // address, replacing the current history entry.
 function update() {
@@ -265,12 +272,15 @@ function update() {
     shown = null;
     $('charts').replaceChildren();
     $('status').textContent = 'No chart until the values marked above are corrected (or confirmed).';
+    announceCharts([]);
     document.body.dataset.state = 'problems';
     return;
   }
   shown = { state, csv: csv.bytes };
-  $('charts').replaceChildren(...lensCharts(decoder.decode(csv.bytes)).map(chartTable));
+  const lenses = lensCharts(decoder.decode(csv.bytes));
+  $('charts').replaceChildren(...lenses.map(chartTable));
   $('status').textContent = '';
+  announceCharts(lenses);
   document.body.dataset.state = 'chart';
 }
 
