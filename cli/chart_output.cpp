@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "windows_text.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -59,25 +61,6 @@ bool WriteAndClose(std::FILE* file, const std::function<bool(std::FILE*)>& write
 #ifdef _WIN32
 
 using NativePath = std::wstring;
-
-std::wstring FromUtf8(const std::string& text) {
-    if (text.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
-
-std::string ToUtf8(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                        nullptr, nullptr);
-    return text;
-}
 
 // The system's text for a Win32 error, without the full stop and line end it comes with.
 std::string SystemErrorText(DWORD error) {

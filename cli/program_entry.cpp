@@ -10,16 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "windows_text.h"
 
-std::string ToUtf8(const wchar_t* wide) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-    text.pop_back();  // the terminating null
-    return text;
-}
+namespace {
 
 // While plenoro-chart runs in a console, the console shows its messages' UTF-8 (a file name in
 // any script); the console's own code page is back when the program ends.
