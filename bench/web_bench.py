@@ -62,23 +62,85 @@ const [lenses, distances, stops, format, rounds, calls, done] = arguments;
 """
 
 
+# The page as a user meets it, with chromium's CPU slowed four times (a mid-range phone):
+THROTTLE = 4
+KIT = [("focal-length", LENSES), ("distances", DISTANCES), ("f-stops", STOPS)]
+# Typed into the focal-length field one value at a time, each change after the page is idle.
+DEFAULT_VALUES = ["5", "50", "5", "50", "3", "35", "3", "35"] * 3
+KIT_VALUES = [LENSES[:-1], LENSES, LENSES[:-2], LENSES[:-1], LENSES]
+
+# Long tasks from here on, for the page's whole life.
+WATCH_LONG_TASKS = """
+window.benchLongTasks = [];
+new PerformanceObserver((list) => {
+  for (const entry of list.getEntries()) window.benchLongTasks.push(entry.duration);
+}).observe({ type: 'longtask' });
+"""
+
+# One keystroke's update: the field's new value, its input event and the page's style and layout
+# that follow, in the page's own clock; then a pause until the page is idle.
+TYPE_SCRIPT = """
+const [values, done] = arguments;
+const field = document.getElementById('focal-length');
+const idle = () => new Promise((resolve) => setTimeout(() => requestAnimationFrame(() => setTimeout(resolve, 200)), 50));
+(async () => {
+  await idle();
+  window.benchLongTasks = [];
+  const times = [];
+  for (const value of values) {
+    const start = performance.now();
+    field.value = value;
+    field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
+    document.body.getBoundingClientRect();
+    times.push(performance.now() - start);
+    await idle();
+  }
+  done({ times, longTasks: window.benchLongTasks });
+})();
+"""
+
+
+def first_chart_times(driver, query=None):
+    """Per fresh load: the first chart's time from the navigation's start (the page's mark)."""
+    times = []
+    for _ in range(LOADS):
+        driver.get("about:blank")
+        browser.open_page(driver, query)
+        times.append(browser.wait_for(driver, lambda d: d.execute_script(
+            "const m = performance.getEntriesByName('plenoro-chart-shown')[0]; return m && m.startTime"),
+            "the page's mark of its first chart"))
+    return times
+
+
+def typing(driver, query, values):
+    browser.open_page(driver, query)
+    driver.execute_script(WATCH_LONG_TASKS)
+    return driver.execute_async_script(TYPE_SCRIPT, values)
+
+
+def page_timings(driver):
+    for rate in (1, THROTTLE):
+        driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
+        slowed = f"CPU slowed {rate}x" if rate > 1 else "CPU at full speed"
+        loads = first_chart_times(driver)
+        print(f"[{slowed}] first chart from navigation start: median {statistics.median(loads):.0f} ms "
+              f"(min {min(loads):.0f}, max {max(loads):.0f}, {LOADS} loads)")
+        typed = typing(driver, None, DEFAULT_VALUES)
+        print(f"[{slowed}] a keystroke's update, default chart: median {statistics.median(typed['times']):.1f} ms "
+              f"(max {max(typed['times']):.1f}, {len(DEFAULT_VALUES)} keystrokes); "
+              f"longest task {max(typed['longTasks'], default=0):.0f} ms")
+        typed = typing(driver, KIT, KIT_VALUES)
+        print(f"[{slowed}] a keystroke's update, largest kit (ten lenses, every distance and f-number): "
+              f"median {statistics.median(typed['times']):.1f} ms (max {max(typed['times']):.1f}); "
+              f"long tasks over 50 ms: {sum(t > 50 for t in typed['longTasks'])}, "
+              f"longest {max(typed['longTasks'], default=0):.0f} ms")
+    driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
+
+
 def main():
     print(f"plenoro.html: {PAGE.stat().st_size} bytes ({PAGE.stat().st_size / 1024:.1f} KiB)")
     with browser.chromium() as driver:
-        loads, paints = [], []
-        for _ in range(LOADS):
-            driver.get("about:blank")
-            browser.open_page(driver)
-            shown, paint = driver.execute_script("""
-                const paint = performance.getEntriesByName('first-contentful-paint')[0];
-                return [performance.getEntriesByName('plenoro-chart-shown')[0].startTime,
-                        paint ? paint.startTime : null];""")
-            loads.append(shown)
-            if paint is not None:
-                paints.append(paint)
-        print(f"opening the file to the default chart in the page: median {statistics.median(loads):.1f} ms "
-              f"(min {min(loads):.1f}, max {max(loads):.1f}, {LOADS} loads); first paint median "
-              f"{statistics.median(paints):.1f} ms" if paints else "")
+        page_timings(driver)
         for form in ("text", "csv"):
             wasm = driver.execute_async_script(WASM_SCRIPT, LENSES, DISTANCES, STOPS, form, ROUNDS, CALLS)
             native = [float(x) for x in subprocess.run(
@@ -87,6 +149,7 @@ def main():
             for which, w, n in (("fastest round", wasm[0], native[0]), ("median", wasm[1], native[1])):
                 print(f"largest request (ten charts), {form}, {which}: {w:.0f} us in WebAssembly, "
                       f"{n:.0f} us natively; per chart {w / 10:.1f} and {n / 10:.1f} us; ratio {w / n:.2f}")
+
 
 if __name__ == "__main__":
     main()

@@ -1,23 +1,81 @@
 // Plenoro's page: the form, the address and the charts, over the engine compiled to
 // WebAssembly. Every number and every text of a chart comes from the engine's bytes: this
 // script only hands over the typed texts and lays out what the engine wrote.
+//
+// The page shows one view at a time, named by the address's view= (none: the chart). Each view
+// is a <section class="view" data-view="NAME"> in <main>; the script of a view listens for
+// "plenoro-view" ({ view }) and for "plenoro-charts" (the charts of the request, or its problems).
 
 // The engine's option numbers (the glue's), and the page's fields for their messages.
 const OPTION = { focalLength: 0, coc: 1, sensor: 2, distances: 3, fStops: 4, units: 5, format: 6, confirm: 7 };
 const MESSAGE_FIELD = ['focal-length', 'coc', 'coc', 'distances', 'f-stops', 'units', 'units'];
 const LIST = { distances: 0, fStops: 1, sensors: 2 };
+// The address follows the fields once the typing pauses this long (ms), and at once when the
+// page loses the focus, is hidden or left, or something is copied: browsers limit how often a
+// page may replace its address.
+const ADDRESS_PAUSE_MS = 400;
+// A chart's tables are built in slices of about this long (ms), the first at once, the rest in
+// later tasks, so that a keystroke never holds up the page.
+const SLICE_MS = 8;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const $ = (id) => document.getElementById(id);
 
+function element(name, attributes = {}, text = undefined) {
+  const node = document.createElement(name);
+  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
+  if (text !== undefined) node.textContent = text;
+  return node;
+}
+
+// --- views ------------------------------------------------------------------------------------
+
+function currentView() {
+  const name = new URLSearchParams(location.search).get('view');
+  return document.querySelector(`.view[data-view="${CSS.escape(name ?? '')}"]`) ? name : 'chart';
+}
+
+// Shows the address's view, and tells the views' scripts.
+function showView() {
+  const view = currentView();
+  document.body.dataset.view = view;
+  for (const section of document.querySelectorAll('main > .view')) {
+    section.hidden = section.dataset.view !== view;
+  }
+  document.dispatchEvent(new CustomEvent('plenoro-view', { detail: { view } }));
+}
+
+addEventListener('popstate', showView);
+showView();
+
+// --- failures ---------------------------------------------------------------------------------
+
+// Anything that goes wrong shows as a message, with no chart and no download to press.
+function showFailure(error) {
+  document.body.dataset.state = 'failed';
+  $('status').textContent = `The page stopped: ${error?.message ?? error}. Reload the page to start again.`;
+  for (const id of ['download-text', 'download-csv', 'print-cards']) $(id).disabled = true;
+  $('charts').replaceChildren();
+  document.dispatchEvent(new CustomEvent('plenoro-charts', {
+    detail: { lenses: [], sensor: '', problems: [$('status').textContent], failed: true } }));
+}
+
+// --- the engine -------------------------------------------------------------------------------
+
+function base64Bytes(text) {
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
 // The module travels inside the page as base64; it needs from its host only the few system
 // calls of the C library's files, which it never reaches on the page: they answer "not
-// supported".
+// supported". Compiling runs off the page's thread.
 async function loadEngine() {
-  const base64 = $('plenoro-engine').textContent.trim();
-  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-  const module = await WebAssembly.compile(bytes);
+  const module = await WebAssembly.compile(base64Bytes($('plenoro-engine').textContent.trim()));
   const imports = {};
   for (const { module: from, name } of WebAssembly.Module.imports(module)) {
     imports[from] ??= {};
@@ -28,14 +86,30 @@ async function loadEngine() {
   return instance.exports;
 }
 
-const engine = await loadEngine();
+let engine;
+try {
+  engine = await loadEngine();
+} catch (error) {
+  showFailure(error);
+  throw error;
+}
 
+// The engine's memory is taken after each call, never before: a call may grow the memory,
+// which leaves an earlier view of it empty.
 function resultBytes(length) {
-  return new Uint8Array(engine.memory.buffer, engine.plenoro_result(), length).slice();
+  const start = engine.plenoro_result();
+  return new Uint8Array(engine.memory.buffer, start, length).slice();
 }
 
 function resultText(length) {
   return decoder.decode(resultBytes(length));
+}
+
+function setOption(option, text) {
+  const bytes = encoder.encode(text);
+  const start = engine.plenoro_input(bytes.length);
+  new Uint8Array(engine.memory.buffer, start, bytes.length).set(bytes);
+  engine.plenoro_set_option(option);
 }
 
 function listTexts(list, field = 0) {
@@ -62,11 +136,7 @@ function optionTexts(state) {
 // The chart for the state in the format ('text' or 'csv'): { bytes } or { problems }.
 function makeChart(state, format) {
   engine.plenoro_clear_options();
-  for (const [option, text] of [...optionTexts(state), [OPTION.format, format]]) {
-    const bytes = encoder.encode(text);
-    new Uint8Array(engine.memory.buffer, engine.plenoro_input(bytes.length), bytes.length).set(bytes);
-    engine.plenoro_set_option(option);
-  }
+  for (const [option, text] of [...optionTexts(state), [OPTION.format, format]]) setOption(option, text);
   const length = engine.plenoro_make_chart();
   if (length >= 0) return { bytes: resultBytes(length) };
   const problems = [];
@@ -80,58 +150,56 @@ function makeChart(state, format) {
   return { problems };
 }
 
-// RFC 4180 rows of the engine's CSV (CR LF line ends, quoted fields where needed).
-function parseCsv(text) {
-  const rows = [];
-  let row = [];
+// The fields of an RFC 4180 line (quoted fields where needed).
+function csvFields(line) {
+  if (!line.includes('"')) return line.split(',');
+  const fields = [];
   let field = '';
   let quoted = false;
-  for (let i = 0; i < text.length; ++i) {
-    const c = text[i];
+  for (let i = 0; i < line.length; ++i) {
+    const c = line[i];
     if (quoted) {
-      if (c === '"' && text[i + 1] === '"') { field += '"'; ++i; }
+      if (c === '"' && line[i + 1] === '"') { field += '"'; ++i; }
       else if (c === '"') quoted = false;
       else field += c;
     } else if (c === '"') quoted = true;
-    else if (c === ',') { row.push(field); field = ''; }
-    else if (c === '\r' && text[i + 1] === '\n') { row.push(field); rows.push(row); row = []; field = ''; ++i; }
+    else if (c === ',') { fields.push(field); field = ''; }
     else field += c;
   }
-  return rows;
+  fields.push(field);
+  return fields;
 }
 
 // The CSV's rows, one group per lens: a lens's rows start again at its first f-number and
-// distance, so two lenses of the same focal length stay apart.
+// distance, so two lenses of the same focal length stay apart. The engine's CSV has no line
+// break inside a field, and CR LF line ends.
 function lensCharts(csv) {
-  const [header, ...rows] = parseCsv(csv);
+  const [header, ...rows] = csv.split('\r\n').filter((line) => line).map(csvFields);
   const column = Object.fromEntries(header.map((name, i) => [name, i]));
+  const [focal, coc, units, stop, distance, near, far, hyper] =
+    ['focal_length_mm', 'coc_mm', 'units', 'f_number', 'distance', 'near', 'far', 'hyperfocal'].map((n) => column[n]);
   const lenses = [];
+  let lens = null;
   for (const row of rows) {
-    const cell = (name) => row[column[name]];
-    let lens = lenses[lenses.length - 1];
-    if (!lens || cell('focal_length_mm') !== lens.focalLength ||
-        (cell('f_number') === lens.stops[0] && cell('distance') === lens.distances[0])) {
-      lens = { focalLength: cell('focal_length_mm'), coc: cell('coc_mm'), units: cell('units'),
+    if (!lens || row[focal] !== lens.focalLength ||
+        (row[stop] === lens.stops[0] && row[distance] === lens.distances[0])) {
+      lens = { focalLength: row[focal], coc: row[coc], units: row[units],
                distances: [], stops: [], cells: new Map(), hyperfocal: new Map() };
       lenses.push(lens);
     }
-    if (!lens.stops.includes(cell('f_number'))) lens.stops.push(cell('f_number'));
-    if (!lens.distances.includes(cell('distance'))) lens.distances.push(cell('distance'));
-    lens.cells.set(`${cell('f_number')} ${cell('distance')}`, `${cell('near')}-${cell('far')}`);
-    lens.hyperfocal.set(cell('f_number'), cell('hyperfocal'));
+    if (!lens.hyperfocal.has(row[stop])) {
+      lens.stops.push(row[stop]);
+      lens.hyperfocal.set(row[stop], row[hyper]);
+    }
+    if (lens.stops.length === 1) lens.distances.push(row[distance]);
+    lens.cells.set(`${row[stop]} ${row[distance]}`, `${row[near]}-${row[far]}`);
   }
   return lenses;
 }
 
-function element(name, attributes = {}, text = undefined) {
-  const node = document.createElement(name);
-  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
-  if (text !== undefined) node.textContent = text;
-  return node;
-}
-
-// One lens's chart as a table whose cells hold the chart file's texts: the distances across,
-// the f-numbers down, "near-far" in each cell and the hyperfocal distance last.
+// One lens's chart as a table whose cells hold the chart file's texts: the distances across
+// (the focus distances), the f-numbers down, "near-far" in each cell and the hyperfocal
+// distance last. The f-number and hyperfocal columns stay in view when the table scrolls.
 function chartTable(lens) {
   const figure = element('figure', { class: 'chart', 'data-focal-length': lens.focalLength,
                                      'data-coc': lens.coc, 'data-units': lens.units });
@@ -139,37 +207,52 @@ function chartTable(lens) {
   figure.append(element('figcaption', {}, caption));
   const box = element('div', { class: 'chart-box', tabindex: '0', role: 'region', 'aria-label': caption });
   const table = element('table', { class: 'chart' });
-  const headRow = element('tr');
+  const head = table.createTHead();
+  const headRow = head.insertRow();
   headRow.append(element('th', { scope: 'col', class: 'corner', 'aria-label': 'f-number' }, 'f/'));
   for (const distance of lens.distances) headRow.append(element('th', { scope: 'col' }, distance));
   headRow.append(element('th', { scope: 'col', class: 'hyper' }, 'hyper'));
-  const head = element('thead');
-  head.append(headRow);
-  table.append(head);
-  const body = element('tbody');
+  const body = table.createTBody();
   for (const stop of lens.stops) {
-    const row = element('tr');
+    const row = body.insertRow();
     row.append(element('th', { scope: 'row' }, stop));
-    for (const distance of lens.distances) row.append(element('td', {}, lens.cells.get(`${stop} ${distance}`)));
+    for (const distance of lens.distances) row.insertCell().textContent = lens.cells.get(`${stop} ${distance}`);
     row.append(element('td', { class: 'hyper' }, lens.hyperfocal.get(stop)));
-    body.append(row);
   }
-  table.append(body);
   box.append(table);
   figure.append(box);
+  watchScrolling(box);
   return figure;
+}
+
+// Where a table scrolls sideways, shadows at its fixed columns show that more lies beyond.
+const scrollCue = new ResizeObserver((entries) => {
+  for (const entry of entries) markScrolling(entry.target);
+});
+
+function markScrolling(box) {
+  const more = box.scrollWidth - box.clientWidth;
+  box.classList.toggle('more-left', more > 1 && box.scrollLeft > 1);
+  box.classList.toggle('more-right', more > 1 && box.scrollLeft < more - 1);
+}
+
+function watchScrolling(box) {
+  box.addEventListener('scroll', () => markScrolling(box), { passive: true });
+  scrollCue.observe(box);
 }
 
 // --- the form ----------------------------------------------------------------------------------
 
 const distanceLabels = listTexts(LIST.distances);
 const stopLabels = listTexts(LIST.fStops);
+const sensorFormats = listTexts(LIST.sensors, 1);
+const sensorCocs = listTexts(LIST.sensors, 2);
 const sensors = listTexts(LIST.sensors, 0).map((name, i) => ({
-  name, format: listTexts(LIST.sensors, 1)[i], coc: listTexts(LIST.sensors, 2)[i],
+  name, format: sensorFormats[i], coc: sensorCocs[i],
 }));
 
 function fillList(select, labels, chosen) {
-  for (const label of labels) select.append(element('option', { value: label }, label));
+  select.append(...labels.map((label) => element('option', { value: label }, label)));
   select.value = labels[chosen];
 }
 
@@ -177,10 +260,8 @@ fillList($('first-distance'), distanceLabels, engine.plenoro_list_default(LIST.d
 fillList($('last-distance'), distanceLabels, engine.plenoro_list_default(LIST.distances, 1));
 fillList($('first-stop'), stopLabels, engine.plenoro_list_default(LIST.fStops, 0));
 fillList($('last-stop'), stopLabels, engine.plenoro_list_default(LIST.fStops, 1));
-for (const sensor of sensors) {
-  $('sensor').append(element('option', { value: sensor.name },
-                             `${sensor.name}: ${sensor.format} (${sensor.coc} mm)`));
-}
+$('sensor').append(...sensors.map((sensor) => element('option', { value: sensor.name },
+  `${sensor.name}: ${sensor.format} (${sensor.coc} mm)`)));
 
 const DEFAULTS = {
   focalLength: '50', coc: '0.02', sensor: '',
@@ -215,7 +296,7 @@ function addressOf(state) {
   query.set('f-stops', state.fStops);
   query.set('units', state.units);
   if (state.confirmed) query.set('yes', '');
-  const view = new URLSearchParams(location.search).get('view');  // the pocket cards' view=cards
+  const view = new URLSearchParams(location.search).get('view');
   if (view) query.set('view', view);
   return `${location.pathname}?${query}`;
 }
@@ -244,6 +325,39 @@ $('coc').placeholder = DEFAULTS.coc;
 let state = stateFromAddress();
 let shown = null;  // the request of the charts shown, and their CSV bytes, for Download
 
+// --- the address ------------------------------------------------------------------------------
+
+let addressTimer = 0;
+let addressWanted = null;
+
+// Puts the request in the address now, replacing the current history entry. A browser that
+// refuses (too many changes in a short time) leaves the address for the next try; the chart
+// never waits on it.
+function flushAddress() {
+  clearTimeout(addressTimer);
+  addressTimer = 0;
+  if (addressWanted === null) return;
+  const address = addressWanted;
+  try {
+    if (`${location.pathname}${location.search}` !== address) history.replaceState(history.state, '', address);
+    addressWanted = null;
+  } catch {
+    addressTimer = setTimeout(flushAddress, 5 * ADDRESS_PAUSE_MS);
+  }
+}
+
+function scheduleAddress() {
+  addressWanted = addressOf(state);
+  clearTimeout(addressTimer);
+  addressTimer = setTimeout(flushAddress, ADDRESS_PAUSE_MS);
+}
+
+for (const event of ['blur', 'pagehide', 'copy', 'beforeprint']) addEventListener(event, flushAddress);
+document.addEventListener('visibilitychange', flushAddress);
+document.addEventListener('plenoro-flush-address', flushAddress);
+
+// --- the charts -------------------------------------------------------------------------------
+
 function showProblems(problems) {
   for (const id of ['focal-length', 'coc', 'distances', 'f-stops', 'units']) {
     const text = problems.filter((p) => p.field === id).map((p) => p.message).join(' ');
@@ -255,33 +369,68 @@ function showProblems(problems) {
   $('confirm').hidden = !problems.some((p) => p.needsConfirmation);
 }
 
-// The charts shown, for the pocket cards (cards.js), which lay them out for printing.
-function announceCharts(lenses) {
-  document.dispatchEvent(new CustomEvent('plenoro-charts', { detail: { lenses, sensor: $('sensor').value } }));
+// The charts shown (or the problems), for the pocket cards (cards.js), which lay them out for
+// printing when they are shown or printed.
+function announceCharts(lenses, problems = []) {
+  document.dispatchEvent(new CustomEvent('plenoro-charts', { detail: {
+    lenses, sensor: state.sensor, problems: problems.map((p) => p.message),
+    needsConfirmation: problems.some((p) => p.needsConfirmation),
+  } }));
 }
 
-// Makes the chart of the state, shows it (or the problems), and puts the request in the
-// address, replacing the current history entry.
+let building = 0;  // the pending slices of the last update's tables
+
+// Builds the lenses' tables into the charts, a slice at a time; the page's state says 'chart'
+// once the last is in.
+function buildCharts(lenses) {
+  clearTimeout(building);
+  const charts = $('charts');
+  let next = 0;
+  const slice = () => {
+    const start = performance.now();
+    const figures = [];
+    do figures.push(chartTable(lenses[next++]));
+    while (next < lenses.length && performance.now() - start < SLICE_MS);
+    charts.append(...figures);
+    if (next < lenses.length) building = setTimeout(slice, 0);
+    else document.body.dataset.state = 'chart';
+  };
+  charts.replaceChildren();
+  delete document.body.dataset.state;
+  slice();
+}
+
+// Makes the chart of the state and shows it (or the problems); the address follows.
 function update() {
-  history.replaceState(null, '', addressOf(state));
+  scheduleAddress();
   // The tables come from the CSV; the text chart is made when it is downloaded.
   const csv = makeChart(state, 'csv');
   showProblems(csv.problems ?? []);
   $('download-text').disabled = $('download-csv').disabled = !csv.bytes;
   if (!csv.bytes) {
+    clearTimeout(building);
     shown = null;
     $('charts').replaceChildren();
     $('status').textContent = 'No chart until the values marked above are corrected (or confirmed).';
-    announceCharts([]);
+    announceCharts([], csv.problems);
     document.body.dataset.state = 'problems';
     return;
   }
   shown = { state, csv: csv.bytes };
   const lenses = lensCharts(decoder.decode(csv.bytes));
-  $('charts').replaceChildren(...lenses.map(chartTable));
   $('status').textContent = '';
+  buildCharts(lenses);
   announceCharts(lenses);
-  document.body.dataset.state = 'chart';
+}
+
+function safely(action) {
+  return (...args) => {
+    try {
+      action(...args);
+    } catch (error) {
+      showFailure(error);
+    }
+  };
 }
 
 function readForm() {
@@ -295,7 +444,7 @@ function readForm() {
 }
 
 $('request').addEventListener('submit', (event) => event.preventDefault());
-$('request').addEventListener('input', (event) => {
+$('request').addEventListener('input', safely((event) => {
   if (event.target.id === 'coc') {
     // A typed circle of confusion replaces the preset, and a new value is asked about anew.
     state = { ...state, coc: $('coc').value, sensor: '', confirmed: false };
@@ -309,12 +458,19 @@ $('request').addEventListener('input', (event) => {
   }
   readForm();
   update();
-});
-$('confirm').addEventListener('click', () => {
+}));
+
+// The answer to the large circle of confusion's question, from the form or the cards view.
+const confirm = safely(() => {
   state = { ...state, confirmed: true };
   update();
+  flushAddress();
+});
+$('confirm').addEventListener('click', () => {
+  confirm();
   $('coc').focus();
 });
+document.addEventListener('plenoro-confirm', confirm);
 
 function download(bytes, name, type) {
   const url = URL.createObjectURL(new Blob([bytes], { type }));
@@ -325,14 +481,21 @@ function download(bytes, name, type) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
-$('download-text').addEventListener('click', () => {
+$('download-text').addEventListener('click', safely(() => {
   const text = shown && makeChart(shown.state, 'text');
   if (text?.bytes) download(text.bytes, 'DepthOfFieldChart.txt', 'text/plain');
-});
+}));
 $('download-csv').addEventListener('click', () => {
   if (shown) download(shown.csv, 'DepthOfFieldChart.csv', 'text/csv');
 });
 
-showState(state);
-update();
-performance.mark('plenoro-chart-shown');
+addEventListener('error', (event) => showFailure(event.error ?? event.message));
+addEventListener('unhandledrejection', (event) => showFailure(event.reason));
+
+safely(() => {
+  showState(state);
+  update();
+  flushAddress();
+  $('request-fields').disabled = false;
+  performance.mark('plenoro-chart-shown');
+})();

@@ -28,6 +28,9 @@ namespace {
 
 // The option numbers the page uses: ChartOption's, then the answer to the question.
 constexpr int CONFIRM_OPTION = 7;
+// The most lenses the page makes charts of at once: more than any kit, few enough that the page
+// lays out their tables without a wait (a shared address could ask for thousands).
+constexpr std::size_t MAX_LENSES = 50;
 
 std::string input;
 std::string result;
@@ -94,8 +97,26 @@ PLENORO_EXPORT(plenoro_set_option) void plenoro_set_option(int option) {
 // Reads the options and, when none has a problem, writes the chart: returns the length of its
 // bytes in plenoro_result, or -1 when there are problems (plenoro_problem_count and the rest).
 PLENORO_EXPORT(plenoro_make_chart) std::int32_t plenoro_make_chart() {
-    lastRead = ReadChartOptions(options);
     result.clear();  // keeps its room: the next chart of the same size needs no new memory
+    const auto tooMany = [](std::size_t count) {
+        return ChartOptionProblem{ChartOption::FocalLength,
+            "Too many lenses: " + std::to_string(count) + ". The page makes the charts of at most " +
+            std::to_string(MAX_LENSES) + " lenses at once."};
+    };
+    if (options.focalLengths.size() > MAX_LENSES) {
+        // The other options are still read, for their own problems.
+        ChartOptionTexts rest = options;
+        rest.focalLengths.clear();
+        lastRead = ReadChartOptions(rest);
+        lastRead.request.reset();
+        lastRead.problems.insert(lastRead.problems.begin(), tooMany(options.focalLengths.size()));
+        return -1;
+    }
+    lastRead = ReadChartOptions(options);
+    if (lastRead.request && lastRead.request->focalLengthsMm.size() > MAX_LENSES) {
+        lastRead.problems.insert(lastRead.problems.begin(), tooMany(lastRead.request->focalLengthsMm.size()));
+        lastRead.request.reset();
+    }
     if (!lastRead.request) return -1;
     ResultSink sink;
     if (!WriteChartKit(*lastRead.request, sink)) {

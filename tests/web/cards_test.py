@@ -251,18 +251,76 @@ class PrintButton(unittest.TestCase):
             self.assertFalse(driver.find_element(By.ID, "request").is_displayed())
 
             browser.open_page(driver, [("focal-length", "24 35")])
-            note = "2 cards on 1 sheet of A4 or US Letter."
-            browser.wait_for(driver, lambda d: d.find_element(By.ID, "print-cards-note").text == note,
-                             "the count of cards beside the button")
+            # Nothing is laid out behind the form: the cards wait until they are shown.
+            self.assertEqual(driver.find_element(By.ID, "card-sheets").get_attribute("childElementCount"), "0")
             driver.find_element(By.ID, "print-cards").click()
             browser.wait_for(driver, lambda d: "view=cards" in d.current_url, "the cards view")
             self.assertTrue(driver.find_element(By.ID, "cards").is_displayed())
             self.assertFalse(driver.find_element(By.ID, "request").is_displayed())
-            self.assertEqual(driver.find_element(By.ID, "cards-summary").text, note)
+            self.assertEqual(driver.find_element(By.ID, "cards-summary").text,
+                             "2 cards on 1 sheet of A4 or US Letter.")
+            # The view has the page's main landmark and its level-one heading.
+            self.assertTrue(driver.execute_script(
+                "const h = document.querySelector('h1'); return !!h.offsetParent &&"
+                " !!document.querySelector('main #cards') && !document.querySelector('#cards').hidden"))
             driver.find_element(By.ID, "cards-back").click()
             browser.wait_for(driver, lambda d: "view=cards" not in d.current_url, "the form")
             self.assertTrue(driver.find_element(By.ID, "request").is_displayed())
             self.assertFalse(driver.find_element(By.ID, "cards").is_displayed())
+            # The keyboard goes on from the button that left the chart view.
+            browser.wait_for(driver, lambda d: d.execute_script("return document.activeElement.id") == "print-cards",
+                             "the focus on Print cards")
+
+
+class KitCards(unittest.TestCase):
+    """A kit's cards share one width and one type size and fill a sheet before the next; a
+    refused request shows (and prints) its problem in the cards view, with the question's answer."""
+
+    def test_five_lens_kit_on_one_sheet(self):
+        query = [("focal-length", "24 35 50 85 135"), ("sensor", "4x5")]
+        with tempfile.TemporaryDirectory(prefix="plenoro-kit-") as folder, browser.chromium() as driver:
+            browser.open_page(driver, [*query, ("view", "cards")])
+            layout = driver.execute_script(CARDS_SCRIPT)
+            self.assertEqual((layout["count"], layout["sheets"]), (5, 1))
+            self.assertEqual(len({round(card["width"], 1) for card in layout["cards"]}), 1)
+            sizes = driver.execute_script(
+                "return [...document.querySelectorAll('#card-sheets .card')].map((c) => c.dataset.typePt)")
+            self.assertEqual(len(set(sizes)), 1)
+            # The title names the sensor and the circle of confusion it stands for; the headings
+            # are the focus distances in their unit.
+            self.assertIn("4x5 (CoC 0.1 mm)", layout["cards"][0]["title"])
+            lenses = lens_charts(chart_arguments(query))
+            for paper in PAPERS:
+                path = pathlib.Path(folder) / f"kit-{paper}.pdf"
+                print_pdf(driver, paper, path)
+                pages = pdf_pages(path)
+                self.assertEqual(len(pages), 1, paper)
+                words = [word[0] for word in pages[0]["words"]]
+                self.assertEqual(collections.Counter(w for w in words if CELL.match(w)),
+                                 sum((lens["cells"] for lens in lenses), collections.Counter()), paper)
+                self.assertEqual(words.count("Focus"), 5, paper)
+
+    def test_refused_request_prints_its_problem(self):
+        with tempfile.TemporaryDirectory(prefix="plenoro-refused-") as folder, browser.chromium() as driver:
+            browser.open_page(driver, [("focal-length", "24,5"), ("view", "cards")])
+            problem = driver.find_element(By.ID, "cards-problems-text")
+            self.assertTrue(problem.is_displayed())
+            _, _, errors = browser.run_chart(["--focal-length", "24,5"])
+            self.assertIn(problem.text, errors)
+            path = pathlib.Path(folder) / "refused.pdf"
+            print_pdf(driver, "A4", path)
+            printed = " ".join(word[0] for page in pdf_pages(path) for word in page["words"])
+            self.assertIn(" ".join(problem.text.split()), printed)
+
+            # The large circle of confusion's question, answered in the cards view.
+            browser.open_page(driver, [("focal-length", "150"), ("coc", "0.15"), ("view", "cards")])
+            answer = driver.find_element(By.ID, "cards-confirm")
+            self.assertTrue(answer.is_displayed())
+            answer.click()
+            browser.wait_for(driver, lambda d: d.find_element(By.ID, "cards").get_attribute("data-cards") == "1",
+                             "the card once the question is answered")
+            self.assertFalse(driver.find_element(By.ID, "cards-problems").is_displayed())
+            browser.wait_for(driver, lambda d: "yes=" in d.current_url, "the answer in the address")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """The page (plenoro.html) in Debian's headless chromium against the native plenoro-chart: the
 charts it shows for addresses and for typing, its messages, its downloads, offline use and a
 phone's width. Run: PLENORO_PAGE=... PLENORO_CHART=... python3 -m unittest page_test.<Class>"""
+import collections
 import os
 import pathlib
 import tempfile
@@ -94,7 +95,8 @@ class Typing(PageCase):
             focal.send_keys(Keys.CONTROL, "a")
             focal.send_keys("24 35")
             browser.wait_for(driver, lambda d: len(browser.page_charts(d)) == 2, "two charts")
-            self.assertIn("focal-length=24+35", driver.current_url)
+            # The address follows once the typing pauses.
+            browser.wait_for(driver, lambda d: "focal-length=24+35" in d.current_url, "the address")
             self.assert_page_shows_chart(driver, ["--focal-length", "24", "35"])
             self.assertEqual(driver.execute_script("return history.length"), history)
 
@@ -216,6 +218,133 @@ class Phone(PageCase):
                 return { charts: [...document.querySelectorAll('figure.chart')].filter(visible).length,
                          other: [...document.querySelectorAll('header, form, .downloads')].filter(visible).length };""")
             self.assertEqual(shown, {"charts": 2, "other": 0})
+
+
+FULL_LISTS = [("focal-length", "24 35 50 85 135"), ("distances", "0.1..1000"), ("f-stops", "f/1..f/128")]
+
+# The layout at the screen's size: the page's width, every visible control's height, and the
+# first chart's first row and hyperfocal cell.
+LAYOUT_SCRIPT = """
+const rect = (e) => e && e.getBoundingClientRect().toJSON();
+const row = document.querySelector('figure.chart tbody tr');
+return { page: document.documentElement.scrollWidth, width: innerWidth, height: innerHeight,
+         scrolled: scrollY, row: rect(row && row.querySelector('th')), hyper: rect(row && row.querySelector('.hyper')),
+         short: [...document.querySelectorAll('input, select, button')]
+           .filter((c) => c.getClientRects().length && c.getBoundingClientRect().height < 44)
+           .map((c) => c.id) };
+"""
+
+
+class PhoneFirst(PageCase):
+    """At 360 x 740: the answer on the first screen, thumb-sized controls, nothing wider than the
+    screen, the fixed columns of a chart that scrolls sideways."""
+
+    def test_first_screen(self):
+        with browser.chromium() as driver:
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+            for query in ([], FULL_LISTS, [("focal-length", "24 35"), ("view", "cards")]):
+                with self.subTest(query=query):
+                    browser.open_page(driver, query)
+                    layout = driver.execute_script(LAYOUT_SCRIPT)
+                    self.assertEqual((layout["width"], layout["height"]), (360, 740))
+                    self.assertLessEqual(layout["page"], 360)
+                    self.assertEqual(layout["short"], [])
+                    if ("view", "cards") in query:
+                        continue
+                    self.assertEqual(layout["scrolled"], 0)
+                    for cell in ("row", "hyper"):
+                        self.assertLessEqual(layout[cell]["bottom"], 740, cell)
+                        self.assertGreaterEqual(layout[cell]["left"], 0, cell)
+                        self.assertLessEqual(layout[cell]["right"], 360, cell)
+
+            # Scrolled sideways, the corner heading stays over the f-numbers and the hyperfocal
+            # column at the right; shadows show the table goes on to both sides.
+            browser.open_page(driver, FULL_LISTS)
+            driver.execute_script("const box = document.querySelector('.chart-box');"
+                                  "box.scrollLeft = (box.scrollWidth - box.clientWidth) / 2;")
+            browser.wait_for(driver, lambda d: d.execute_script(
+                "return document.querySelector('.chart-box').classList.contains('more-left')"), "the scroll cue")
+            fixed = driver.execute_script("""
+                const figure = document.querySelector('figure.chart');
+                const left = (s) => figure.querySelector(s).getBoundingClientRect().left;
+                const right = (s) => figure.querySelector(s).getBoundingClientRect().right;
+                return { corner: left('.corner'), stop: left('tbody th'), box: left('.chart-box') + 1,
+                         hyperHead: right('thead .hyper'), hyper: right('tbody .hyper'),
+                         boxRight: right('.chart-box') - 1,
+                         cue: figure.querySelector('.chart-box').className };""")
+            self.assertAlmostEqual(fixed["corner"], fixed["stop"], delta=0.5)
+            self.assertAlmostEqual(fixed["corner"], fixed["box"], delta=0.5)
+            self.assertAlmostEqual(fixed["hyperHead"], fixed["hyper"], delta=0.5)
+            self.assertAlmostEqual(fixed["hyper"], fixed["boxRight"], delta=0.5)
+            self.assertIn("more-right", fixed["cue"])
+
+
+class NeverStale(PageCase):
+    """The chart follows every change, the address follows the chart; an address the page
+    cannot serve gives a message, never a dead page."""
+
+    def test_fast_changes(self):
+        with browser.chromium() as driver:
+            browser.open_page(driver, [("focal-length", "35")])
+            focal = driver.find_element(By.ID, "focal-length")
+            focal.click()
+            focal.send_keys(Keys.END)
+            # 150 changes in one burst: a digit off, a digit on, ending at 34.
+            focal.send_keys("".join(Keys.BACKSPACE + str(i % 10) for i in range(70, 145)))
+            self.assertEqual(focal.get_attribute("value"), "34")
+            self.assertEqual(driver.execute_script("return document.body.dataset.state"), "chart")
+            self.assert_page_shows_chart(driver, ["--focal-length", "34"])
+            browser.wait_for(driver, lambda d: "focal-length=34&" in d.current_url, "the address")
+            # Leaving the page's window puts the address in place at once.
+            focal.send_keys("5")
+            driver.execute_script("dispatchEvent(new Event('blur'))")
+            self.assertIn("focal-length=345&", driver.current_url)
+
+    def test_addresses_beyond_bounds(self):
+        cases = [
+            ([("coc", "0." + "1" * 100000)], "coc-message-text"),
+            ([("focal-length", "1" * 100000)], "focal-length-message"),
+            ([("focal-length", " ".join(["50"] * 50000))], "focal-length-message"),
+            ([("focal-length", " ".join(["50"] * 51))], "focal-length-message"),
+        ]
+        with browser.chromium() as driver:
+            for query, field in cases:
+                with self.subTest(value=query[0][1][:20], length=len(query[0][1])):
+                    browser.open_page(driver, query)
+                    self.assertEqual(driver.execute_script("return document.body.dataset.state"), "problems")
+                    self.assertTrue(driver.find_element(By.ID, field).text)
+                    for button in ("download-text", "download-csv", "print-cards"):
+                        if button != "print-cards":
+                            self.assertFalse(driver.find_element(By.ID, button).is_enabled(), button)
+                    self.assertLessEqual(driver.execute_script("return document.documentElement.scrollWidth"),
+                                         driver.execute_script("return innerWidth"))
+            self.assertIn("at most 50 lenses", driver.find_element(By.ID, "focal-length-message").text)
+
+
+class PrintedCharts(PageCase):
+    """Printed from the chart view (A4 and US Letter), the full lists keep every column: each
+    lens's every cell and its hyperfocal distances, with the legend."""
+
+    def test_print_keeps_every_column(self):
+        import cards_test  # the PDF's words, read back with poppler
+        query = [("focal-length", "24 135"), ("distances", "0.1..1000"), ("f-stops", "f/1..f/128")]
+        lenses = cards_test.lens_charts(chart_arguments(query))
+        with tempfile.TemporaryDirectory(prefix="plenoro-print-") as folder, browser.chromium() as driver:
+            browser.open_page(driver, query)
+            for paper in cards_test.PAPERS:
+                path = pathlib.Path(folder) / f"charts-{paper}.pdf"
+                cards_test.print_pdf(driver, paper, path)
+                pages = cards_test.pdf_pages(path)
+                words = [word[0] for page in pages for word in page["words"]]
+                for page in pages:  # nothing beyond the paper's edge
+                    for text, x0, _, x1, _ in page["words"]:
+                        self.assertTrue(0 <= x0 and x1 <= page["width"], f"{text} on {paper}")
+                self.assertEqual(collections.Counter(w for w in words if cards_test.CELL.match(w)),
+                                 sum((lens["cells"] for lens in lenses), collections.Counter()), paper)
+                for lens in lenses:
+                    self.assertLessEqual(lens["labels"], set(words), paper)
+                self.assertIn("hyperfocal", words)
 
 
 if __name__ == "__main__":
