@@ -78,7 +78,10 @@ BOOL WINAPI RemovePendingFile(DWORD /*event*/) {
 void PrepareForEndingSignals() { SetConsoleCtrlHandler(RemovePendingFile, TRUE); }
 
 // Nothing to hold on Windows: the handler runs beside the program, not inside it.
-class EndingSignalsHeld {};
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {}
+};
 
 // The system's text for a Win32 error, without the full stop and line end it comes with.
 std::string SystemErrorText(DWORD error) {
