@@ -1,9 +1,12 @@
 #include "chart_output.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "chart_options.h"
+#include "console_text.h"
 #include "windows_text.h"
 
 #ifdef _WIN32
@@ -13,6 +16,7 @@
 #include <io.h>
 #else
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 
 #include <fcntl.h>
@@ -22,13 +26,13 @@
 
 namespace {
 
-constexpr const char PROGRAM_NAME[] = "plenoro-chart";
+// The name that stands for standard output, as for most Unix tools.
+constexpr std::string_view STANDARD_OUTPUT_NAME = "-";
 
-std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+// A file name as a message shows it: any control or invisible character in it escaped.
+std::string Quoted(const std::string& name) { return "'" + EscapedText(name) + "'"; }
 
-void Report(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, message.c_str());
-}
+void Report(const std::string& message) { ReportMessage(message); }
 
 // `error` is the errno of the failed call, or 0 where the C library set none.
 std::string ErrnoText(int error) {
@@ -61,6 +65,23 @@ bool WriteAndClose(std::FILE* file, const std::function<bool(std::FILE*)>& write
 #ifdef _WIN32
 
 using NativePath = std::wstring;
+
+// The new file while it is written: a Ctrl+C, Ctrl+Break or closed console window, which end
+// the program, removes it first (from the thread that Windows starts for the event).
+std::atomic<const wchar_t*> pendingFile{nullptr};
+
+BOOL WINAPI RemovePendingFile(DWORD /*event*/) {
+    if (const wchar_t* pending = pendingFile.load()) DeleteFileW(pending);
+    return FALSE;  // then the default: the program ends
+}
+
+void PrepareForEndingSignals() { SetConsoleCtrlHandler(RemovePendingFile, TRUE); }
+
+// Nothing to hold on Windows: the handler runs beside the program, not inside it.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {}
+};
 
 // The system's text for a Win32 error, without the full stop and line end it comes with.
 std::string SystemErrorText(DWORD error) {
@@ -120,14 +141,16 @@ std::FILE* CreateNewFileBeside(const NativePath& path, NativePath& created, std:
         const std::wstring name = L"plenoro-chart-" + std::to_wstring(process) + L"-" +
                                   std::to_wstring(attempt) + L".tmp";
         created = (folder / name).wstring();
-        const HANDLE handle = CreateFileW(created.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Shared for deleting alone: so that a Ctrl+C may remove it while it is written.
+        const HANDLE handle = CreateFileW(created.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
+                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS) continue;
             reason = SystemErrorText(error);
             return nullptr;
         }
+        pendingFile = created.c_str();
         const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
         std::FILE* file = descriptor >= 0 ? _fdopen(descriptor, "wb") : nullptr;
         if (file != nullptr) return file;
@@ -138,6 +161,7 @@ std::FILE* CreateNewFileBeside(const NativePath& path, NativePath& created, std:
             CloseHandle(handle);
         }
         DeleteFileW(created.c_str());
+        pendingFile = nullptr;
         return nullptr;
     }
     reason = SystemErrorText(ERROR_FILE_EXISTS);
@@ -158,6 +182,56 @@ NativePath FileBehind(const NativePath& path) { return path; }
 #else  // POSIX
 
 using NativePath = std::string;
+
+// The new file while it is written: SIGINT, SIGTERM and SIGHUP, which end the program, remove it
+// first. It is set and cleared with those signals held, so that a handler finds the file it
+// names (or none).
+std::atomic<const char*> pendingFile{nullptr};
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void RemovePendingFileAndEnd(int signalNumber) {
+    if (const char* pending = pendingFile.load()) unlink(pending);
+    // The handler is back to the default since it was entered (SA_RESETHAND), and the signal is
+    // held while it runs: once it returns, the signal ends the program as it would have
+    // (a shell sees 128 + the signal's number).
+    raise(signalNumber);
+}
+
+void PrepareForEndingSignals() {
+    // A write beyond a file-size limit fails with EFBIG and is reported like any other failure,
+    // instead of ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction action{};
+    action.sa_handler = RemovePendingFileAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (const int other : ENDING_SIGNALS) sigaddset(&action.sa_mask, other);
+    action.sa_flags = SA_RESETHAND;
+    for (const int signalNumber : ENDING_SIGNALS) {
+        struct sigaction previous{};
+        // A signal ignored by whoever started the program (nohup) stays ignored.
+        if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+            continue;
+        }
+        sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+// Holds the ending signals for its lifetime: a step and the record of it happen together.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signalNumber : ENDING_SIGNALS) sigaddset(&held, signalNumber);
+        sigprocmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 std::FILE* OpenForWriting(const NativePath& path) { return std::fopen(path.c_str(), "wb"); }
 
@@ -193,7 +267,12 @@ mode_t ModeFor(const NativePath& path) {
 std::FILE* CreateNewFileBeside(const NativePath& path, NativePath& created, std::string& reason) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     created = (folder / ".plenoro-chart-XXXXXX").string();
-    const int descriptor = mkstemp(created.data());
+    int descriptor = -1;
+    {
+        const EndingSignalsHeld held;
+        descriptor = mkstemp(created.data());
+        if (descriptor >= 0) pendingFile = created.c_str();
+    }
     if (descriptor < 0) {
         reason = ErrnoText(errno);
         return nullptr;
@@ -204,6 +283,7 @@ std::FILE* CreateNewFileBeside(const NativePath& path, NativePath& created, std:
     reason = ErrnoText(errno);
     close(descriptor);
     unlink(created.c_str());
+    pendingFile = nullptr;
     return nullptr;
 }
 
@@ -224,7 +304,7 @@ NativePath FileBehind(const NativePath& path) {
 
 #endif
 
-int WriteToStandardOutput(const std::function<bool(std::FILE*)>& writeChart) {
+int WriteChartToStandardOutput(const std::function<bool(std::FILE*)>& writeChart) {
 #ifdef _WIN32
     // In text mode the C library would turn every LF into CR LF once more.
     _setmode(_fileno(stdout), _O_BINARY);
@@ -270,10 +350,14 @@ int WriteWhole(const std::string& name, const NativePath& path, bool replacing,
         ReportCannotOpen(name, reason);
         return OUTPUT_FAILED;
     }
-    if (WriteAndClose(file, writeChart, reason) && PutInPlace(complete, target, reason)) {
-        return OUTPUT_WRITTEN;
+    bool written = WriteAndClose(file, writeChart, reason);
+    {
+        const EndingSignalsHeld held;
+        written = written && PutInPlace(complete, target, reason);
+        if (!written) RemoveFile(complete);
+        pendingFile = nullptr;
     }
-    RemoveFile(complete);
+    if (written) return OUTPUT_WRITTEN;
     ReportCannotWrite(Quoted(name), reason, replacing);
     return OUTPUT_FAILED;
 }
@@ -282,7 +366,10 @@ int WriteWhole(const std::string& name, const NativePath& path, bool replacing,
 
 int WriteChartOutput(const std::string& pathUtf8,
                      const std::function<bool(std::FILE*)>& writeChart) {
-    if (pathUtf8.empty()) return WriteToStandardOutput(writeChart);
+    PrepareForEndingSignals();
+    if (pathUtf8.empty() || pathUtf8 == STANDARD_OUTPUT_NAME) {
+        return WriteChartToStandardOutput(writeChart);
+    }
 #ifdef _WIN32
     const NativePath path = FromUtf8(pathUtf8);
 #else

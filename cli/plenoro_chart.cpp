@@ -8,15 +8,12 @@
 //                 [-o FILE]
 //
 // The option texts are read by the engine's chart options (the web page reads its fields the
-// same way); this file parses the command line, reports problems and writes the bytes.
+// same way); the command line's own rules are those of command_line.h; this file declares the
+// options, reports problems and writes the bytes.
 //
 // Exit status: 0 the chart was written, 1 the output could not be written, 2 a refused value or
 // a usage error (message on standard error, nothing on standard output).
-#include <CLI/CLI.hpp>
-
-#include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +21,8 @@
 #include "chart_kit.h"
 #include "chart_options.h"
 #include "chart_output.h"
+#include "command_line.h"
+#include "console_text.h"
 #include "plenoro_chart.h"
 #include "sensor_presets.h"
 
@@ -31,8 +30,6 @@ namespace {
 
 constexpr int STATUS_WRITTEN = 0;
 constexpr int STATUS_REFUSED = 2;
-
-constexpr const char PROGRAM_NAME[] = "plenoro-chart";
 
 constexpr std::size_t HELP_WIDTH = 80;
 constexpr std::size_t HELP_OPTION_COLUMN = 25;
@@ -76,7 +73,8 @@ void AppendOption(std::string& out, std::string_view names, std::string_view des
     AppendWrapped(out, description, HELP_OPTION_COLUMN, HELP_OPTION_COLUMN);
 }
 
-// The whole --help text, at most HELP_WIDTH columns wide.
+// The whole --help text, at most HELP_WIDTH columns wide. help2man makes the manual page of
+// it: "Sensors:" and "Examples:" become sections of their own.
 std::string HelpText() {
     std::string help = "Usage: " + std::string(PROGRAM_NAME) + " [OPTION]...\n\n";
     AppendWrapped(help,
@@ -87,9 +85,14 @@ std::string HelpText() {
                   0, 0);
     help += "\nOptions:\n";
     AppendOption(help, "--focal-length MM...",
-                 "focal length of the lens in mm (default: 50); several lenses give one chart "
-                 "each, in their order, with an empty line between them");
-    AppendOption(help, "--coc MM", "circle of confusion in mm (default: 0.02); see below");
+                 std::string("focal length of the lens, ") + FOCAL_LENGTH_RANGE_TEXT +
+                     " (default: 50); several lenses (24 35 50, or \"24, 35, 50\", or the "
+                     "option repeated) give one chart each, in their order, with an empty line "
+                     "between them");
+    AppendOption(help, "--coc MM",
+                 std::string("circle of confusion, ") + COC_RANGE_TEXT +
+                     " (default: 0.02); above " + COC_CONFIRM_TEXT + " only with --yes; see "
+                     "below");
     AppendOption(help, "--sensor NAME",
                  "the circle of confusion of a sensor (see below), in place of --coc");
     AppendOption(help, "--distances FIRST..LAST",
@@ -104,21 +107,26 @@ std::string HelpText() {
                  "text (default) or csv: one row per lens, f-number and distance, for a "
                  "spreadsheet");
     AppendOption(help, "--yes",
-                 "make the chart even with a circle of confusion above 0.1 mm, which is "
-                 "otherwise refused");
+                 std::string("make the chart even with a circle of confusion above ") +
+                     COC_CONFIRM_TEXT + ", which is otherwise refused");
     AppendOption(help, "-o, --output FILE",
-                 "write into FILE (created or replaced) instead of standard output");
-    AppendOption(help, "-h, --help", "show this help and exit");
+                 "write into FILE (created or replaced) instead of standard output; - is "
+                 "standard output; a name that starts with - is given as --output=-name.txt");
+    AppendOption(help, "-h, --help", "show this help and exit (on Windows also /?)");
     AppendOption(help, "--version", "show the version and exit");
     help += '\n';
     AppendWrapped(help,
-                  "Numbers take a decimal point, not a comma (35.5), and may end in mm (35.5mm).",
+                  "Numbers are decimal, with a point, not a comma (35.5), and may end in mm "
+                  "(35.5mm). Units, formats, sensors and f/ may be written in any case. Each "
+                  "option but --focal-length is given once.",
                   0, 0);
     help += '\n';
     AppendWrapped(help,
                   "Which circle of confusion: 0.005 mm for a point-and-shoot camera, 0.02 mm for "
-                  "a DX (APS-C) sensor, 0.03 mm for full frame (FX); or name the sensor:",
+                  "a DX (APS-C) sensor, 0.03 mm for full frame (FX); or name the sensor with "
+                  "--sensor.",
                   0, 0);
+    help += "\nSensors:\n";
     for (int i = 0; i < SensorPresetCount(); ++i) {
         const SensorPreset& preset = SensorPresets()[i];
         std::string line = "  " + std::string(preset.name);
@@ -140,31 +148,15 @@ std::string HelpText() {
     return help;
 }
 
-// A usage error: the message, and where to look, on standard error.
-int RefuseUsage(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n%s: run with --help for the options.\n", PROGRAM_NAME,
-                 message.c_str(), PROGRAM_NAME);
-    return STATUS_REFUSED;
-}
-
-// Whether an option's value is in fact the next option, taken as a value because the option's
-// own value was missing ("--focal-length -o out.txt"). A negative number is a value.
-bool LooksLikeOption(const std::string& value) {
-    if (value.size() < 2 || value[0] != '-') return false;
-    return !ReadStrictNumber(value).has_value();
-}
-
-// What the problems of the option texts say on standard error.
+// What a problem of the option texts says on standard error: the option, the value and what
+// is wrong; for the question, how to answer it on the command line.
 void ReportProblem(const ChartOptionProblem& problem) {
+    const std::string option(ChartOptionFlag(problem.option));
     if (problem.needsConfirmation) {
-        std::fprintf(stderr, "%s: %s %s\n%s: pass --yes to write the chart all the same.\n",
-                     PROGRAM_NAME, CONFIRMATION_CAPTION, problem.message.c_str(), PROGRAM_NAME);
-    } else if (problem.dialogMessage) {
-        std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, problem.message.c_str());
+        ReportMessage(option + " " + problem.value + ": " + problem.message +
+                      "; add --yes to make the chart anyway");
     } else {
-        const std::string option(ChartOptionFlag(problem.option));
-        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM_NAME, option.c_str(),
-                     problem.message.c_str());
+        ReportMessage(option + ": " + problem.message);
     }
 }
 
@@ -172,80 +164,37 @@ void ReportProblem(const ChartOptionProblem& problem) {
 
 // The arguments arrive in UTF-8 on every system (program_entry.cpp).
 int PlenoroChartMain(int argc, char** argv) {
-    CLI::App app("", PROGRAM_NAME);
-    // The help text is written here, wrapped to 80 columns with the sensors listed (CLI11's own
-    // formatter does not wrap descriptions); CLI11 handles --help and --version as usual.
-    app.formatter_fn([](const CLI::App*, std::string, CLI::AppFormatMode) { return HelpText(); });
-    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.set_version_flag("--version", std::string(PROGRAM_NAME) + " " + PLENORO_VERSION);
-    // Unknown options and stray arguments are collected, and reported below by name.
-    app.allow_extras();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     // The option texts stay text here: the engine's chart options read and check them.
     ChartOptionTexts texts;
+    std::vector<std::string> focalLengths;
     std::string outputPath;
+    OptionSet options;
+    options.AddList("--focal-length", focalLengths);
+    options.AddValue("--coc", texts.circleOfConfusion);
+    options.AddValue("--sensor", texts.sensor);
+    options.AddValue("--distances", texts.distances);
+    options.AddValue("--f-stops", texts.fStops);
+    options.AddValue("--units", texts.units);
+    options.AddValue("--format", texts.format);
+    options.AddFlag("--yes", texts.confirmLargeCircleOfConfusion);
+    options.AddValue("--output", outputPath, "-o");
 
-    struct ValueOption {
-        const char* shownName;  // in messages
-        CLI::Option* option;
-    };
-    const ValueOption valueOptions[] = {
-        {"--focal-length", app.add_option("--focal-length", texts.focalLengths)
-                               ->expected(1, CLI::detail::expected_max_vector_size)
-                               ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)},
-        {"--coc", app.add_option("--coc", texts.circleOfConfusion)},
-        {"--sensor", app.add_option("--sensor", texts.sensor)},
-        {"--distances", app.add_option("--distances", texts.distances)},
-        {"--f-stops", app.add_option("--f-stops", texts.fStops)},
-        {"--units", app.add_option("--units", texts.units)},
-        {"--format", app.add_option("--format", texts.format)},
-        {"-o", app.add_option("-o,--output", outputPath)},
-    };
-    app.add_flag("--yes", texts.confirmLargeCircleOfConfusion);
-
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& request) {
-        return app.exit(request);  // the help on standard output, status 0
-    } catch (const CLI::CallForVersion& request) {
-        return app.exit(request);
-    } catch (const CLI::ArgumentMismatch&) {
-        // The arguments ran out before the last option's value: "--coc" (or "--coc=") at the end.
-        std::string option = argv[argc - 1];
-        option = option.substr(0, option.find('='));
-        return RefuseUsage(option + " needs a value");
-    } catch (const CLI::ParseError& error) {
-        return RefuseUsage(error.what());
+    std::string error;
+    switch (options.Parse(arguments, error)) {
+    case OptionSet::Outcome::HELP:
+        WriteToStandardOutput(HelpText());
+        return STATUS_WRITTEN;
+    case OptionSet::Outcome::VERSION:
+        WriteToStandardOutput(std::string(PROGRAM_NAME) + " " + PLENORO_VERSION + "\n");
+        return STATUS_WRITTEN;
+    case OptionSet::Outcome::USAGE_ERROR:
+        return RefuseUsage(error);
+    case OptionSet::Outcome::READ:
+        break;
     }
-
-    // A value that is empty, or is the next option (which CLI11 takes as the value where the
-    // value is missing), is a missing value.
-    for (const ValueOption& value : valueOptions) {
-        for (const std::string& result : value.option->results()) {
-            if (result.empty() || LooksLikeOption(result)) {
-                return RefuseUsage(std::string(value.shownName) + " needs a value");
-            }
-        }
-    }
-    // CLI11 keeps an unknown option, a stray argument and the "--" that ends the options.
-    std::vector<std::string> extras = app.remaining();
-    const auto optionsEnd = std::find(extras.begin(), extras.end(), "--");
-    if (optionsEnd != extras.end()) extras.erase(optionsEnd);
-    if (!extras.empty()) {
-        const std::string& extra = extras.front();
-        // Whether it came after the "--", which makes every later argument a stray one.
-        bool afterOptionsEnd = false;
-        for (int i = 1; i < argc && argv[i] != extra; ++i) {
-            if (argv[i] == std::string_view("--")) afterOptionsEnd = true;
-        }
-        if (!afterOptionsEnd && extra.size() > 1 && extra[0] == '-' && extra != "--" &&
-            !ReadStrictNumber(extra).has_value()) {
-            return RefuseUsage("unknown option '" + extra.substr(0, extra.find('=')) + "'");
-        }
-        std::string message = "unexpected argument '" + extra + "'";
-        if (afterOptionsEnd) message += " (after '--' nothing is read as an option)";
-        return RefuseUsage(message);
-    }
+    texts.focalLengths = LensesOfArguments(focalLengths);
 
     const ChartOptionsResult result = ReadChartOptions(texts);
     if (!result.request) {

@@ -1,9 +1,11 @@
 #include "chart_options.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "chart_request_validation.h"
+#include "number_text.h"
 #include "sensor_presets.h"
 #include "tables.h"
 #include "text_to_double.h"
@@ -16,38 +18,133 @@ constexpr std::string_view LENGTH_UNIT = "mm";
 constexpr std::string_view RANGE_SEPARATOR = "..";
 constexpr std::string_view F_NUMBER_PREFIX = "f/";
 
-bool IsSpace(char c) {  // as the number reading skips it
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+// ---- UTF-8 text
+
+// One character of UTF-8 text: its code point and length in bytes; a byte that does not start
+// a well-formed character (overlong, a surrogate, beyond U+10FFFF, cut short) is one of its own.
+struct Character {
+    char32_t codePoint;
+    std::size_t size;
+    bool valid;
+};
+
+Character CharacterAt(std::string_view text, std::size_t at) {
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return {lead, 1, true};
+    std::size_t size = 0;
+    char32_t value = 0;
+    char32_t smallest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        size = 2, value = lead & 0x1Fu, smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        size = 3, value = lead & 0x0Fu, smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        size = 4, value = lead & 0x07u, smallest = 0x10000;
+    } else {
+        return {lead, 1, false};
+    }
+    if (at + size > text.size()) return {lead, 1, false};
+    for (std::size_t i = 1; i < size; ++i) {
+        if ((byte(at + i) & 0xC0u) != 0x80u) return {lead, 1, false};
+        value = (value << 6) | (byte(at + i) & 0x3Fu);
+    }
+    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return {lead, 1, false};
+    }
+    return {value, size, true};
+}
+
+// A space as a user means one: the ASCII white space that the number reading skips, the
+// no-break spaces (U+00A0, U+202F, which some keyboards and word processors put between a number
+// and its unit) and the other spaces of Unicode.
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' ||
+           c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+// Characters that would not show as themselves in a message: controls, spaces other than ' ',
+// invisible and bidirectional formatting characters (which may reorder the message's text).
+bool IsInvisible(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || c == 0x34F || c == 0x61C ||
+           c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 || c == 0x180E ||
+           c == 0x1680 || (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+           (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0x3164 || c == 0xFEFF ||
+           (c >= 0xFFF0 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty()) {
+        const Character c = CharacterAt(text, 0);
+        if (!c.valid || !IsSpace(c.codePoint)) break;
+        text.remove_prefix(c.size);
+    }
+    while (!text.empty()) {
+        // The last character starts at the last byte that is not a continuation byte.
+        std::size_t start = text.size() - 1;
+        while (start > 0 && text.size() - start < 4 &&
+               (static_cast<unsigned char>(text[start]) & 0xC0u) == 0x80u) {
+            --start;
+        }
+        const Character c = CharacterAt(text, start);
+        if (!c.valid || start + c.size != text.size() || !IsSpace(c.codePoint)) break;
+        text.remove_suffix(c.size);
+    }
+    return text;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), LowerAscii);
+    return lowered;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
+// A text as a message quotes it: escaped, between single quotes.
+std::string Quoted(std::string_view text) { return "'" + EscapedText(text) + "'"; }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// ---- Numbers
 
-// The number part of a trimmed text: without a trailing "mm" and the spaces before it.
+// The number part of a trimmed text: without a trailing "mm" (in any case) and the spaces before.
 std::string_view WithoutUnit(std::string_view text) {
     if (text.size() > LENGTH_UNIT.size() &&
-        text.substr(text.size() - LENGTH_UNIT.size()) == LENGTH_UNIT) {
+        EqualIgnoringCase(text.substr(text.size() - LENGTH_UNIT.size()), LENGTH_UNIT)) {
         return Trimmed(text.substr(0, text.size() - LENGTH_UNIT.size()));
     }
     return text;
 }
 
-// The number of a text that is one as a whole (after trimming and dropping the unit).
-std::optional<double> WholeNumber(std::string_view text) {
-    const std::string_view number = WithoutUnit(Trimmed(text));
+// "0x..." after an optional sign: C's reading takes it as hexadecimal, a user means no such thing.
+bool IsHexadecimal(std::string_view number) {
+    if (!number.empty() && (number.front() == '+' || number.front() == '-')) number.remove_prefix(1);
+    return number.size() >= 2 && number[0] == '0' && LowerAscii(number[1]) == 'x';
+}
+
+// The value of a number part that the reading takes whole, hexadecimal included.
+std::optional<double> WholeReading(std::string_view number) {
     std::size_t used = 0;
     const double value = TextToDouble(number, used);
     if (used == 0 || used != number.size()) return std::nullopt;
     return value;
+}
+
+// The number of a text that is a decimal one as a whole (after trimming and dropping the unit).
+std::optional<double> WholeNumber(std::string_view text) {
+    const std::string_view number = WithoutUnit(Trimmed(text));
+    if (IsHexadecimal(number)) return std::nullopt;
+    return WholeReading(number);
 }
 
 // The text with every character `from` in it replaced, or with it removed where `to` is 0.
@@ -63,48 +160,115 @@ std::string Replaced(std::string_view text, char from, char to) {
     return result;
 }
 
-// A digit group separator between two digits ("1_000", "1'000", "1 000").
-bool HasSeparatorBetweenDigits(std::string_view text, char separator) {
+// Digits in groups ("1_000", "1'000", "1 000"; with commas only as thousands: "1,000,000").
+bool HasDigitGroups(std::string_view text, char separator) {
+    bool found = false;
     for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-        if (text[i] == separator && IsDigit(text[i - 1]) && IsDigit(text[i + 1])) return true;
+        if (text[i] != separator || !IsDigit(text[i - 1]) || !IsDigit(text[i + 1])) continue;
+        if (separator == ',') {
+            std::size_t digits = 0;
+            while (i + 1 + digits < text.size() && IsDigit(text[i + 1 + digits])) ++digits;
+            if (digits != 3) return false;
+        }
+        found = true;
     }
-    return false;
+    return found;
 }
 
-// Why a text that is not a number as a whole is not, with the likely fix where there is one.
-std::string NotANumber(std::string_view text) {
+// Why a text that is not a decimal number as a whole is not, as the likely fix where there is
+// one; empty where there is none to offer.
+std::string WhyNotANumber(std::string_view text) {
     const std::string_view number = WithoutUnit(Trimmed(text));
-    const std::string start = Quoted(text) + " is not a number";
-    if (number.empty()) return start;
+    if (number.empty()) return {};
 
+    if (IsHexadecimal(number)) {
+        const std::optional<double> value = WholeReading(number);
+        if (value && std::isfinite(*value)) {
+            return "write it in decimal digits (" + FormatGeneral(*value) + ")";
+        }
+        return "write it in decimal digits";
+    }
     // A decimal comma, as many regional settings write it.
     if (std::count(number.begin(), number.end(), ',') == 1) {
         const std::string withPoint = Replaced(number, ',', '.');
-        if (WholeNumber(withPoint)) {
-            return start + ": write the decimal point as '.' (" + withPoint + ")";
-        }
+        if (WholeNumber(withPoint)) return "write the decimal point as '.' (" + withPoint + ")";
     }
-    // Digits in groups.
     for (const char separator : {'_', '\'', ' ', ','}) {
-        if (!HasSeparatorBetweenDigits(number, separator)) continue;
+        if (!HasDigitGroups(number, separator)) continue;
         const std::string joined = Replaced(number, separator, '\0');
-        if (WholeNumber(joined)) {
-            return start + ": write the digits without separators (" + joined + ")";
-        }
+        if (WholeNumber(joined)) return "write the digits without separators (" + joined + ")";
     }
     // What the reading took, and what is left over (with any unit, as typed).
     const std::string_view whole = Trimmed(text);
     std::size_t used = 0;
     TextToDouble(whole, used);
-    if (used == 0) return start;
-    const std::string_view read = whole.substr(0, used);
+    if (used == 0) return {};
     const std::string_view rest = whole.substr(used);
-    std::string message = start + ": " + Quoted(read) + " is followed by " + Quoted(rest);
-    if (IsLetter(Trimmed(rest).empty() ? ' ' : Trimmed(rest).front())) {
-        message += " (lengths are in mm: only 'mm' may follow the number)";
+    std::string why = Quoted(whole.substr(0, used)) + " is followed by " + Quoted(rest);
+    const std::string_view restWord = Trimmed(rest);
+    if (!restWord.empty() && IsLetter(restWord.front())) {
+        why += " (lengths are in mm: only 'mm' may follow the number)";
     }
-    return message;
+    return why;
 }
+
+std::string NotANumberMessage(std::string_view text, const std::string& why) {
+    return Quoted(text) + " is not a number" + (why.empty() ? "" : ": " + why);
+}
+
+// One of the two lengths with its range, as the messages name them.
+struct Length {
+    ChartOption option;
+    const char* name;     // "focal length"
+    double min;
+    double max;
+    const char* minText;  // "1 mm"
+    const char* maxText;  // "10000 mm"
+    const char* below;    // what a value below the range would be
+    const char* above;    // what a value above it would be
+    const char* range;    // "1 to 10000 mm"
+    const char* examples;
+};
+
+const Length FOCAL_LENGTH = {ChartOption::FocalLength, "focal length", FOCAL_LENGTH_MIN_MM,
+                             FOCAL_LENGTH_MAX_MM, "1 mm", "10000 mm", "shorter than any lens",
+                             "longer than any lens", FOCAL_LENGTH_RANGE_TEXT, "24 35 50"};
+const Length CIRCLE_OF_CONFUSION = {
+    ChartOption::CircleOfConfusion, "circle of confusion", COC_MIN_MM, COC_MAX_MM, "0.0005 mm",
+    "1 mm", "smaller than any camera's circle of confusion",
+    "far larger than any camera's circle of confusion", COC_RANGE_TEXT, "0.005 0.02 0.03"};
+
+// The length a text gives, or why it gives none.
+std::optional<double> ReadLength(const Length& length, std::string_view text, std::string& problem) {
+    const std::string shown = Quoted(text);
+    const std::string examples = std::string(" (") + length.examples + ")";
+    if (Trimmed(text).empty()) {
+        problem = shown + " is not a " + length.name + ": use a number from " + length.range +
+                  examples;
+        return std::nullopt;
+    }
+    const std::optional<double> value = WholeNumber(text);
+    if (!value) {
+        std::string why = WhyNotANumber(text);
+        if (why.empty()) why = std::string("use a ") + length.name + " from " + length.range + examples;
+        problem = NotANumberMessage(text, why);
+        return std::nullopt;
+    }
+    if (!(*value > 0)) {  // NaN too
+        problem = shown + " is not a " + length.name + ": use a number above 0 mm" + examples;
+    } else if (*value < length.min) {
+        problem = shown + " is below " + length.minText + ", " + length.below + ": use " +
+                  length.range + examples;
+    } else if (*value > length.max) {  // infinity too
+        problem = shown + " is above " + length.maxText + ", " + length.above + ": use " +
+                  length.range + examples;
+    } else {
+        return value;
+    }
+    return std::nullopt;
+}
+
+// ---- Lists of labels
 
 // One of the two fixed lists as the range options see it.
 struct ListOfLabels {
@@ -135,14 +299,16 @@ std::string AllLabels(const ListOfLabels& list) {
     return labels;
 }
 
+// The labels are lower case ("f/2.8"); what is typed is read regardless of case.
 std::optional<int> IndexOfLabel(const ListOfLabels& list, std::string_view text) {
+    const std::string typed = Lowered(text);
     const std::string_view prefix = list.optionalPrefix;
     for (int i = 0; i < list.count; ++i) {
         const std::string label = list.label(i);
         const std::string_view labelText(label);
-        if (text == labelText) return i;
+        if (typed == labelText) return i;
         if (!prefix.empty() && labelText.substr(0, prefix.size()) == prefix &&
-            text == labelText.substr(prefix.size())) {
+            typed == labelText.substr(prefix.size())) {
             return i;
         }
     }
@@ -154,21 +320,32 @@ struct IndexRange {
     int last;
 };
 
-// Reads FIRST..LAST, two labels of the list with the first not beyond the last; empty: the
-// default range. On failure, `problem` says why.
-std::optional<IndexRange> ReadRange(const ListOfLabels& list, std::string_view text,
+std::string RangeText(const ListOfLabels& list, int first, int last) {
+    return list.label(first) + std::string(RANGE_SEPARATOR) + list.label(last);
+}
+
+// Reads FIRST..LAST, two labels of the list with the first not beyond the last, each trimmed;
+// empty: the default range. On failure, `problem` says why.
+std::optional<IndexRange> ReadRange(const ListOfLabels& list, std::string_view typed,
                                     std::string& problem) {
-    if (text.empty()) return IndexRange{list.defaultFirst, list.defaultLast};
+    if (typed.empty()) return IndexRange{list.defaultFirst, list.defaultLast};
+    const std::string_view text = Trimmed(typed);
     const std::size_t separator = text.find(RANGE_SEPARATOR);
     if (separator == std::string_view::npos) {
-        problem = Quoted(text) + " is not FIRST..LAST, two of the " + list.entries + ": " +
+        problem = Quoted(typed) + " is not FIRST..LAST, two of the " + list.entries + ": " +
                   AllLabels(list);
         return std::nullopt;
     }
-    const std::string_view ends[2] = {text.substr(0, separator),
-                                      text.substr(separator + RANGE_SEPARATOR.size())};
+    const std::string_view ends[2] = {Trimmed(text.substr(0, separator)),
+                                      Trimmed(text.substr(separator + RANGE_SEPARATOR.size()))};
     int indices[2] = {0, 0};
     for (int end = 0; end < 2; ++end) {
+        if (ends[end].empty()) {
+            problem = Quoted(typed) + " lacks its " + (end == 0 ? "first " : "last ") +
+                      list.entry + ": write FIRST..LAST (" +
+                      RangeText(list, list.defaultFirst, list.defaultLast) + ")";
+            return std::nullopt;
+        }
         const std::optional<int> index = IndexOfLabel(list, ends[end]);
         if (!index) {
             problem = Quoted(ends[end]) + " is not one of the " + list.entries + ": " +
@@ -181,12 +358,14 @@ std::optional<IndexRange> ReadRange(const ListOfLabels& list, std::string_view t
         const std::string first = list.label(indices[0]);
         const std::string last = list.label(indices[1]);
         problem = "the first " + std::string(list.entry) + " " + first +
-                  " comes after the last " + last + ": FIRST comes before LAST (" + last +
-                  std::string(RANGE_SEPARATOR) + first + ")";
+                  " comes after the last " + last + ": FIRST comes before LAST (" +
+                  RangeText(list, indices[1], indices[0]) + ")";
         return std::nullopt;
     }
     return IndexRange{indices[0], indices[1]};
 }
+
+// ---- Names
 
 std::string SensorNames() {
     std::string names;
@@ -197,79 +376,164 @@ std::string SensorNames() {
     return names;
 }
 
-// The dialog's checks, with their messages kept instead of shown; the question is answered
-// with the given answer, and kept when the answer is no.
-class RecordingPrompt final : public ChartPrompt {
-public:
-    explicit RecordingPrompt(bool answerYes) : answerYes_(answerYes) {}
-
-    void ShowMessage(const char* text) override { message_ = text; }
-
-    bool AskYesNo(const char* text, const char* /*caption*/) override {
-        if (!answerYes_) {
-            message_ = text;
-            asked_ = true;
-        }
-        return answerYes_;
+const SensorPreset* FindSensorIgnoringCase(std::string_view name) {
+    for (int i = 0; i < SensorPresetCount(); ++i) {
+        if (EqualIgnoringCase(SensorPresets()[i].name, name)) return &SensorPresets()[i];
     }
+    return nullptr;
+}
 
-    const std::string& message() const { return message_; }
-    bool asked() const { return asked_; }
+// The index of the name (any case) among `names`, or -1.
+int IndexOfName(std::string_view typed, std::initializer_list<std::string_view> names) {
+    int index = 0;
+    for (const std::string_view name : names) {
+        if (EqualIgnoringCase(Trimmed(typed), name)) return index;
+        ++index;
+    }
+    return -1;
+}
 
-private:
-    bool answerYes_;
-    std::string message_;
-    bool asked_ = false;
-};
+// ---- Lens lists
+
+bool IsUnitAlone(std::string_view word) { return EqualIgnoringCase(word, LENGTH_UNIT); }
+
+// Adds the lenses of one text to `lenses`: words apart by spaces, ';' or a comma that is not
+// between two digits; a word with several commas between digits is a list ("24,35,50"); a lone
+// "mm" joins the lens before it.
+void AppendLenses(std::string_view text, std::vector<std::string>& lenses) {
+    std::vector<std::string> words(1);
+    for (std::size_t at = 0; at < text.size();) {
+        const Character c = CharacterAt(text, at);
+        const bool commaInNumber = c.codePoint == ',' && at > 0 && IsDigit(text[at - 1]) &&
+                                   at + 1 < text.size() && IsDigit(text[at + 1]);
+        if (c.valid && (IsSpace(c.codePoint) || c.codePoint == ';' ||
+                        (c.codePoint == ',' && !commaInNumber))) {
+            if (!words.back().empty()) words.emplace_back();
+        } else {
+            words.back().append(text.substr(at, c.size));
+        }
+        at += c.size;
+    }
+    for (const std::string& word : words) {
+        if (word.empty()) continue;
+        if (IsUnitAlone(word) && !lenses.empty()) {
+            lenses.back() += ' ' + word;
+        } else if (std::count(word.begin(), word.end(), ',') >= 2) {
+            std::size_t start = 0;
+            for (std::size_t comma; (comma = word.find(',', start)) != std::string::npos;
+                 start = comma + 1) {
+                lenses.push_back(word.substr(start, comma - start));
+            }
+            lenses.push_back(word.substr(start));
+        } else {
+            lenses.push_back(word);
+        }
+    }
+}
 
 }  // namespace
 
+std::string EscapedText(std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const Character c = CharacterAt(text, at);
+        if (!c.valid) {
+            shown += "\\x";
+            shown += HEX[c.codePoint >> 4];
+            shown += HEX[c.codePoint & 0xF];
+        } else if (IsInvisible(c.codePoint)) {
+            const int digits = c.codePoint > 0xFFFF ? 8 : 4;
+            shown += digits == 8 ? "\\U" : "\\u";
+            for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+                shown += HEX[(c.codePoint >> shift) & 0xF];
+            }
+        } else {
+            shown.append(text.substr(at, c.size));
+        }
+        at += c.size;
+    }
+    return shown;
+}
+
 std::optional<double> ReadStrictNumber(std::string_view text, std::string* problem) {
     const std::optional<double> value = WholeNumber(text);
-    if (!value && problem != nullptr) *problem = NotANumber(text);
+    if (!value && problem != nullptr) *problem = NotANumberMessage(text, WhyNotANumber(text));
     return value;
+}
+
+std::vector<std::string> SplitLensList(std::string_view text) {
+    std::vector<std::string> lenses;
+    AppendLenses(text, lenses);
+    return lenses;
+}
+
+std::vector<std::string> LensesOfArguments(const std::vector<std::string>& arguments) {
+    std::vector<std::string> lenses;
+    for (const std::string& argument : arguments) {
+        const std::size_t before = lenses.size();
+        const bool joinsLensBefore = IsUnitAlone(Trimmed(argument)) && !lenses.empty();
+        AppendLenses(argument, lenses);
+        if (lenses.size() == before && !joinsLensBefore) lenses.push_back(argument);  // blank
+    }
+    return lenses;
 }
 
 ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
     ChartOptionsResult result;
     std::vector<ChartOptionProblem>& problems = result.problems;
     const auto refuse = [&problems](ChartOption option, std::string message) {
-        problems.push_back({option, std::move(message), false, false});
+        problems.push_back({option, std::move(message), false, {}});
     };
 
-    std::vector<std::string_view> focalLengths(texts.focalLengths.begin(),
-                                               texts.focalLengths.end());
-    if (focalLengths.empty()) focalLengths.push_back(DEFAULT_FOCAL_LENGTH);
-    bool numbersRead = true;
-    for (const std::string_view text : focalLengths) {
+    std::vector<std::string_view> focalLengthTexts(texts.focalLengths.begin(),
+                                                   texts.focalLengths.end());
+    if (focalLengthTexts.empty()) focalLengthTexts.push_back(DEFAULT_FOCAL_LENGTH);
+    std::vector<double> focalLengths;
+    for (const std::string_view text : focalLengthTexts) {
         std::string problem;
-        if (!ReadStrictNumber(text, &problem)) {
+        if (const std::optional<double> value = ReadLength(FOCAL_LENGTH, text, problem)) {
+            focalLengths.push_back(*value);
+        } else {
             refuse(ChartOption::FocalLength, problem);
-            numbersRead = false;
         }
     }
 
-    std::string_view circleOfConfusion = DEFAULT_CIRCLE_OF_CONFUSION;
-    if (!texts.circleOfConfusion.empty()) {
-        circleOfConfusion = texts.circleOfConfusion;
-        std::string problem;
-        if (!ReadStrictNumber(circleOfConfusion, &problem)) {
-            refuse(ChartOption::CircleOfConfusion, problem);
-            numbersRead = false;
-        }
-    }
+    // The circle of confusion: typed, or a sensor's, or the default.
+    std::string_view circleOfConfusionText = DEFAULT_CIRCLE_OF_CONFUSION;
+    ChartOption circleOfConfusionOption = ChartOption::CircleOfConfusion;
+    bool circleOfConfusionGiven = true;
+    if (!texts.circleOfConfusion.empty()) circleOfConfusionText = texts.circleOfConfusion;
     if (!texts.sensor.empty()) {
-        const SensorPreset* preset = FindSensorPreset(texts.sensor);
+        const SensorPreset* preset = FindSensorIgnoringCase(Trimmed(texts.sensor));
         if (preset == nullptr) {
             refuse(ChartOption::Sensor,
                    Quoted(texts.sensor) + " is not one of the sensors: " + SensorNames());
-            numbersRead = false;
+            circleOfConfusionGiven = false;
         } else if (!texts.circleOfConfusion.empty()) {
             refuse(ChartOption::Sensor, "a sensor and a circle of confusion were both given: "
                                         "give one of them");
-            numbersRead = false;
+            circleOfConfusionGiven = false;
         } else {
-            circleOfConfusion = preset->circleOfConfusionText;
+            circleOfConfusionText = preset->circleOfConfusionText;
+            circleOfConfusionOption = ChartOption::Sensor;
+        }
+    }
+    double circleOfConfusion = 0.0;
+    if (circleOfConfusionGiven) {
+        std::string problem;
+        if (const std::optional<double> value =
+                ReadLength(CIRCLE_OF_CONFUSION, circleOfConfusionText, problem)) {
+            circleOfConfusion = *value;
+            if (circleOfConfusion > COC_CONFIRM_THRESHOLD_MM && !texts.confirmLargeCircleOfConfusion) {
+                problems.push_back({circleOfConfusionOption,
+                                    std::string("above ") + COC_CONFIRM_TEXT +
+                                        ", which is larger than any camera's circle of confusion",
+                                    true, EscapedText(Trimmed(circleOfConfusionText))});
+            }
+        } else {
+            refuse(ChartOption::CircleOfConfusion, problem);
         }
     }
 
@@ -280,40 +544,23 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
     if (!fStops) refuse(ChartOption::FStops, problem);
 
     DistanceUnits units = DistanceUnits::Feet;
-    if (texts.units == "metres" || texts.units == "meters") {
-        units = DistanceUnits::Metres;
-    } else if (!texts.units.empty() && texts.units != "feet") {
-        refuse(ChartOption::Units, Quoted(texts.units) + " is not one of the units: feet, "
-                                                         "metres (or meters)");
+    if (!texts.units.empty()) {
+        const int unit = IndexOfName(texts.units, {"feet", "metres", "meters"});
+        if (unit < 0) {
+            refuse(ChartOption::Units,
+                   Quoted(texts.units) + " is not one of the units: feet, metres (or meters)");
+        } else if (unit > 0) {
+            units = DistanceUnits::Metres;
+        }
     }
     ChartFormat format = ChartFormat::Text;
-    if (texts.format == "csv") {
-        format = ChartFormat::Csv;
-    } else if (!texts.format.empty() && texts.format != "text") {
-        refuse(ChartOption::Format, Quoted(texts.format) + " is not one of the formats: text, csv");
-    }
-
-    // The numbers as a whole are numbers: now the dialog's checks, as the dialog makes them (the
-    // focal length first, one message at most, the question last), for one lens after another.
-    std::vector<double> focalLengthsMm;
-    double circleOfConfusionMm = 0.0;
-    if (numbersRead) {
-        const std::string circleOfConfusionText(circleOfConfusion);
-        for (const std::string_view text : focalLengths) {
-            RecordingPrompt prompt(texts.confirmLargeCircleOfConfusion);
-            const std::optional<ValidatedLens> lens =
-                ValidateChartRequest(std::string(text).c_str(), circleOfConfusionText.c_str(),
-                                     prompt);
-            if (!lens) {
-                const bool aboutFocalLength = prompt.message() == INVALID_FOCAL_LENGTH_MESSAGE;
-                problems.push_back({aboutFocalLength ? ChartOption::FocalLength
-                                    : texts.sensor.empty() ? ChartOption::CircleOfConfusion
-                                                           : ChartOption::Sensor,
-                                    prompt.message(), true, prompt.asked()});
-                break;
-            }
-            focalLengthsMm.push_back(lens->focalLengthMm);
-            circleOfConfusionMm = lens->circleOfConfusionMm;
+    if (!texts.format.empty()) {
+        const int named = IndexOfName(texts.format, {"text", "csv"});
+        if (named < 0) {
+            refuse(ChartOption::Format,
+                   Quoted(texts.format) + " is not one of the formats: text, csv");
+        } else if (named == 1) {
+            format = ChartFormat::Csv;
         }
     }
 
@@ -324,8 +571,8 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
     if (!problems.empty()) return result;
 
     ChartKitRequest request;
-    request.focalLengthsMm = std::move(focalLengthsMm);
-    request.circleOfConfusionMm = circleOfConfusionMm;
+    request.focalLengthsMm = std::move(focalLengths);
+    request.circleOfConfusionMm = circleOfConfusion;
     request.units = units;
     request.firstDistanceIndex = distances->first;
     request.lastDistanceIndex = distances->last;

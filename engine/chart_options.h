@@ -1,6 +1,11 @@
 // The chart options as a user types them (the command line's arguments, the web page's fields),
 // read into a ChartKitRequest, or the problems to show. Every front end reads them here, so they
 // all accept and refuse the same texts with the same messages. Uses no exceptions.
+//
+// The reading is stricter than the dialog's (which keeps its own, in chart_request_validation):
+// a number is decimal and a number as a whole, and a focal length or circle of confusion must lie
+// in a range that every real lens and format fits in, so that no chart holds "nan" or a cell
+// that means nothing.
 #pragma once
 
 #include <optional>
@@ -20,20 +25,21 @@ struct ChartOptionTexts {
     std::string fStops;                     // "FIRST..LAST"; empty: "f/4..f/32"
     std::string units;                      // "feet", "metres" or "meters"; empty: feet
     std::string format;                     // "text" or "csv"; empty: text
-    bool confirmLargeCircleOfConfusion = false;  // the answer "yes" to the dialog's question
+    bool confirmLargeCircleOfConfusion = false;  // the answer "yes" to the question below
 };
 
 struct ChartOptionProblem {
     ChartOption option;
-    // What is wrong, without the option's name, e.g.
-    // "'35,5' is not a number: write the decimal point as '.' (35.5)".
+    // What is wrong and the fix, without the option's name, the value quoted as typed, e.g.
+    // "'35,5' is not a number: write the decimal point as '.' (35.5)". For the question, what
+    // the value is: "above 0.1 mm, which is larger than any camera's circle of confusion".
     std::string message;
-    // The message is one of the dialog's own ("Invalid value for focal length."), shown as the
-    // dialog shows it.
-    bool dialogMessage = false;
-    // The circle of confusion is above 0.1 mm and was not confirmed: the message is the dialog's
-    // question (its caption is CONFIRMATION_CAPTION); the answer "yes" lets the chart be made.
+    // The circle of confusion is above 0.1 mm (and within its range) and was not confirmed;
+    // the answer "yes" lets the chart be made.
     bool needsConfirmation = false;
+    // The value the problem is about, as typed (trimmed, shown with EscapedText); empty where
+    // the problem is about no one value.
+    std::string value;
 };
 
 struct ChartOptionsResult {
@@ -41,19 +47,46 @@ struct ChartOptionsResult {
     std::vector<ChartOptionProblem> problems;  // every problem found, in option order
 };
 
-inline constexpr const char CONFIRMATION_CAPTION[] = "Warning!";
+// The ranges of the two lengths, wide enough for every real lens and camera. A circle of
+// confusion above the dialog's threshold (COC_CONFIRM_THRESHOLD_MM, 0.1 mm) and up to COC_MAX_MM
+// is asked about.
+inline constexpr double FOCAL_LENGTH_MIN_MM = 1;
+inline constexpr double FOCAL_LENGTH_MAX_MM = 10000;
+inline constexpr double COC_MIN_MM = 0.0005;
+inline constexpr double COC_MAX_MM = 1;
+// The same ranges as text, for help texts and messages.
+inline constexpr const char FOCAL_LENGTH_RANGE_TEXT[] = "1 to 10000 mm";
+inline constexpr const char COC_RANGE_TEXT[] = "0.0005 to 1 mm";
+inline constexpr const char COC_CONFIRM_TEXT[] = "0.1 mm";
 
-// Reads the texts. A focal length or circle of confusion must be a number as a whole: the
-// dialog's reading of a typed number (TextToDouble), with surrounding spaces and a trailing
-// "mm" allowed and nothing else left over; then the dialog's checks apply, with its messages,
-// and its question for a circle of confusion above 0.1 mm. A range is two labels of the list,
-// the first not beyond the last; an f-number may be given with or without "f/". A sensor and a
-// circle of confusion exclude each other.
+// Reads the texts. A focal length or circle of confusion must be a decimal number as a whole,
+// read as the dialog reads a typed number (TextToDouble), with surrounding spaces (a no-break
+// space is one) and a trailing "mm" in any case allowed and nothing else left over; then it
+// must lie in its range. A range is two labels of the list, trimmed, the first not beyond the
+// last; an f-number may be given with or without "f/". Units, formats, sensor names and labels
+// are read regardless of case. A sensor and a circle of confusion exclude each other.
 ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts);
 
-// The number a text stands for, read strictly as above; on failure `problem` (when given) says
-// why, e.g. "'50.5.5' is not a number: '.5' follows '50.5'".
+// The number a text stands for, read strictly as above (decimal only); on failure `problem`
+// (when given) says why, e.g. "'50.5.5' is not a number: '50.5' is followed by '.5'", or for
+// hexadecimal "'0x10' is not a number: write it in decimal digits (16)".
 std::optional<double> ReadStrictNumber(std::string_view text, std::string* problem = nullptr);
+
+// The lenses of a text that lists them as a user types them into one field: "24 35 50",
+// "24, 35, 50", "24mm 35mm" and "35 mm" (a lone "mm" belongs to the number before it). A comma
+// between two digits stays in its number ("35,5", refused with the likely fix); a text with
+// several such commas ("24,35,50") is a list. Empty for a blank text.
+std::vector<std::string> SplitLensList(std::string_view text);
+
+// The lenses of the command line's values of the focal length, each split as above; a blank
+// value is kept as it is (so that it is refused, named), and a lone "mm" joins the lens before.
+std::vector<std::string> LensesOfArguments(const std::vector<std::string>& arguments);
+
+// The text with every character that would not show as itself in a message escaped: control
+// characters, invisible and bidirectional formatting characters and spaces other than ' '
+// (e.g. "\u00a0" for a no-break space, "\u202e" for a right-to-left override), and bytes that
+// are not UTF-8 ("\xff").
+std::string EscapedText(std::string_view text);
 
 // The command line's name of an option ("--focal-length"), for messages and help.
 std::string_view ChartOptionFlag(ChartOption option);

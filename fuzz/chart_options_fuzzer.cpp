@@ -1,8 +1,10 @@
-// The chart options with random texts: the strict number reading, the ranges, sensors, units and
-// formats. It must not crash; a result holds a request exactly when it reports no problem; every
-// problem has a message; a number read strictly is the dialog's reading of the same text, bit for
-// bit; the dialog's reading takes a prefix that reads the same on its own; and a request it makes
-// is one the chart writer accepts.
+// The chart options with random texts: the strict number reading, the lens lists, the ranges,
+// sensors, units and formats. It must not crash; a result holds a request exactly when it reports
+// no problem; every problem has a message that shows no control, invisible or bidirectional
+// character raw; a number read strictly is decimal and the dialog's reading of the same text, bit
+// for bit; the dialog's reading takes a prefix that reads the same on its own; a request holds
+// lengths within their ranges, and the chart writer accepts it and writes no "nan"; a lens list
+// gives no empty lens; escaped text needs no further escaping.
 #include "chart_kit.h"
 #include "chart_options.h"
 #include "text_to_double.h"
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -42,9 +45,29 @@ void CheckNumberReading(const std::string& text) {
     const std::optional<double> strict = ReadStrictNumber(text, &problem);
     if (strict) {
         if (used == 0 || !SameBits(*strict, value)) Fail(text, "strict reading differs");
+        const std::size_t start = text.find_first_not_of(" \t\n\v\f\r+-");
+        if (start != std::string::npos && text.compare(start, 1, "0") == 0 &&
+            start + 1 < text.size() && (text[start + 1] == 'x' || text[start + 1] == 'X')) {
+            Fail(text, "hexadecimal read");
+        }
     } else if (problem.compare(0, 1, "'") != 0) {
         Fail(text, "a refusal that does not quote the text");
     }
+}
+
+// Whether a message shows a character raw that it must show escaped: a control character, a
+// no-break space, a zero-width or bidirectional formatting character.
+bool ShowsInvisibleRaw(std::string_view message) {
+    for (const char c : message) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    }
+    for (const char* raw : {"\xc2\xa0", "\xe2\x80\x8b", "\xe2\x80\x8e", "\xe2\x80\x8f",
+                            "\xe2\x80\xaa", "\xe2\x80\xab", "\xe2\x80\xac", "\xe2\x80\xad",
+                            "\xe2\x80\xae", "\xe2\x81\xa6", "\xe2\x81\xa7", "\xe2\x81\xa8",
+                            "\xe2\x81\xa9", "\xd8\x9c", "\xef\xbb\xbf"}) {
+        if (message.find(raw) != std::string_view::npos) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -65,17 +88,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& text : texts.focalLengths) CheckNumberReading(text);
     CheckNumberReading(texts.circleOfConfusion);
 
+    const std::string escaped = EscapedText(texts.circleOfConfusion);
+    if (EscapedText(escaped) != escaped) Fail(texts.circleOfConfusion, "escaped text changes again");
+    if (ShowsInvisibleRaw(escaped)) Fail(texts.circleOfConfusion, "escaped text shows one raw");
+    for (const std::string& lens : SplitLensList(texts.circleOfConfusion)) {
+        if (lens.empty()) Fail(texts.circleOfConfusion, "an empty lens in a list");
+    }
+    if (!texts.focalLengths.empty() && LensesOfArguments(texts.focalLengths).empty()) {
+        Fail(texts.circleOfConfusion, "arguments that give no lens at all, not even refused");
+    }
+
     const ChartOptionsResult result = ReadChartOptions(texts);
     if (result.request.has_value() == !result.problems.empty()) {
         Fail(texts.circleOfConfusion, "a request together with problems, or neither");
     }
     for (const ChartOptionProblem& problem : result.problems) {
         if (problem.message.empty()) Fail(texts.circleOfConfusion, "a problem without a message");
+        if (ShowsInvisibleRaw(problem.message) || ShowsInvisibleRaw(problem.value)) {
+            Fail(problem.message, "a message that shows an invisible character raw");
+        }
     }
     if (result.request) {
+        for (const double focalLength : result.request->focalLengthsMm) {
+            if (!(focalLength >= FOCAL_LENGTH_MIN_MM && focalLength <= FOCAL_LENGTH_MAX_MM)) {
+                Fail(texts.circleOfConfusion, "a focal length outside its range");
+            }
+        }
+        const double coc = result.request->circleOfConfusionMm;
+        if (!(coc >= COC_MIN_MM && coc <= COC_MAX_MM)) {
+            Fail(texts.circleOfConfusion, "a circle of confusion outside its range");
+        }
         StringChartSink sink;
         if (!WriteChartKit(*result.request, sink) || sink.text().empty()) {
             Fail(texts.circleOfConfusion, "a request that the writer refuses");
+        }
+        if (sink.text().find("nan") != std::string::npos) {
+            Fail(texts.circleOfConfusion, "a chart that holds nan");
         }
     }
     return 0;

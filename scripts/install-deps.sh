@@ -22,8 +22,8 @@ run=(cmake ninja-build g++-mingw-w64-x86-64-win32 mingw-w64-x86-64-dev binutils-
      wine wine64 fonts-wine procps util-linux xdg-utils file python3 x11-utils x11-xserver-utils
      libfast-float-dev)
 native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev locales
-        libdouble-conversion-dev libcli11-dev libfast-float-dev help2man groff-base man-db)
-windows=("${run[@]}" googletest libcli11-dev)
+        libdouble-conversion-dev libfast-float-dev help2man groff-base man-db bsdextrautils)
+windows=("${run[@]}" googletest)
 desktop=(xvfb xauth xdotool imagemagick x11-utils openbox desktop-file-utils libglib2.0-bin)
 fuzz=(clang libclang-rt-14-dev libgmp-dev libfast-float-dev)
 bench=(hyperfine)

@@ -51,19 +51,9 @@ std::size_t Answer(std::string_view text) {
     return result.size();
 }
 
-// The focal lengths as the page's one field holds them, "24 35 50": one value per word, as
-// the command line takes them.
-std::vector<std::string> Words(std::string_view text) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ') ++i;
-        const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ') ++i;
-        if (i > start) words.emplace_back(text.substr(start, i - start));
-    }
-    return words;
-}
+// The focal lengths as the page's one field holds them, "24 35 50" or "24, 35, 50": the
+// engine's reading of a lens list.
+std::vector<std::string> Words(std::string_view text) { return SplitLensList(text); }
 
 }  // namespace
 

@@ -20,10 +20,15 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 #endif
 
 namespace {
@@ -121,18 +126,21 @@ TEST_F(PlenoroChart, CommandLinesGiveTheDialogsChartsByteForByte) {
         // the numbers are read as the dialog reads its fields
         {{"--focal-length", " 5e1mm", "--coc", "0.020"}, EXAMPLE_REQUEST},
         {{"--focal-length", "35.5 mm", "--coc", "+0.02"}, {35.5, 0.02, 8, 16, 4, 10}},
-        {{"--focal-length", "50.123456", "--coc", "1e-05"}, {50.123456, 1e-05, 8, 16, 4, 10}},
-        // a repeated option: the last one counts
-        {{"--coc", "0.5", "--coc", "0.02"}, EXAMPLE_REQUEST},
+        {{"--focal-length", "50.123456", "--coc", "5e-04"}, {50.123456, 0.0005, 8, 16, 4, 10}},
+        // letters in any case, ranges trimmed, standard output named "-"
+        {{"--focal-length", "50MM", "--distances", " 2 ..50", "--f-stops", "F/4..F/32",
+          "--units", "FEET", "--format", "Text", "-o", "-"},
+         EXAMPLE_REQUEST},
         // one entry; the ends of both tables; the largest chart
         {{"--distances", "1000..1000", "--f-stops", "128..128"}, {50, 0.02, 25, 25, 14, 14}},
         {{"--distances", "0.1..1000", "--f-stops", "f/1..f/128"}, {50, 0.02, 0, 25, 0, 14}},
-        {{"--focal-length", "600", "--coc", "0.0001", "--distances", "700..1000", "--f-stops",
+        {{"--focal-length", "600", "--coc", "0.0005", "--distances", "700..1000", "--f-stops",
           "90..128"},
-         {600, 0.0001, 24, 25, 13, 14}},
+         {600, 0.0005, 24, 25, 13, 14}},
         // 0.1 mm itself needs no answer; above it --yes answers, and --yes alone changes nothing
         {{"--coc", "0.1"}, {50, 0.1, 8, 16, 4, 10}},
         {{"--coc", "0.5", "--yes"}, {50, 0.5, 8, 16, 4, 10}},
+        {{"--yes", "--coc", "1", "--focal-length", "10000"}, {10000, 1, 8, 16, 4, 10}},
         {{"--yes"}, EXAMPLE_REQUEST},
     };
     for (const Case& c : cases) {
@@ -165,23 +173,23 @@ TEST_F(PlenoroChart, RefusedValuesAndUsageErrorsWriteNothing) {
         std::vector<std::string> messageParts;
     };
     const Case cases[] = {
-        // the focal length is checked first: with both numbers wrong only its message shows
-        {{"--focal-length", "0"}, {"Invalid value for focal length."}},
-        {{"--focal-length", "-35", "--coc", "0"}, {"Invalid value for focal length."}},
-        {{"--focal-length=-35"}, {"Invalid value for focal length."}},
-        {{"--focal-length", "inf"}, {"Invalid value for focal length."}},
-        {{"--coc", "-0.03"}, {"Invalid value for circle of confusion."}},
-        {{"--coc", "0"}, {"Invalid value for circle of confusion."}},
+        // lengths outside their ranges: the option, the value and the range
+        {{"--focal-length", "0"}, {"--focal-length: '0' is not a focal length", "above 0 mm"}},
+        {{"--focal-length", "-35", "--coc", "0"},
+         {"--focal-length: '-35' is not a focal length", "--coc: '0' is not a circle of confusion"}},
+        {{"--focal-length=-35"}, {"'-35' is not a focal length"}},
+        {{"--focal-length", "inf"}, {"'inf' is above 10000 mm", "1 to 10000 mm"}},
+        {{"--coc", "-0.03"}, {"--coc: '-0.03' is not a circle of confusion"}},
+        {{"--coc", "0.0001"}, {"--coc: '0.0001' is below 0.0005 mm", "0.0005 to 1 mm"}},
         // the question is never waited for: without --yes it is a refusal that says how to go on
-        {{"--coc", "0.11"},
-         {"Are you sure you want the circle of confusion to be that big?", "--yes"}},
+        {{"--coc", "0.11"}, {"--coc 0.11: above 0.1 mm", "add --yes"}},
         // labels not in their lists: the option is named and the valid labels listed
         {{"--distances", "2..45"}, {"--distances", "'45'", distances}},
         {{"--distances", "2.0..50"}, {"--distances", "'2.0'", distances}},
         {{"--distances", "2"}, {"--distances", "FIRST..LAST", distances}},
         {{"--distances", "2-50"}, {"--distances", "FIRST..LAST", distances}},
         {{"--f-stops", "f/3..f/8"}, {"--f-stops", "'f/3'", fNumbers}},
-        {{"--f-stops", "f/4..F/8"}, {"--f-stops", "'F/8'", fNumbers}},
+        {{"--f-stops", "f/4..g/8"}, {"--f-stops", "'g/8'", fNumbers}},
         {{"--f-stops", "4..f/"}, {"--f-stops", "'f/'", fNumbers}},
         // usage errors
         {{"--bogus"}, {"--bogus", "--help"}},
@@ -199,9 +207,14 @@ TEST_F(PlenoroChart, RefusedValuesAndUsageErrorsWriteNothing) {
             EXPECT_NE(outcome.err.find(part), std::string::npos) << outcome.err;
         }
     }
-    // one message for one refusal, and no other
-    EXPECT_EQ(Run({"--focal-length", "0", "--coc", "0"}).err,
-              "plenoro-chart: Invalid value for focal length.\n");
+    // one message for each refused value, and no other
+    EXPECT_EQ(Run({"--focal-length", "0", "35", "2e4", "--coc", "0.5"}).err,
+              "plenoro-chart: --focal-length: '0' is not a focal length: use a number above 0 mm "
+              "(24 35 50)\n"
+              "plenoro-chart: --focal-length: '2e4' is above 10000 mm, longer than any lens: use "
+              "1 to 10000 mm (24 35 50)\n"
+              "plenoro-chart: --coc 0.5: above 0.1 mm, which is larger than any camera's circle "
+              "of confusion; add --yes to make the chart anyway\n");
     ExpectNoChartFileShown();
 }
 
@@ -274,6 +287,126 @@ TEST_F(PlenoroChart, RefusedArgumentsSayWhatIsWrongAndWriteNothing) {
         EXPECT_EQ(outcome.err, c.err);
         EXPECT_EQ(ReadFileBytes("chart.txt"), "earlier chart");
         EXPECT_EQ(entries(), before);
+    }
+}
+
+// The command lines that a new user tried, and what each must give: the status, a part of the
+// message (or none), a part of standard output, and the files in the working folder afterwards.
+TEST_F(PlenoroChart, CommandLinesAsANewUserTriesThem) {
+    struct Case {
+        Args args;
+        int status;
+        std::string messagePart;  // empty: no message at all
+        std::string outputPart;   // empty: nothing on standard output
+        Names files;              // besides "earlier.txt", which stays as it was
+    };
+    const std::string chartStart = "Focal length: 50 mm\r\n";
+    const std::string usage = "plenoro-chart: run with --help for the options.";
+    const std::string nbsp = "\u00a0";
+    const Case cases[] = {
+        // numbers that give no meaningful chart
+        {{"--focal-length", "1e300"}, 2, "--focal-length: '1e300' is above 10000 mm", "", {}},
+        {{"--focal-length", "1e-320"}, 2, "--focal-length: '1e-320' is below 1 mm", "", {}},
+        {{"--focal-length", "0"}, 2,
+         "--focal-length: '0' is not a focal length: use a number above 0 mm (24 35 50)", "", {}},
+        {{"--focal-length", "-50"}, 2, "'-50' is not a focal length", "", {}},
+        {{"--focal-length", "nan"}, 2, "'nan' is not a focal length", "", {}},
+        {{"--focal-length", "24", "inf", "35"}, 2, "'inf' is above 10000 mm", "", {}},
+        {{"--coc", "1.5", "--yes"}, 2, "--coc: '1.5' is above 1 mm", "", {}},
+        // a long lens with the full lists: a chart without "nan"
+        {{"--focal-length", "10000", "--sensor", "compact", "--distances", "0.1..1000",
+          "--f-stops", "1..128", "-o", "long.txt"},
+         0, "", "", {"long.txt"}},
+        // decimal numbers only
+        {{"--focal-length", "0x10"}, 2,
+         "--focal-length: '0x10' is not a number: write it in decimal digits (16)", "", {}},
+        {{"--coc", "0x1.8p-5"}, 2, "--coc: '0x1.8p-5' is not a number: write it in decimal digits",
+         "", {}},
+        // standard output, and "=" after a short option
+        {{"-o", "-", "--focal-length", "50"}, 0, "", chartStart, {}},
+        {{"-o=d.txt"}, 0, "", "", {"d.txt"}},
+        {{"-od.txt"}, 0, "", "", {"d.txt"}},
+        // a value that starts with '-'
+        {{"-o", "-dash.txt"}, 2,
+         "-o needs a value ('-dash.txt' is read as an option: write --output=-dash.txt", "", {}},
+        {{"--output=-dash.txt"}, 0, "", "", {"-dash.txt"}},
+        {{"-o", "--", "-dash.txt"}, 0, "", "", {"-dash.txt"}},
+        {{"--coc", "--units", "metres"}, 2, "plenoro-chart: --coc needs a value\n" + usage, "", {}},
+        // single-value options given twice; list options add up
+        {{"--coc", "0.03", "--coc", "0.02"}, 2,
+         "--coc was given twice ('0.03', then '0.02'): give it once", "", {}},
+        {{"-o", "a.txt", "--output", "b.txt"}, 2, "--output was given twice", "", {}},
+        {{"--sensor", "aps-c", "--sensor", "aps-c"}, 2, "--sensor was given twice", "", {}},
+        {{"--units", "feet", "--units=metres"}, 2, "--units was given twice", "", {}},
+        {{"--format", "csv", "--format", "csv"}, 2, "--format was given twice", "", {}},
+        {{"--distances", "2..50", "--distances", "2..50"}, 2, "--distances was given twice", "",
+         {}},
+        {{"--focal-length", "50", "--distances", "2..2", "--focal-length", "85", "--f-stops",
+          "4..4"},
+         0, "", "Focal length: 85 mm", {}},
+        // messages that say what is wrong
+        {{"--coc", "0.11"}, 2,
+         "plenoro-chart: --coc 0.11: above 0.1 mm, which is larger than any camera's circle of "
+         "confusion; add --yes to make the chart anyway\n",
+         "", {}},
+        {{"--focal-length", "24", "", "35"}, 2,
+         "--focal-length: '' is not a focal length: use a number from 1 to 10000 mm", "", {}},
+        {{"--distances", "2.."}, 2,
+         "plenoro-chart: --distances: '2..' lacks its last distance: write FIRST..LAST (2..50)\n",
+         "", {}},
+        {{"--yes=maybe"}, 2, "--yes takes no value: give --yes alone", "", {}},
+        {{"--coc", "0.02" + nbsp + "x"}, 2, "--coc: '0.02\\u00a0x' is not a number", "", {}},
+        {{"--focal-length", "\u202e05"}, 2, "--focal-length: '\\u202e05' is not a number", "", {}},
+        {{"-o", "no folder\x01/x.txt"}, 1, "cannot open 'no folder\\u0001/x.txt' for writing", "",
+         {}},
+        {{"--bogus\u202e=1"}, 2, "unknown option '--bogus\\u202e'", "", {}},
+        // spaces and letters as a user writes them
+        {{"--focal-length", "50" + nbsp, "--distances", " 2..50 ", "-o", "-"}, 0, "", chartStart,
+         {}},
+        {{"--focal-length", "50MM", "--f-stops", "F/2.8..f/8", "--units", "Metres", "--format",
+          "CSV", "--sensor", "Full-Frame"},
+         0, "", "50,0.03,metres,2.8,2,", {}},
+        {{"--focal-length", "24, 35,", "50", "--distances", "2..2", "--f-stops", "4..4"}, 0, "",
+         "Focal length: 35 mm", {}},
+        {{"--focal-length", "35", "mm", "--distances", "2..2", "--f-stops", "4..4"}, 0, "",
+         "Focal length: 35 mm", {}},
+        // Windows' slash forms are not options; "/?" asks for the help there
+#ifdef _WIN32
+        {{"/?"}, 0, "", "Usage: plenoro-chart", {}},
+        {{"/coc:0.11"}, 2, "unexpected argument '/coc:0.11' (options start with '--'", "", {}},
+#else
+        {{"/coc:0.11"}, 2, "unexpected argument '/coc:0.11'", "", {}},
+#endif
+        {{"/o:x.txt"}, 2, "unexpected argument '/o:x.txt'", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        for (const std::string& name : FolderNames()) fs::remove(fs::u8path(name));
+        WriteFileBytes("earlier.txt", "earlier chart");
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.status, c.status);
+        if (c.messagePart.empty()) {
+            EXPECT_EQ(outcome.err, "");
+        } else {
+            EXPECT_NE(outcome.err.find(c.messagePart), std::string::npos) << outcome.err;
+        }
+        // a message shows no control or bidirectional character raw
+        EXPECT_EQ(outcome.err.find("\u202e"), std::string::npos);
+        EXPECT_EQ(outcome.err.find('\x01'), std::string::npos);
+        if (c.outputPart.empty()) {
+            EXPECT_EQ(outcome.out, "");
+        } else {
+            EXPECT_NE(outcome.out.find(c.outputPart), std::string::npos) << outcome.out;
+        }
+        EXPECT_EQ(outcome.out.find("nan"), std::string::npos);
+        Names expected = c.files;
+        expected.push_back("earlier.txt");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(FolderNames(), expected);
+        EXPECT_EQ(ReadFileBytes("earlier.txt"), "earlier chart");
+        for (const std::string& file : c.files) {
+            EXPECT_EQ(ReadFileBytes(fs::u8path(file)).find("nan"), std::string::npos) << file;
+        }
     }
 }
 
@@ -489,24 +622,70 @@ TEST_F(PlenoroChart, AWriteThatFailsOnTheWayIsReported) {
 }
 
 TEST_F(PlenoroChart, AWriteThatFailsOnTheWayLeavesTheEarlierFileByteForByte) {
-    // The largest chart (3,974 bytes) under a file-size limit of 512 bytes, with the signal that
-    // the limit raises ignored: the write fails with EFBIG, as in a shell with
-    // "ulimit -f 1; trap '' XFSZ".
+    // The largest chart (3,974 bytes) under a file-size limit of 512 bytes, as in a shell with
+    // "ulimit -f 1": the write fails with EFBIG (the program does not die of SIGXFSZ), is
+    // reported, and leaves neither a new file nor a partial one.
     const std::string earlier = ChartBytes(EXAMPLE_REQUEST) + "a note of the user's\r\n";
     for (const std::string& name : {std::string("chart.txt"), std::string("new.txt")}) {
         SCOPED_TRACE(name);
         const bool existed = name == "chart.txt";
         WriteFileBytes("chart.txt", earlier);
         const Outcome outcome = RunStarter(
-            "/bin/sh", {"-c", "ulimit -f 1 && trap '' XFSZ && exec \"$0\" \"$@\"",
-                        Program().string(), "--distances", "0.1..1000", "--f-stops", "1..128",
-                        "-o", name});
+            "/bin/sh", {"-c", "ulimit -f 1 && exec \"$0\" \"$@\"", Program().string(),
+                        "--distances", "0.1..1000", "--f-stops", "1..128", "-o", name});
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, "plenoro-chart: cannot write the chart to '" + name +
                                    "': " + std::strerror(EFBIG) +
                                    (existed ? " ('" + name + "' is left as it was)" : "") + "\n");
         EXPECT_EQ(ReadFileBytes("chart.txt"), earlier);
         EXPECT_EQ(FolderNames(), Names{"chart.txt"});
+    }
+}
+
+TEST_F(PlenoroChart, ASignalThatEndsAWriteLeavesNoNewFile) {
+    // A lens kit of some megabytes is written into a new file beside chart.txt; the signal comes
+    // as soon as that file appears. The program removes it and ends by the signal (a shell sees
+    // 128 + its number); chart.txt stays as it was.
+    const std::string earlier = "earlier chart";
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        WriteFileBytes("chart.txt", earlier);
+        bool signalled = false;
+        for (int lenses = 2000; !signalled && lenses <= 64000; lenses *= 2) {
+            std::vector<std::string> argStrings = {Program().string(), "--distances", "0.1..1000",
+                                                   "--f-stops", "1..128", "--format", "csv",
+                                                   "-o", "chart.txt", "--focal-length"};
+            for (int lens = 1; lens <= lenses; ++lens) {
+                argStrings.push_back(std::to_string(1 + lens % 9000));
+            }
+            std::vector<char*> argv;
+            for (std::string& arg : argStrings) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            pid_t child = 0;
+            ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+            // Wait for the new file, or for the end of a run too quick to be caught.
+            int status = 0;
+            bool ended = false;
+            while (!ended) {
+                const Names names = FolderNames();
+                if (names.size() > 1) {
+                    kill(child, signalNumber);
+                    signalled = true;
+                    break;
+                }
+                ended = waitpid(child, &status, WNOHANG) == child;
+            }
+            if (!ended) ASSERT_EQ(waitpid(child, &status, 0), child);
+            if (!signalled) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                WriteFileBytes("chart.txt", earlier);
+                continue;
+            }
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+        }
+        EXPECT_TRUE(signalled) << "every run ended before its new file was seen";
+        EXPECT_EQ(FolderNames(), Names{"chart.txt"});
+        EXPECT_EQ(ReadFileBytes("chart.txt"), earlier);
     }
 }
 

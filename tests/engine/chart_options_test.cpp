@@ -41,7 +41,7 @@ TEST(StrictNumber, AcceptsAWholeNumberAsTheDialogReadsIt) {
     const Case cases[] = {
         {"50", 50},       {" 35.5 ", 35.5},  {"35.5mm", 35.5}, {"35.5 mm", 35.5},
         {"\t5e1mm", 50},  {".5", 0.5},       {"50.", 50},      {"+0.020", 0.02},
-        {"0x1.8p3", 12},  {"-35", -35},      {"1e-05", 1e-05}, {"0.1", 0.1},
+        {"35.5MM", 35.5}, {"-35", -35},      {"1e-05", 1e-05}, {"0.1", 0.1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -50,7 +50,10 @@ TEST(StrictNumber, AcceptsAWholeNumberAsTheDialogReadsIt) {
         EXPECT_EQ(*value, c.value);
         EXPECT_EQ(*value, TextToDouble(c.text));  // the dialog's value, bit for bit
     }
-    // Numbers the dialog's checks then refuse are still numbers.
+    // No-break spaces (U+00A0, U+202F) are spaces.
+    EXPECT_EQ(ReadStrictNumber("50\u00a0"), 50);
+    EXPECT_EQ(ReadStrictNumber("\u202f35\u00a0mm"), 35);
+    // Numbers outside the ranges are still numbers.
     EXPECT_TRUE(std::isinf(ReadStrictNumber("inf").value_or(0)));
     EXPECT_TRUE(std::isnan(ReadStrictNumber("nan").value_or(0)));
 }
@@ -66,6 +69,15 @@ TEST(StrictNumber, RefusesWhatIsNotANumberAsAWholeAndSaysTheFix) {
         {"1_000", "'1_000' is not a number: write the digits without separators (1000)"},
         {"1 000", "'1 000' is not a number: write the digits without separators (1000)"},
         {"1,000,000", "'1,000,000' is not a number: write the digits without separators (1000000)"},
+        // hexadecimal, which the dialog reads, is not what a user means
+        {"0x10", "'0x10' is not a number: write it in decimal digits (16)"},
+        {"0x1.8p3mm", "'0x1.8p3mm' is not a number: write it in decimal digits (12)"},
+        {"-0X1p-2", "'-0X1p-2' is not a number: write it in decimal digits (-0.25)"},
+        {"0x", "'0x' is not a number: write it in decimal digits"},
+        // invisible characters are shown escaped, bidirectional controls too
+        {"50\u200b", "'50\\u200b' is not a number: '50' is followed by '\\u200b'"},
+        {"\u202e05", "'\\u202e05' is not a number"},
+        {"5\x01", "'5\\u0001' is not a number: '5' is followed by '\\u0001'"},
         {"50.5.5", "'50.5.5' is not a number: '50.5' is followed by '.5'"},
         {"5cm", "'5cm' is not a number: '5' is followed by 'cm' (lengths are in mm: only 'mm' "
                 "may follow the number)"},
@@ -176,9 +188,11 @@ TEST(ChartOptions, RefusesBadLabels) {
     const Case cases[] = {
         {"2..45", "", "--distances: '45' is not one of the distances: " + distances},
         {"2-50", "", "--distances: '2-50' is not FIRST..LAST, two of the distances: " + distances},
-        {"", "F/4..8", "--f-stops: 'F/4' is not one of the f-numbers (with or without f/): " +
+        {"", "g/4..8", "--f-stops: 'g/4' is not one of the f-numbers (with or without f/): " +
                            fNumbers},
-        {"", "4..", "--f-stops: '' is not one of the f-numbers (with or without f/): " + fNumbers},
+        // an end left out: the form and an example, not the whole list
+        {"", "4..", "--f-stops: '4..' lacks its last f-number: write FIRST..LAST (f/4..f/32)"},
+        {"..50", "", "--distances: '..50' lacks its first distance: write FIRST..LAST (2..50)"},
     };
     for (const Case& c : cases) {
         ChartOptionTexts texts;
@@ -188,47 +202,137 @@ TEST(ChartOptions, RefusesBadLabels) {
     }
 }
 
-TEST(ChartOptions, TheDialogsChecksFollowWithItsMessages) {
+TEST(ChartOptions, LengthsOutsideTheirRangesAreRefusedWithTheRange) {
     struct Case {
         std::vector<std::string> focalLengths;
         const char* circleOfConfusion;
-        const char* sensor;
         bool confirm;
-        std::string message;  // empty: accepted
-        bool needsConfirmation;
+        std::vector<std::string> problems;  // empty: accepted
     };
+    const std::string focal = "--focal-length: ";
+    const std::string coc = "--coc: ";
     const Case cases[] = {
-        // the focal length first; one message at most, even for several lenses
-        {{"0"}, "0", "", false, "Invalid value for focal length.", false},
-        {{"35", "-5", "0"}, "", "", false, "Invalid value for focal length.", false},
-        {{"inf"}, "", "", false, "Invalid value for focal length.", false},
-        {{"50"}, "nan", "", false, "Invalid value for circle of confusion.", false},
-        {{"50"}, "0.11", "", false,
-         "Are you sure you want the circle of confusion to be that big?", true},
-        {{"50", "85"}, "0.11", "", true, "", false},
-        // 0.1 mm itself is not above the threshold: the largest preset needs no answer
-        {{"50"}, "0.1", "", false, "", false},
-        {{"50"}, "", "4x5", false, "", false},
+        // every refused lens is named by its value
+        {{"0", "35", "-50"}, "", false,
+         {focal + "'0' is not a focal length: use a number above 0 mm (24 35 50)",
+          focal + "'-50' is not a focal length: use a number above 0 mm (24 35 50)"}},
+        {{"nan"}, "", false, {focal + "'nan' is not a focal length: use a number above 0 mm (24 35 50)"}},
+        {{"inf", "1e300", "10000.001"}, "", false,
+         {focal + "'inf' is above 10000 mm, longer than any lens: use 1 to 10000 mm (24 35 50)",
+          focal + "'1e300' is above 10000 mm, longer than any lens: use 1 to 10000 mm (24 35 50)",
+          focal + "'10000.001' is above 10000 mm, longer than any lens: use 1 to 10000 mm (24 35 "
+                  "50)"}},
+        {{"1e-320", "0.999"}, "", false,
+         {focal + "'1e-320' is below 1 mm, shorter than any lens: use 1 to 10000 mm (24 35 50)",
+          focal + "'0.999' is below 1 mm, shorter than any lens: use 1 to 10000 mm (24 35 50)"}},
+        {{"", " "}, "", false,
+         {focal + "'' is not a focal length: use a number from 1 to 10000 mm (24 35 50)",
+          focal + "' ' is not a focal length: use a number from 1 to 10000 mm (24 35 50)"}},
+        {{"abc"}, "", false,
+         {focal + "'abc' is not a number: use a focal length from 1 to 10000 mm (24 35 50)"}},
+        {{"50"}, "0", false,
+         {coc + "'0' is not a circle of confusion: use a number above 0 mm (0.005 0.02 0.03)"}},
+        {{"50"}, "0.0004", false,
+         {coc + "'0.0004' is below 0.0005 mm, smaller than any camera's circle of confusion: use "
+                "0.0005 to 1 mm (0.005 0.02 0.03)"}},
+        {{"50"}, "1.01", true,
+         {coc + "'1.01' is above 1 mm, far larger than any camera's circle of confusion: use "
+                "0.0005 to 1 mm (0.005 0.02 0.03)"}},
+        // the ends of the ranges themselves
+        {{"1", "10000"}, "0.0005", false, {}},
+        {{"1mm"}, "1", true, {}},
+        {{"50"}, "0.1", false, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
         ChartOptionTexts texts;
         texts.focalLengths = c.focalLengths;
         texts.circleOfConfusion = c.circleOfConfusion;
-        texts.sensor = c.sensor;
         texts.confirmLargeCircleOfConfusion = c.confirm;
-        const ChartOptionsResult result = ReadChartOptions(texts);
-        if (c.message.empty()) {
-            EXPECT_TRUE(result.request.has_value());
-            EXPECT_TRUE(result.problems.empty());
-            continue;
-        }
-        EXPECT_FALSE(result.request.has_value());
-        ASSERT_EQ(result.problems.size(), 1u);
-        EXPECT_EQ(result.problems[0].message, c.message);
-        EXPECT_TRUE(result.problems[0].dialogMessage);
-        EXPECT_EQ(result.problems[0].needsConfirmation, c.needsConfirmation);
+        SCOPED_TRACE(c.circleOfConfusion);
+        EXPECT_EQ(Problems(texts), c.problems);
     }
+}
+
+TEST(ChartOptions, ALargeCircleOfConfusionIsAskedAboutWithItsValue) {
+    ChartOptionTexts texts;
+    texts.circleOfConfusion = " 0.11mm";
+    const ChartOptionsResult result = ReadChartOptions(texts);
+    ASSERT_EQ(result.problems.size(), 1u);
+    const ChartOptionProblem& problem = result.problems[0];
+    EXPECT_TRUE(problem.needsConfirmation);
+    EXPECT_EQ(problem.option, ChartOption::CircleOfConfusion);
+    EXPECT_EQ(problem.value, "0.11mm");
+    EXPECT_EQ(problem.message, "above 0.1 mm, which is larger than any camera's circle of confusion");
+    texts.confirmLargeCircleOfConfusion = true;
+    EXPECT_EQ(Request(texts).circleOfConfusionMm, 0.11);
+}
+
+TEST(ChartOptions, NamesUnitsAndLabelsInAnyCaseAndRangesTrimmed) {
+    ChartOptionTexts texts;
+    texts.focalLengths = {"50MM"};
+    texts.sensor = " Full-Frame";
+    texts.distances = " 2 .. 50\u00a0";
+    texts.fStops = "F/2.8..F/8 ";
+    texts.units = "Metres";
+    texts.format = "CSV";
+    const ChartKitRequest request = Request(texts);
+    EXPECT_EQ(request.focalLengthsMm, std::vector<double>{50});
+    EXPECT_EQ(request.circleOfConfusionMm, 0.03);
+    EXPECT_EQ(request.firstDistanceIndex, DistanceTable::DEFAULT_FIRST_INDEX);
+    EXPECT_EQ(request.lastDistanceIndex, DistanceTable::DEFAULT_LAST_INDEX);
+    EXPECT_EQ(FStopTable::Label(request.firstStopIndex), "f/2.8");
+    EXPECT_EQ(FStopTable::Label(request.lastStopIndex), "f/8");
+    EXPECT_EQ(request.units, DistanceUnits::Metres);
+    EXPECT_EQ(request.format, ChartFormat::Csv);
+    texts.units = "FEET";
+    texts.format = "Text";
+    EXPECT_EQ(Request(texts).units, DistanceUnits::Feet);
+    EXPECT_EQ(Request(texts).format, ChartFormat::Text);
+}
+
+TEST(LensList, ReadsAListAsAUserTypesIt) {
+    using Lenses = std::vector<std::string>;
+    struct Case {
+        const char* text;
+        Lenses lenses;
+    };
+    const Case cases[] = {
+        {"24 35 50", {"24", "35", "50"}},
+        {"24, 35, 50", {"24", "35", "50"}},
+        {" 24,35,50 ", {"24", "35", "50"}},
+        {"24mm, 35mm;50", {"24mm", "35mm", "50"}},
+        {"35 mm", {"35 mm"}},
+        {"24 35 MM 50", {"24", "35 MM", "50"}},
+        {"24\u00a035\u202f50", {"24", "35", "50"}},
+        // a decimal comma stays in its number, to be refused with the fix
+        {"35,5", {"35,5"}},
+        {"mm 50", {"mm", "50"}},
+        {"", {}},
+        {" , ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitLensList(c.text), c.lenses);
+    }
+    // the command line's values: each split, a blank one kept to be refused by its value, a
+    // lone "mm" joining the lens before
+    EXPECT_EQ(LensesOfArguments({"24", "", "35", "mm", "50,", "85"}),
+              (Lenses{"24", "", "35 mm", "50", "85"}));
+    EXPECT_EQ(LensesOfArguments({"24, 35", " "}), (Lenses{"24", "35", " "}));
+    ChartOptionTexts texts;
+    texts.focalLengths = SplitLensList("24, 35 mm, 50");
+    EXPECT_EQ(Request(texts).focalLengthsMm, (std::vector<double>{24, 35, 50}));
+}
+
+TEST(EscapedText, ShowsWhatWouldNotShowAsItself) {
+    EXPECT_EQ(EscapedText("DOF 85mm.txt"), "DOF 85mm.txt");
+    EXPECT_EQ(EscapedText("\u0414\u0438\u0430 \U0001F4F7"), "\u0414\u0438\u0430 \U0001F4F7");
+    EXPECT_EQ(EscapedText("a\tb\nc\x7f"), "a\\u0009b\\u000ac\\u007f");
+    EXPECT_EQ(EscapedText("50\u00a0mm\u200e"), "50\\u00a0mm\\u200e");
+    EXPECT_EQ(EscapedText("\u202eevil\u2066\u2069\u061c"), "\\u202eevil\\u2066\\u2069\\u061c");
+    EXPECT_EQ(EscapedText("\xef\xbb\xbf\U000E0041"), "\\ufeff\\U000e0041");
+    // bytes that are not UTF-8: a stray continuation byte, an overlong form, a cut-off character
+    EXPECT_EQ(EscapedText("\x80 \xc0\xaf \xe2\x80"), "\\x80 \\xc0\\xaf \\xe2\\x80");
 }
 
 TEST(ChartOptions, UnknownSensorListsTheNames) {

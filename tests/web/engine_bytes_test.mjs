@@ -67,13 +67,15 @@ const requests = [
   { focalLength: '200', coc: '0.005', distances: '0.1..1000', fStops: 'f/1..f/128' },
   { focalLength: '35', sensor: 'full-frame', units: 'meters', format: 'csv' },
   { focalLength: '150', coc: '0.15', yes: true },
-  { focalLength: '0x1.8p5', coc: '2e-2' },
+  { focalLength: '24, 35 mm', coc: '2e-2' },
 ];
 const refused = [
   { focalLength: '35,5' },
   { distances: '50..2' },
   { coc: '0.15' },
   { coc: '0.02', sensor: 'aps-c' },
+  { focalLength: '0x1.8p5' },
+  { focalLength: '1e300' },
 ];
 
 let checked = 0;

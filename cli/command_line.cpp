@@ -1,0 +1,166 @@
+#include "command_line.h"
+
+#include <optional>
+
+#include "chart_options.h"
+#include "console_text.h"
+
+namespace {
+
+constexpr int STATUS_USAGE_ERROR = 2;
+constexpr std::string_view OPTIONS_END = "--";
+
+std::string Quoted(std::string_view text) { return "'" + EscapedText(text) + "'"; }
+
+// Whether an argument is an option (or meant as one) rather than a value: it starts with '-'
+// and is neither "-" alone (standard output) nor a number ("-35", which the value's own check
+// then refuses with a reason).
+bool LooksLikeOption(std::string_view argument) {
+    return argument.size() >= 2 && argument[0] == '-' && !ReadStrictNumber(argument).has_value();
+}
+
+// The option's name in an argument that looks like one: "--coc" of "--coc=0.02", "-o" of
+// "-ofile.txt" and "-o=file.txt"; `attached` is the value written into the same argument.
+std::string_view OptionName(std::string_view argument, std::optional<std::string_view>& attached) {
+    attached.reset();
+    if (argument.substr(0, 2) == OPTIONS_END) {
+        const std::size_t equals = argument.find('=');
+        if (equals == std::string_view::npos) return argument;
+        attached = argument.substr(equals + 1);
+        return argument.substr(0, equals);
+    }
+    if (argument.size() > 2) {
+        const std::string_view rest = argument.substr(2);
+        attached = rest.front() == '=' ? rest.substr(1) : rest;
+    }
+    return argument.substr(0, 2);
+}
+
+bool AsksForHelp(std::string_view argument) {
+#ifdef _WIN32
+    if (argument == "/?") return true;
+#endif
+    return argument == "--help" || argument == "-h";
+}
+
+}  // namespace
+
+void OptionSet::AddFlag(std::string_view name, bool& given) {
+    options_.push_back({std::string(name), {}, Kind::FLAG, &given, nullptr, nullptr, 0});
+}
+
+void OptionSet::AddValue(std::string_view name, std::string& value, std::string_view shortName) {
+    options_.push_back(
+        {std::string(name), std::string(shortName), Kind::VALUE, nullptr, &value, nullptr, 0});
+}
+
+void OptionSet::AddList(std::string_view name, std::vector<std::string>& values) {
+    options_.push_back({std::string(name), {}, Kind::LIST, nullptr, nullptr, &values, 0});
+}
+
+OptionSet::Option* OptionSet::Find(std::string_view name) {
+    for (Option& option : options_) {
+        if (option.name == name || (!option.shortName.empty() && option.shortName == name)) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+bool OptionSet::Given(std::string_view name) const {
+    for (const Option& option : options_) {
+        if (option.name == name) return option.count > 0;
+    }
+    return false;
+}
+
+OptionSet::Outcome OptionSet::Parse(const std::vector<std::string>& arguments,
+                                    std::string& error) {
+    // The help and the version answer whatever else the line holds (up to a "--").
+    for (const std::string& argument : arguments) {
+        if (argument == OPTIONS_END) break;
+        if (AsksForHelp(argument)) return Outcome::HELP;
+        if (argument == "--version") return Outcome::VERSION;
+    }
+    const auto refuse = [&error](std::string message) {
+        error = std::move(message);
+        return Outcome::USAGE_ERROR;
+    };
+    const std::size_t count = arguments.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == OPTIONS_END) {
+            if (i + 1 < count) {
+                return refuse("unexpected argument " + Quoted(arguments[i + 1]) +
+                              " (after '--' nothing is read as an option)");
+            }
+            break;
+        }
+        if (!LooksLikeOption(argument)) {
+            std::string message = "unexpected argument " + Quoted(argument);
+#ifdef _WIN32
+            if (argument.size() > 1 && argument[0] == '/') {
+                message += " (options start with '--', as /? lists them)";
+            }
+#endif
+            return refuse(message);
+        }
+        std::optional<std::string_view> attached;
+        const std::string name(OptionName(argument, attached));
+        Option* option = Find(name);
+        if (option == nullptr) return refuse("unknown option " + Quoted(name));
+        ++option->count;
+        if (option->kind == Kind::FLAG) {
+            if (attached) return refuse(name + " takes no value: give " + name + " alone");
+            *option->flag = true;
+            continue;
+        }
+
+        // The first value: in the argument itself, after a "--", or the next argument.
+        std::string value;
+        if (attached) {
+            value = std::string(*attached);
+        } else if (i + 1 < count && arguments[i + 1] == OPTIONS_END && i + 2 < count) {
+            value = arguments[i + 2];
+            i += 2;
+        } else if (i + 1 < count && !LooksLikeOption(arguments[i + 1]) &&
+                   arguments[i + 1] != OPTIONS_END) {
+            value = arguments[++i];
+        } else {
+            std::string message = name + " needs a value";
+            if (i + 1 < count && arguments[i + 1] != OPTIONS_END) {
+                std::optional<std::string_view> unused;
+                const std::string_view next = arguments[i + 1];
+                if (Find(OptionName(next, unused)) == nullptr) {
+                    message += " (" + Quoted(next) + " is read as an option: write " +
+                               option->name + "=" + EscapedText(next) +
+                               " for a value that starts with '-')";
+                }
+            }
+            return refuse(message);
+        }
+
+        if (option->kind == Kind::VALUE) {
+            if (value.empty()) return refuse(name + " needs a value");
+            if (option->count > 1) {
+                return refuse(name + " was given twice (" + Quoted(*option->value) + ", then " +
+                              Quoted(value) + "): give it once");
+            }
+            *option->value = value;
+            continue;
+        }
+        // A list: this value and every further one up to the next option.
+        option->values->push_back(value);
+        while (i + 1 < count && arguments[i + 1] != OPTIONS_END &&
+               !LooksLikeOption(arguments[i + 1])) {
+            option->values->push_back(arguments[++i]);
+        }
+    }
+    return Outcome::READ;
+}
+
+int RefuseUsage(const std::string& message) {
+    ReportMessage(message);
+    ReportMessage("run with --help for the options.");
+    return STATUS_USAGE_ERROR;
+}
