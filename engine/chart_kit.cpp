@@ -58,12 +58,6 @@ private:
     bool ok_ = true;
 };
 
-// A length in millimetres in the chart's unit: one IEEE division either way.
-double InChartUnits(double lengthMm, DistanceUnits units) {
-    return units == DistanceUnits::Metres ? MillimetresToMetres(lengthMm)
-                                          : MillimetresToFeet(lengthMm);
-}
-
 // The chart's lengths for one lens, in its unit.
 struct LensInUnits {
     double focalLength;
@@ -192,6 +186,15 @@ bool IsValidRequest(const ChartKitRequest& request) {
 }
 
 }  // namespace
+
+double InChartUnits(double lengthMm, DistanceUnits units) {
+    return units == DistanceUnits::Metres ? MillimetresToMetres(lengthMm)
+                                          : MillimetresToFeet(lengthMm);
+}
+
+double MillimetresPerChartUnit(DistanceUnits units) {
+    return units == DistanceUnits::Metres ? MM_PER_METRE : MM_PER_FOOT;
+}
 
 bool FileChartSink::Write(std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&

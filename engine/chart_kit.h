@@ -12,6 +12,12 @@
 enum class DistanceUnits { Feet, Metres };
 enum class ChartFormat { Text, Csv };
 
+// A length in millimetres in the chart's unit: one IEEE division (MillimetresToFeet or
+// MillimetresToMetres), as every chart converts its lens.
+double InChartUnits(double lengthMm, DistanceUnits units);
+// The millimetres in one unit: MM_PER_FOOT or MM_PER_METRE.
+double MillimetresPerChartUnit(DistanceUnits units);
+
 // The numbers have passed the request checks (positive and finite). A first index above its
 // last gives an empty range, as in the dialog.
 struct ChartKitRequest {

@@ -26,8 +26,7 @@ std::optional<ValidatedLens> ValidateChartRequest(const char* focalLengthText,
         return std::nullopt;
     }
     if (circleOfConfusionMm > COC_CONFIRM_THRESHOLD_MM &&
-        !prompt.AskYesNo("Are you sure you want the circle of confusion to be that big?",
-                         "Warning!")) {
+        !prompt.AskYesNo(LARGE_CIRCLE_OF_CONFUSION_QUESTION, "Warning!")) {
         return std::nullopt;
     }
     return ValidatedLens{focalLengthMm, circleOfConfusionMm};

@@ -20,6 +20,9 @@ inline constexpr double COC_CONFIRM_THRESHOLD_MM = 0.1;
 inline constexpr const char INVALID_FOCAL_LENGTH_MESSAGE[] = "Invalid value for focal length.";
 inline constexpr const char INVALID_CIRCLE_OF_CONFUSION_MESSAGE[] =
     "Invalid value for circle of confusion.";
+// The question asked before a circle of confusion above the threshold is used.
+inline constexpr const char LARGE_CIRCLE_OF_CONFUSION_QUESTION[] =
+    "Are you sure you want the circle of confusion to be that big?";
 
 struct ValidatedLens {
     double focalLengthMm;

@@ -11,7 +11,14 @@ struct SensorPreset {
     // same reading as a typed circle of confusion, so a preset gives byte for byte the chart of
     // its value typed.
     std::string_view circleOfConfusionText;
+    // The digital format's sensor size in mm, for a circle of confusion from its pixels; both 0
+    // for a film format, which has no pixels.
+    double widthMm = 0;
+    double heightMm = 0;
 };
+
+// True for a digital format, whose size is known.
+inline bool HasPixels(const SensorPreset& preset) { return preset.widthMm > 0 && preset.heightMm > 0; }
 
 // The presets, from the smallest sensor to the largest film: SensorPresets()[0] to
 // SensorPresets()[SensorPresetCount() - 1].

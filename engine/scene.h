@@ -1,0 +1,109 @@
+// From the scene to the settings: a circle of confusion from the sensor's pixels, when
+// diffraction takes over, and where to focus and which f-number holds a wanted range sharp.
+// The same rules as the chart's arithmetic: every step is one IEEE double operation in a fixed
+// order, so every build gives the same bits. Lengths in front of the lens (distances, the focal
+// length and circle of confusion as the formulas use them) are in the request's unit, feet or
+// metres, converted as the chart converts them; lengths behind the lens (pixel pitch, Airy disk,
+// blur) are in mm. Uses no exceptions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "chart_kit.h"
+#include "focus.h"
+
+// Light's wavelength for diffraction, 0.55 um (mid green), in mm.
+inline constexpr double DIFFRACTION_WAVELENGTH_MM = 0.00055;
+// The Airy disk's diameter for f/1 in mm: the double product 2.44 * DIFFRACTION_WAVELENGTH_MM.
+inline constexpr double AIRY_DIAMETER_PER_F_NUMBER_MM = 2.44 * DIFFRACTION_WAVELENGTH_MM;
+
+// Pixel pitch in mm of a sensor width x height mm with that many megapixels:
+// sqrt((width * height) / (megapixels * 1e6)).
+double PixelPitchMm(double sensorWidthMm, double sensorHeightMm, double megapixels);
+// A pixel pitch typed in micrometres, in mm (a true division by 1000).
+double MicrometresToMillimetres(double lengthUm);
+// The circle of confusion that a pixel-sharp picture asks for: two pixel pitches.
+double PixelCircleOfConfusionMm(double pixelPitchMm);
+
+// The Airy disk's diameter in mm at an f-number: AIRY_DIAMETER_PER_F_NUMBER_MM * N.
+double AiryDiskMm(double fNumber);
+// The f-number whose Airy disk equals the circle of confusion: coc / AIRY_DIAMETER_PER_F_NUMBER_MM.
+double DiffractionLimitFNumber(double circleOfConfusionMm);
+// Diffraction takes over: the Airy disk at the f-number is larger than the circle of confusion.
+bool DiffractionTakesOver(double fNumber, double circleOfConfusionMm);
+
+// The near and far limits at focus distance s, as the chart computes them (ComputeFocusLimits),
+// with the far limit +infinity where sharpness reaches infinity: focused at or beyond the
+// hyperfocal distance (ComputeHyperfocal), or the formula's far limit negative or infinite.
+FocusLimits ComputeSharpZone(double focalLength, double circleOfConfusion, double fNumber,
+                             double focus);
+
+// A distance as messages show it: "%g" and the unit's name ("0.45 metres", "inf feet" never: an
+// infinite distance reads "infinity").
+std::string MessageDistance(double distance, DistanceUnits units);
+
+// The checks every wanted range gets: the near limit A beyond the focal length f (both in units;
+// the message names f in mm as typed), and A before the far limit B. On a problem, `message`
+// says which and why.
+enum class WantedRangeProblem { None, NearNotBeyondFocalLength, NearNotBeforeFar };
+WantedRangeProblem CheckWantedRange(double focalLength, double focalLengthMm, double nearWanted,
+                                    double farWanted, DistanceUnits units, std::string& message);
+
+// The f-number marks a camera sets: full stops f/1 ... f/128, half or third stops between.
+enum class MarkSeries { Full, Half, Third };
+// The marks of a series, ascending, each the double of its label as written (5.6, not 2^2.5).
+const std::vector<double>& SeriesMarks(MarkSeries series);
+
+struct FocusRequest {
+    double focalLengthMm = 50;
+    double circleOfConfusionMm = 0.02;
+    DistanceUnits units = DistanceUnits::Feet;
+    bool feetAndInches = false;  // to be shown as feet and inches; the arithmetic is in feet
+    double nearWanted = 0;       // A, in units
+    double farWanted = 0;        // B, in units; +infinity: to infinity
+    MarkSeries series = MarkSeries::Third;
+};
+
+enum class FocusRefusal {
+    None,
+    NearNotBeyondFocalLength,  // A <= f: nothing that near can be in focus
+    NearNotBeforeFar,          // A >= B
+    NoMarkHolds,               // no mark of the series up to its last holds A to B
+};
+
+// Distances in the request's units (+infinity for infinity), lengths behind the lens in mm.
+// A field that cannot be given is NaN: all of them after the first two refusals; after
+// NoMarkHolds, those of the mark (fNumber, nearLimit, farLimit, airyMm; diffraction false).
+struct FocusAnswer {
+    FocusRefusal refusal = FocusRefusal::None;
+    std::string message;  // why it was refused; empty when not
+    double focus;                    // s = 2AB / (A + B); 2A when B is infinity
+    double fNumberExact;             // the f-number whose limits at s are exactly A and B
+    double fNumber;                  // the first mark at or above it whose limits hold A to B
+    double nearLimit;                // the limits at the mark, focused at s: nearLimit <= A,
+    double farLimit;                 //   farLimit >= B (+infinity: sharp to infinity)
+    double airyMm;                   // the Airy disk at the mark
+    bool diffraction;                // it is larger than the circle of confusion
+    double diffractionLimitFNumber;  // where the Airy disk equals the circle of confusion
+    double optimumFNumber;           // the f-number that balances defocus and diffraction
+    double optimumBlurMm;            // the total blur there
+    double optimumMark;              // the mark of the series nearest to it (in stops)
+};
+
+// The checks of a request that need no arithmetic beyond converting the lens: A beyond the
+// focal length, A before B. FocusRefusal::None, or the refusal with `message` saying why.
+FocusRefusal CheckFocusRequest(const FocusRequest& request, std::string& message);
+
+// Where to focus for a sharp A to B, and with which f-number:
+//  - s = ((2 * A) * B) / (A + B); for B infinite, s = 2 * A;
+//  - exact N = ((f * f) / c * (B - A)) / (B * (A - f) + A * (B - f));
+//    for B infinite, (f * f) / (c * ((2 * A) - f));
+//  - the mark: the first of the series at or above the exact N whose sharp zone at s
+//    (ComputeSharpZone) holds A to B, stepping on where a rounded mark (5.6) falls short;
+//  - the optimum: dv = f * f * (1 / (A - f) - 1 / (B - f)), converted to mm by one product,
+//    N = sqrt(dv / (2 * AIRY_DIAMETER_PER_F_NUMBER_MM)), blur sqrt(AIRY... * dv); the nearest mark
+//    in stops (the smaller mark below the two marks' geometric mean, else the larger).
+// Refuses, with a message saying which and why, A not beyond the focal length, A not before B,
+// and a range that no mark holds. The request's numbers are positive (A, B) and finite (f, c, A).
+FocusAnswer ComputeFocusSettings(const FocusRequest& request);
