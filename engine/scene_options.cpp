@@ -18,7 +18,7 @@ constexpr char PERCENT_SIGN = '%';
 using Problems = std::vector<SceneOptionProblem>;
 
 void Refuse(Problems& problems, SceneOption option, std::string message) {
-    problems.push_back({option, std::move(message), false, false});
+    problems.push_back({option, std::move(message), false, {}});
 }
 
 bool IsSpace(char c) {  // as the number reading skips it
@@ -154,14 +154,20 @@ std::optional<double> ReadPixelCircleOfConfusion(const SceneOptionTexts& texts,
     }
 
     const double circleOfConfusionMm = PixelCircleOfConfusionMm(pitchMm);
-    if (!(circleOfConfusionMm > 0) || std::isinf(circleOfConfusionMm)) {
+    if (!(circleOfConfusionMm >= COC_MIN_MM && circleOfConfusionMm <= COC_MAX_MM)) {
         Refuse(problems, option,
                "the circle of confusion of two pixel pitches, " +
-                   FormatGeneral(circleOfConfusionMm) + " mm, cannot serve");
+                   FormatGeneral(circleOfConfusionMm) + " mm, is outside the circle of confusion's "
+                   "range (" + FormatGeneral(COC_MIN_MM) + " to " + FormatGeneral(COC_MAX_MM) +
+                   " mm)");
         return std::nullopt;
     }
     if (circleOfConfusionMm > COC_CONFIRM_THRESHOLD_MM && !texts.confirmLargeCircleOfConfusion) {
-        problems.push_back({option, LARGE_CIRCLE_OF_CONFUSION_QUESTION, true, true});
+        problems.push_back({option,
+                            "two pixel pitches make " + FormatGeneral(circleOfConfusionMm) +
+                                " mm, above 0.1 mm, which is larger than any camera's circle of "
+                                "confusion",
+                            true, {}});
         return std::nullopt;
     }
     return circleOfConfusionMm;
@@ -219,7 +225,7 @@ CommonReading ReadCommon(const SceneOptionTexts& texts, Problems& problems) {
     const ChartOptionsResult chart = ReadChartOptions(lens);
     for (const ChartOptionProblem& problem : chart.problems) {
         problems.push_back({FromChartOption(problem.option), problem.message,
-                            problem.dialogMessage, problem.needsConfirmation});
+                            problem.needsConfirmation, problem.value});
     }
     if (chart.request) {
         reading.focalLengthsMm = chart.request->focalLengthsMm;

@@ -48,8 +48,10 @@ struct SceneOptionProblem {
     // What is wrong, without the option's name: "'2m' is not a number: distances are in
     // metres, written as the number alone (2)".
     std::string message;
-    bool dialogMessage = false;      // one of the dialog's own messages, as for the chart
     bool needsConfirmation = false;  // the dialog's question about a large circle of confusion
+    // The value the problem is about, as typed (escaped as the chart's problems show it); empty
+    // where the problem is about no one value.
+    std::string value;
 };
 
 // Requests are set exactly when there is no problem; problems come in option order, every one

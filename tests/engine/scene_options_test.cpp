@@ -82,12 +82,12 @@ TEST(SceneOptions, CircleOfConfusionFromPixels) {
     ASSERT_TRUE(byPitch.request.has_value());
     EXPECT_EQ(byPitch.request->circleOfConfusionMm, 0.00876);
 
-    // A pitch of 60 um gives 0.12 mm: the dialog's question first, as for a typed circle.
+    // A pitch of 60 um gives 0.12 mm: the question first, as for a typed circle.
     texts.pixelPitch = "60";
     const StackOptionsResult large = ReadStackOptions(texts);
     ASSERT_EQ(large.problems.size(), 1u);
     EXPECT_TRUE(large.problems[0].needsConfirmation);
-    EXPECT_EQ(large.problems[0].message, LARGE_CIRCLE_OF_CONFUSION_QUESTION);
+    EXPECT_NE(large.problems[0].message.find("0.12 mm, above 0.1 mm"), std::string::npos);
     texts.confirmLargeCircleOfConfusion = true;
     EXPECT_TRUE(ReadStackOptions(texts).request.has_value());
 }
@@ -158,11 +158,12 @@ TEST(SceneOptions, ProblemsInOptionOrderWithTheirFixes) {
              t.stops = "quarter";
              t.units = "yards";
          }),
-         {"--focal-length: 'abc' is not a number", "--stops: 'quarter' is not one of the series "
-                                                   "of stops: full, half, third",
+         {"--focal-length: 'abc' is not a number: use a focal length from 1 to 10000 mm (24 35 "
+          "50)",
+          "--stops: 'quarter' is not one of the series of stops: full, half, third",
           "--units: 'yards' is not one of the units: feet, metres (or meters), feet-inches"}},
         {with([](SceneOptionTexts& t) { t.focalLengths = {"0"}; }),
-         {"--focal-length: Invalid value for focal length."}},
+         {"--focal-length: '0' is not a focal length: use a number above 0 mm (24 35 50)"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Lines(ReadFocusOptions(c.texts)), c.problems);
