@@ -8,8 +8,12 @@ import http.server
 import json
 import os
 import pathlib
+import shutil
 import socket
 import struct
+import subprocess
+import sys
+import tempfile
 import threading
 import unittest
 import urllib.parse
@@ -18,6 +22,8 @@ import browser
 from page_test import PageCase, chart_arguments
 
 SITE = pathlib.Path(os.environ.get("PLENORO_SITE", "site")).resolve()
+MAKE_SITE = pathlib.Path(__file__).resolve().parents[2] / "web" / "site" / "make_site.py"
+CACHES_SCRIPT = "caches.keys().then(arguments[arguments.length - 1])"
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -28,12 +34,19 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class QuietServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that drops a connection it no longer needs is no fault.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 @contextlib.contextmanager
 def web_server(folder):
     """A web server for the folder on 127.0.0.1 and a free port: its address. Stop it with the
     function it gives; it is stopped at the end whatever happens."""
     handler = functools.partial(QuietHandler, directory=str(folder))
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = QuietServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     stopped = []
@@ -97,6 +110,35 @@ class Installable(PageCase):
             self.assert_page_shows_chart(driver, chart_arguments(other))
             browser.open_page_at(driver, address + "index.html")
             self.assert_page_shows_chart(driver, [])
+
+    def test_a_new_version_takes_over(self):
+        """A site made anew from a changed page: the next visit online installs it, the old
+        version's cache goes, and the page then opens in its new version."""
+        with tempfile.TemporaryDirectory(prefix="plenoro-site-") as folder:
+            site = pathlib.Path(folder, "site")
+            shutil.copytree(SITE, site)
+            with web_server(site) as (address, _), browser.chromium() as driver:
+                browser.open_page_at(driver, address)
+                browser.wait_for(driver, lambda d: d.execute_script(
+                    "return navigator.serviceWorker.controller !== null"), "the service worker")
+                first = driver.execute_async_script(CACHES_SCRIPT)
+                self.assertEqual(len(first), 1)
+
+                page = pathlib.Path(folder, "plenoro.html")
+                page.write_text(browser.PAGE.read_text(encoding="utf-8").replace(
+                    "<title>", '<meta name="plenoro-version" content="next">\n<title>', 1),
+                    encoding="utf-8")
+                subprocess.run([sys.executable, str(MAKE_SITE), str(page), str(MAKE_SITE.parent),
+                                str(site)], check=True, timeout=browser.WAIT_SECONDS)
+                driver.refresh()  # served by the old version, which looks for a new one
+                browser.wait_for(driver, lambda d: (
+                    lambda names: len(names) == 1 and names != first)(
+                        d.execute_async_script(CACHES_SCRIPT)), "the new version's cache alone")
+                driver.refresh()
+                browser.wait_for(driver, lambda d: d.execute_script(
+                    "return document.querySelector('meta[name=plenoro-version]') !== null"),
+                    "the page's new version")
+                self.assert_page_shows_chart(driver, [])
 
     def test_from_disk_no_service_worker(self):
         """Opened from disk the page works as the one-file page does, with no service worker."""
