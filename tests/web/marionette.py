@@ -162,7 +162,8 @@ def firefox(timeout):
                 with contextlib.suppress(OSError, WebDriverException):
                     session.command("Marionette:Quit")
                 session.close()
-            browser.wait(timeout)
+            with contextlib.suppress(subprocess.TimeoutExpired):
+                browser.wait(timeout)  # Firefox ends itself once it has quit
         finally:
             if browser.poll() is None:
                 browser.kill()
