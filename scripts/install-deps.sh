@@ -14,8 +14,9 @@
 # bench:   hyperfine, for bench/cli_startup.sh
 # web:     the web page (scripts/run.sh --web): clang 19 for wasm32-wasi with its wasi-libc and
 #          libc++, and the desktop's browser
-# webtest: the web page's tests and benchmark: node, Debian's chromium with its chromedriver and
-#          python3-selenium
+# webtest: the web page's tests and benchmark: node with npm, Debian's chromium with its
+#          chromedriver and python3-selenium, WebKitGTK's WebKitWebDriver with its MiniBrowser
+#          (under Xvfb), Firefox ESR, poppler's tools
 set -euo pipefail
 
 run=(cmake ninja-build g++-mingw-w64-x86-64-win32 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
@@ -29,7 +30,10 @@ fuzz=(clang libclang-rt-14-dev libgmp-dev libfast-float-dev)
 bench=(hyperfine)
 web=(cmake ninja-build python3 xdg-utils libfast-float-dev clang-19 lld-19 wasi-libc
      libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32)
-webtest=("${web[@]}" nodejs chromium chromium-driver python3-selenium poppler-utils)
+webtest=("${web[@]}" nodejs chromium chromium-driver python3-selenium poppler-utils
+         webkit2gtk-driver xvfb firefox-esr)
+# npm comes with Node.js where Node.js is not Debian's own; with Debian's, it is a package of its own.
+command -v npm >/dev/null 2>&1 || webtest+=(npm)
 
 wanted=()
 for group in "${@:-all}"; do

@@ -2,9 +2,10 @@
 # Builds Plenoro and runs every test: the engine natively (with the number-text comparison
 # against double-conversion), the same tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, a short run of each fuzz target, the web page (the engine in
-# WebAssembly against plenoro-chart, the page in headless chromium), then the engine, the program's
-# dialogs and the end-to-end runs of Plenoro.exe under Wine, and the release checks (two clean
-# builds of the Windows programs and zip compared, the zip's contents). Installs the Debian
+# WebAssembly against plenoro-chart, the page in chromium, WebKit and Firefox, its folder for a web
+# host, its accessibility), then the engine, the program's dialogs and the end-to-end runs of
+# Plenoro.exe under Wine, and the release checks (two clean builds of the Windows programs and
+# zip compared, the zip's contents). Installs the Debian
 # packages it needs first. The last line of output is "N passed, N failed" over every test it
 # ran; the exit status is non-zero when any test failed or a step stopped the run.
 set -euo pipefail
@@ -62,11 +63,12 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLENORO_FUZZ=ON \
 cmake --build build/fuzz
 ctest_stage build/fuzz
 
-echo "== The web page: the engine in WebAssembly against plenoro-chart, the page in headless chromium"
+echo "== The web page: the engine in WebAssembly against plenoro-chart, the page in chromium, WebKit and Firefox"
 cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLENORO_BUILD_TESTS=ON \
       -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake \
       -DPLENORO_NATIVE_CHART="$root/build/native/cli/plenoro-chart" >/dev/null
 cmake --build build/wasm
+cmake --build build/wasm --target web_test_tools  # axe-core from npm, checked against its lock file
 ctest_stage build/wasm
 
 echo "== Windows build and tests under Wine"

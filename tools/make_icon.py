@@ -1,5 +1,6 @@
 # Usage: `python3 tools/make_icon.py` regenerates app/resources/plenoro.ico (add --list to print its entries);
-# `python3 tools/make_icon.py --png DIR` writes the same picture as PNG files for a Linux desktop.
+# `python3 tools/make_icon.py --png DIR` writes the same picture as PNG files for a Linux desktop;
+# `python3 tools/make_icon.py --web DIR` writes the web page's app icons (WEB_ICONS).
 """Draws the Plenoro program icon and writes it as a Windows .ico file, or as PNG files.
 
 The picture is a camera lens seen from the front: a dark barrel ring with an
@@ -15,6 +16,13 @@ reproducible.
 
 With --png DIR it writes DIR/plenoro-N.png instead, for N in PNG_SIZES: the
 same 32-bit pictures, for the icon theme of a Linux desktop's menu.
+
+With --web DIR it writes the installable web page's icons (WEB_ICONS): the
+round lens on a clear ground, and on a square ground of the page's theme
+colour with the lens inside the middle 80 % circle that a phone's icon
+shapes (circle, squircle, rounded square) never cut: the "maskable" icon of
+the web app manifest, and the home-screen icon of an iPhone, which shows no
+transparency.
 """
 
 import math
@@ -34,6 +42,15 @@ ENTRIES = [
 
 # Sizes of the PNG files for a desktop's icon theme (hicolor).
 PNG_SIZES = [16, 24, 32, 48, 256]
+
+# The web page's icons: file name, size, and the colour of a square ground (None: clear).
+THEME = "0b5cad"  # the page's accent colour, also the manifest's theme_color
+WEB_ICONS = [
+    ("plenoro-192.png", 192, None),
+    ("plenoro-512.png", 512, None),
+    ("plenoro-maskable-512.png", 512, THEME),
+    ("plenoro-touch-180.png", 180, THEME),
+]
 
 
 # ---------------------------------------------------------------------------
@@ -416,12 +433,40 @@ def write_pngs(folder):
     return paths
 
 
+def on_ground(size, ground):
+    """The lens drawn within the middle 80 % circle of an opaque square of colour ground."""
+    inner = int(size * 0.78) // 2 * 2 + size % 2  # centred to the pixel
+    offset = (size - inner) // 2
+    lens = render(inner)
+    background = hexrgb(ground)
+    pixels = [background + (255,)] * (size * size)
+    for row in range(inner):
+        for col in range(inner):
+            r, g, b, a = lens[row * inner + col]
+            pixels[(row + offset) * size + col + offset] = tuple(
+                (c * a + g_ * (255 - a) + 127) // 255 for c, g_ in zip((r, g, b), background)) + (255,)
+    return pixels
+
+
+def write_web_icons(folder):
+    """Writes the files of WEB_ICONS into folder; returns their paths."""
+    os.makedirs(folder, exist_ok=True)
+    paths = []
+    for name, size, ground in WEB_ICONS:
+        path = os.path.join(folder, name)
+        with open(path, "wb") as f:
+            f.write(png(size, on_ground(size, ground) if ground else render(size)))
+        paths.append(path)
+    return paths
+
+
 def main():
     args = sys.argv[1:]
-    if args[:1] == ["--png"]:
+    writers = {"--png": write_pngs, "--web": write_web_icons}
+    if args[:1] and args[0] in writers:
         if len(args) != 2:
-            sys.exit("usage: make_icon.py --png DIR")
-        for path in write_pngs(args[1]):
+            sys.exit("usage: make_icon.py %s DIR" % args[0])
+        for path in writers[args[0]](args[1]):
             print(path)
         return
     blob = build_ico()

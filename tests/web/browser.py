@@ -1,5 +1,11 @@
-"""Debian's chromium, headless, driven through chromedriver (python3-selenium), for the page's
-tests and benchmark; and plenoro-chart, the native command line the page is compared with.
+"""The browsers that the page's tests and benchmark drive, and plenoro-chart, the native command
+line the page is compared with:
+- chromium: Debian's chromium, headless, through chromedriver (python3-selenium);
+- webkit: Debian's WebKitGTK (Safari's engine) through WebKitWebDriver, its MiniBrowser on an
+  X display of its own (Xvfb);
+- firefox: Debian's Firefox ESR, headless, through its own Marionette protocol (marionette.py),
+  which answers the part of selenium's interface that the page's tests use.
+driver() gives the one that PLENORO_BROWSER names (chromium when it is not set).
 
 The page and the program come from the environment: PLENORO_PAGE (plenoro.html) and
 PLENORO_CHART (plenoro-chart)."""
@@ -12,7 +18,11 @@ import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.remote.webdriver import WebDriver as RemoteWebDriver
 from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.webkitgtk.service import Service as WebKitService
+
+import marionette
 
 PAGE = pathlib.Path(os.environ.get("PLENORO_PAGE", "plenoro.html")).resolve()
 CHART = os.environ.get("PLENORO_CHART", "plenoro-chart")
@@ -49,6 +59,93 @@ def chromium(downloads=None, width=1280, height=900):
             driver.quit()
 
 
+# WebKitGTK's browser for automation: Debian's build of WebKitGTK 4.1 (GTK 3) has no headless mode.
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+
+
+@contextlib.contextmanager
+def xvfb():
+    """An X display of its own (Xvfb on the first free display number): its DISPLAY value."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1200x24",
+                               "-nolisten", "tcp"],
+                              pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    try:
+        with os.fdopen(read) as announced:
+            number = announced.readline().strip()  # written once the display takes clients
+        if not number:
+            raise RuntimeError(f"Xvfb ended with status {server.wait()} before it took clients")
+        yield f":{number}"
+    finally:
+        server.terminate()
+        server.wait()
+
+
+@contextlib.contextmanager
+def webkit(width=1280, height=900):
+    """A fresh MiniBrowser (WebKitGTK) under WebKitWebDriver, on an X display of its own, its
+    window width x height."""
+    with xvfb() as display:
+        service = WebKitService(executable_path="/usr/bin/WebKitWebDriver",
+                                log_path=os.devnull, env={**os.environ, "DISPLAY": display})
+        service.start()
+        try:
+            options = webdriver.WebKitGTKOptions()
+            options.binary_location = MINIBROWSER
+            options.add_argument("--automation")
+            driver = RemoteWebDriver(command_executor=service.service_url, options=options)
+            try:
+                driver.set_script_timeout(WAIT_SECONDS)
+                driver.set_window_size(width, height)
+                yield driver
+            finally:
+                driver.quit()
+        finally:
+            service.stop()
+
+
+@contextlib.contextmanager
+def firefox(width=1280, height=900):
+    """A fresh headless Firefox ESR with a profile of its own, through Marionette, its window
+    width x height."""
+    with marionette.firefox(WAIT_SECONDS) as driver:
+        driver.set_window_size(width, height)
+        yield driver
+
+
+def set_page_size(driver, width, height):
+    """Sizes the window so that the page itself (the viewport) is width x height."""
+    driver.set_window_size(width, height)
+    inner = driver.execute_script("return [innerWidth, innerHeight]")
+    driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
+    # The window is resized by the time the command returns; a browser whose window has a
+    # smaller limit (WebKit's MiniBrowser is at least 447 px wide) keeps its own size.
+    inner = driver.execute_script("return [innerWidth, innerHeight]")
+    if inner != [width, height]:
+        raise ValueError(f"this browser's page cannot be {width} x {height}: it is {inner[0]} x {inner[1]}")
+
+
+ENGINES = {"chromium": chromium, "webkit": webkit, "firefox": firefox}
+
+
+def engine():
+    """The browser engine that PLENORO_BROWSER names: chromium, webkit or firefox."""
+    name = os.environ.get("PLENORO_BROWSER", "chromium")
+    if name not in ENGINES:
+        raise ValueError(f"PLENORO_BROWSER={name!r}: not one of {', '.join(ENGINES)}")
+    return name
+
+
+@contextlib.contextmanager
+def driver(name=None, width=1280, height=900):
+    """A fresh browser of the engine named (else PLENORO_BROWSER's), its page (the viewport)
+    width x height CSS pixels in every engine."""
+    with ENGINES[name or engine()](width=width, height=height) as browser:
+        set_page_size(browser, width, height)
+        yield browser
+
+
 def page_address(query=None):
     """The page's file:// address with the query (a list of pairs) in the address."""
     address = PAGE.as_uri()
@@ -65,7 +162,12 @@ def wait_for(driver, condition, what):
 
 def open_page(driver, query=None):
     """Opens the page and waits for its first answer: a chart, or the problems."""
-    driver.get(page_address(query))
+    open_page_at(driver, page_address(query))
+
+
+def open_page_at(driver, address):
+    """Opens the page at the address and waits for its first answer."""
+    driver.get(address)
     wait_for(driver, lambda d: d.execute_script("return document.body.dataset.state"),
              "the page's first chart or problems")
 

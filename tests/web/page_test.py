@@ -72,7 +72,7 @@ class Addresses(PageCase):
     ]
 
     def test_charts_and_refusals(self):
-        with browser.chromium() as driver:
+        with browser.driver() as driver:  # the engine that PLENORO_BROWSER names
             for query in self.CHARTS:
                 with self.subTest(query=query):
                     browser.open_page(driver, query)
