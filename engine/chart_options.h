@@ -10,7 +10,9 @@
 
 #include "chart_kit.h"
 
-enum class ChartOption { FocalLength, CircleOfConfusion, Sensor, Distances, FStops, Units, Format };
+enum class ChartOption {
+    FocalLength, CircleOfConfusion, Sensor, Distances, FStops, Units, Format, Stops, FNumbers
+};
 
 struct ChartOptionTexts {
     std::vector<std::string> focalLengths;  // one per lens; none: the default "50"
@@ -21,6 +23,10 @@ struct ChartOptionTexts {
     std::string units;                      // "feet", "metres" or "meters"; empty: feet
     std::string format;                     // "text" or "csv"; empty: text
     bool confirmLargeCircleOfConfusion = false;  // the answer "yes" to the dialog's question
+    std::string stops;                      // "full", "half" or "third": the series of fStops
+    std::vector<std::string> fNumbers;      // typed f-numbers, in place of fStops
+    // The words typed for the distances: one "FIRST..LAST" (as `distances`), or typed distances.
+    std::vector<std::string> distanceValues;
 };
 
 struct ChartOptionProblem {
@@ -47,8 +53,11 @@ inline constexpr const char CONFIRMATION_CAPTION[] = "Warning!";
 // dialog's reading of a typed number (TextToDouble), with surrounding spaces and a trailing
 // "mm" allowed and nothing else left over; then the dialog's checks apply, with its messages,
 // and its question for a circle of confusion above 0.1 mm. A range is two labels of the list,
-// the first not beyond the last; an f-number may be given with or without "f/". A sensor and a
-// circle of confusion exclude each other.
+// the first not beyond the last; an f-number may be given with or without "f/". The f-stop
+// range counts in the chosen series of marks. Typed f-numbers and distances are read by
+// ReadTypedFNumbers and ReadTypedDistances (value_lists.h). A sensor and a circle of confusion
+// exclude each other, and so do typed f-numbers and an f-stop range, and typed distances and a
+// distance range.
 ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts);
 
 // The number a text stands for, read strictly as above; on failure `problem` (when given) says
@@ -62,3 +71,5 @@ std::string_view ChartOptionFlag(ChartOption option);
 // "f/1 f/1.4 ... f/128".
 std::string DistanceLabelList();
 std::string FStopLabelList();
+// The labels of one series of marks: "f/1 f/1.1 f/1.2 ... f/128" for third stops.
+std::string FStopLabelList(StopSeries series);
