@@ -46,6 +46,8 @@ bool StartsWithPrefix(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 bool EndsInNumber(std::string_view text) {
     return !text.empty() && ((text.back() >= '0' && text.back() <= '9') || text.back() == '.');
 }
@@ -62,17 +64,19 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
                                                "one by one");
             continue;
         }
+        // A unit after the number ("4mm", "3 m", "10ft"): the value is in the chart's unit.
+        std::string_view number = label;
+        while (!number.empty() && IsLetter(number.back())) number.remove_suffix(1);
+        number = Trimmed(number);
+        if (number.size() < label.size() && EndsInNumber(number) && ReadStrictNumber(number)) {
+            problems.push_back(Quoted(typed) + " is not " + kind.name +
+                               ": give the number alone (" + std::string(number) + ")");
+            continue;
+        }
         std::string problem;
         const std::optional<double> value = ReadStrictNumber(label, &problem);
         if (!value) {
             problems.push_back(problem);
-            continue;
-        }
-        if (!EndsInNumber(label)) {  // a unit after it ("4mm"), which the number reading allows
-            std::string number(label);
-            while (!EndsInNumber(number)) number.pop_back();
-            problems.push_back(Quoted(typed) + " is not " + kind.name + ": give the number alone (" +
-                               std::string(Trimmed(number)) + ")");
             continue;
         }
         const bool aboveLowest = kind.lowestTaken ? *value >= kind.lowest : *value > kind.lowest;
