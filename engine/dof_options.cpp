@@ -47,6 +47,13 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
                             problem.needsConfirmation});
     }
 
+    // Units and format first (the focus is checked in the unit), their problems last: the
+    // problems come in option order.
+    const std::optional<AnswerUnits> units = ReadAnswerUnits(texts.units);
+    AnswerFormat format = AnswerFormat::Text;
+    const bool formatRead = texts.format.empty() || texts.format == "text" || texts.format == "json";
+    if (texts.format == "json") format = AnswerFormat::Json;
+
     std::vector<std::string> messages;
     const std::vector<ChartAxisValue> fNumbers = ReadTypedFNumbers(texts.fNumbers, messages);
     for (std::string& message : messages) refuse(DofOption::FNumber, std::move(message));
@@ -59,18 +66,6 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
     if (texts.focusDistances.empty()) {
         refuse(DofOption::Focus, "is required: give the distance focused at, in the units of "
                                  "the answer, or several (3 4.2 10)");
-    }
-
-    const std::optional<AnswerUnits> units = ReadAnswerUnits(texts.units);
-    if (!units) {
-        refuse(DofOption::Units, Quoted(texts.units) + " is not one of the units: feet, metres "
-                                                       "(or meters), feet-inches");
-    }
-    AnswerFormat format = AnswerFormat::Text;
-    if (texts.format == "json") {
-        format = AnswerFormat::Json;
-    } else if (!texts.format.empty() && texts.format != "text") {
-        refuse(DofOption::Format, Quoted(texts.format) + " is not one of the formats: text, json");
     }
 
     // Every focus distance beyond every focal length, in the unit the answer computes in.
@@ -92,10 +87,14 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
         }
     }
 
-    std::stable_sort(problems.begin(), problems.end(),
-                     [](const DofOptionProblem& a, const DofOptionProblem& b) {
-                         return a.option < b.option;
-                     });
+    if (!units) {
+        refuse(DofOption::Units, Quoted(texts.units) + " is not one of the units: feet, metres "
+                                                       "(or meters), feet-inches");
+    }
+    if (!formatRead) {
+        refuse(DofOption::Format, Quoted(texts.format) + " is not one of the formats: text, json");
+    }
+
     result.problems = std::move(problems);
     if (!result.problems.empty()) return result;
 
