@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
-#include <utility>
 
 #include "focus.h"
 #include "number_text.h"
@@ -80,42 +80,53 @@ void AppendTextBlock(std::string& out, const DofAnswer& answer, AnswerUnits unit
     }
 }
 
-// A number of the JSON object: its shortest text, or null where it is infinite.
-std::string JsonNumber(double value) {
-    if (!std::isfinite(value)) return "null";
-    return FormatShortest(value);
+// The numbers of an answer's JSON object, in order, around its "units". A later number of the
+// answer goes into the second table; null stands for an infinite one.
+struct JsonNumberField {
+    const char* key;
+    double DofAnswer::*value;
+};
+constexpr JsonNumberField LENS_FIELDS[] = {
+    {"focal_length_mm", &DofAnswer::focalLengthMm},
+    {"coc_mm", &DofAnswer::circleOfConfusionMm},
+    {"f_number", &DofAnswer::fNumber},
+};
+constexpr JsonNumberField DISTANCE_FIELDS[] = {
+    {"focus", &DofAnswer::focus},           {"near", &DofAnswer::nearLimit},
+    {"far", &DofAnswer::farLimit},          {"depth", &DofAnswer::depth},
+    {"in_front", &DofAnswer::inFront},      {"behind", &DofAnswer::behind},
+    {"hyperfocal", &DofAnswer::hyperfocal}, {"hyperfocal_near", &DofAnswer::hyperfocalNear},
+};
+
+void AppendJsonKey(std::string& out, const char* key) {
+    out += "    \"";
+    out += key;
+    out += "\": ";
 }
 
-// The keys and values of an answer's JSON object, in order. A later key goes at its place here.
-std::vector<std::pair<std::string_view, std::string>> JsonFields(const DofAnswer& answer) {
-    return {
-        {"focal_length_mm", JsonNumber(answer.focalLengthMm)},
-        {"coc_mm", JsonNumber(answer.circleOfConfusionMm)},
-        {"f_number", JsonNumber(answer.fNumber)},
-        {"units", answer.units == DistanceUnits::Metres ? "\"metres\"" : "\"feet\""},
-        {"focus", JsonNumber(answer.focus)},
-        {"near", JsonNumber(answer.nearLimit)},
-        {"far", JsonNumber(answer.farLimit)},
-        {"depth", JsonNumber(answer.depth)},
-        {"in_front", JsonNumber(answer.inFront)},
-        {"behind", JsonNumber(answer.behind)},
-        {"hyperfocal", JsonNumber(answer.hyperfocal)},
-        {"hyperfocal_near", JsonNumber(answer.hyperfocalNear)},
-    };
+void AppendJsonNumbers(std::string& out, const DofAnswer& answer,
+                       const JsonNumberField* fields, std::size_t count, bool last) {
+    for (std::size_t i = 0; i < count; ++i) {
+        AppendJsonKey(out, fields[i].key);
+        const double value = answer.*fields[i].value;
+        if (std::isfinite(value)) {
+            AppendShortest(out, value);
+        } else {
+            out += "null";
+        }
+        if (!last || i + 1 < count) out += ',';
+        out += LINE_END;
+    }
 }
 
 void AppendJsonObject(std::string& out, const DofAnswer& answer) {
     out += "  {";
     out += LINE_END;
-    const auto fields = JsonFields(answer);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        out += "    \"";
-        out += fields[i].first;
-        out += "\": ";
-        out += fields[i].second;
-        if (i + 1 < fields.size()) out += ',';
-        out += LINE_END;
-    }
+    AppendJsonNumbers(out, answer, LENS_FIELDS, std::size(LENS_FIELDS), false);
+    AppendJsonKey(out, "units");
+    out += answer.units == DistanceUnits::Metres ? "\"metres\"," : "\"feet\",";
+    out += LINE_END;
+    AppendJsonNumbers(out, answer, DISTANCE_FIELDS, std::size(DISTANCE_FIELDS), true);
     out += "  }";
 }
 

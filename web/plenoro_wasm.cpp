@@ -106,19 +106,46 @@ PLENORO_EXPORT(plenoro_clear_options) void plenoro_clear_options() {
     options = ChartOptionTexts();
 }
 
-// The text in the input buffer becomes the option's (a ChartOption's number, or 7: the answer
-// to the large circle of confusion's question, "yes" or empty).
+// A chart option by the command line's name (plenoro_set_named_option); false for a name it
+// does not know.
+static bool SetChartOption(std::string_view name, std::string value) {
+    if (name == "focal-length") {
+        options.focalLengths = Words(value);
+    } else if (name == "coc") {
+        options.circleOfConfusion = std::move(value);
+    } else if (name == "sensor") {
+        options.sensor = std::move(value);
+    } else if (name == "distances") {
+        options.distances.clear();
+        options.distanceValues = Words(value);
+    } else if (name == "f-stops") {
+        options.fStops = std::move(value);
+    } else if (name == "stops") {
+        options.stops = std::move(value);
+    } else if (name == "f-numbers") {
+        options.fNumbers = Words(value);
+    } else if (name == "units") {
+        options.units = std::move(value);
+    } else if (name == "format") {
+        options.format = std::move(value);
+    } else if (name == "yes") {
+        options.confirmLargeCircleOfConfusion = value == "yes";
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The text in the input buffer becomes the option's (a ChartOption's number up to Format, or 7:
+// the answer to the large circle of confusion's question, "yes" or empty). The distances are the
+// range as typed.
 PLENORO_EXPORT(plenoro_set_option) void plenoro_set_option(int option) {
-    switch (option) {
-    case static_cast<int>(ChartOption::FocalLength): options.focalLengths = Words(input); break;
-    case static_cast<int>(ChartOption::CircleOfConfusion): options.circleOfConfusion = input; break;
-    case static_cast<int>(ChartOption::Sensor): options.sensor = input; break;
-    case static_cast<int>(ChartOption::Distances): options.distances = input; break;
-    case static_cast<int>(ChartOption::FStops): options.fStops = input; break;
-    case static_cast<int>(ChartOption::Units): options.units = input; break;
-    case static_cast<int>(ChartOption::Format): options.format = input; break;
-    case CONFIRM_OPTION: options.confirmLargeCircleOfConfusion = input == "yes"; break;
-    default: break;
+    static constexpr std::string_view NAMES[] = {"focal-length", "coc",   "sensor", "distances",
+                                                 "f-stops",      "units", "format", "yes"};
+    if (option == static_cast<int>(ChartOption::Distances)) {
+        options.distances = input;
+    } else if (option >= 0 && option <= CONFIRM_OPTION) {
+        SetChartOption(NAMES[option], input);
     }
 }
 
@@ -198,33 +225,7 @@ PLENORO_EXPORT(plenoro_problem_flag) std::size_t plenoro_problem_flag(int index)
 // answers the question about a large circle of confusion ("yes" or empty). Returns 1, or 0 for
 // a name it does not know.
 PLENORO_EXPORT(plenoro_set_named_option) int plenoro_set_named_option(std::size_t nameLength) {
-    const std::string_view name = NameOfInput(nameLength);
-    std::string value = ValueOfInput(nameLength);
-    if (name == "focal-length") {
-        options.focalLengths = Words(value);
-    } else if (name == "coc") {
-        options.circleOfConfusion = std::move(value);
-    } else if (name == "sensor") {
-        options.sensor = std::move(value);
-    } else if (name == "distances") {
-        options.distances.clear();
-        options.distanceValues = Words(value);
-    } else if (name == "f-stops") {
-        options.fStops = std::move(value);
-    } else if (name == "stops") {
-        options.stops = std::move(value);
-    } else if (name == "f-numbers") {
-        options.fNumbers = Words(value);
-    } else if (name == "units") {
-        options.units = std::move(value);
-    } else if (name == "format") {
-        options.format = std::move(value);
-    } else if (name == "yes") {
-        options.confirmLargeCircleOfConfusion = value == "yes";
-    } else {
-        return 0;
-    }
-    return 1;
+    return SetChartOption(NameOfInput(nameLength), ValueOfInput(nameLength)) ? 1 : 0;
 }
 
 // ---- The depth of field for one focus distance (or several: one answer per lens, f-number and
