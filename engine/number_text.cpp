@@ -179,18 +179,9 @@ DecimalDigits ExpandDigits(std::uint64_t mantissa, int exponent, DigitLimit limi
     return result;
 }
 
-// Keeps the first `keep` digits, rounding at the first dropped digit: 5 or more rounds up, which
-// rounds an exact tie away from zero. keep <= 0 keeps nothing of the value but a possible carry.
-void RoundToDigits(DecimalDigits& value, int keep) {
-    if (keep < 0) {
-        value.digits.clear();
-        return;
-    }
-    if (keep >= static_cast<int>(value.digits.size())) return;
-    const bool roundUp = value.digits[static_cast<std::size_t>(keep)] >= '5';
-    value.digits.resize(static_cast<std::size_t>(keep));
-    if (!roundUp) return;
-    int i = keep - 1;
+// Adds one unit in the place of the last digit, carrying: 0.999 becomes 1.000.
+void AddOneInLastPlace(DecimalDigits& value) {
+    int i = static_cast<int>(value.digits.size()) - 1;
     while (i >= 0 && value.digits[static_cast<std::size_t>(i)] == '9') {
         value.digits[static_cast<std::size_t>(i)] = '0';
         --i;
@@ -201,6 +192,19 @@ void RoundToDigits(DecimalDigits& value, int keep) {
         value.digits.insert(value.digits.begin(), '1');  // 9.96 -> 10.0: one more integer digit
         ++value.pointPosition;
     }
+}
+
+// Keeps the first `keep` digits, rounding at the first dropped digit: 5 or more rounds up, which
+// rounds an exact tie away from zero. keep <= 0 keeps nothing of the value but a possible carry.
+void RoundToDigits(DecimalDigits& value, int keep) {
+    if (keep < 0) {
+        value.digits.clear();
+        return;
+    }
+    if (keep >= static_cast<int>(value.digits.size())) return;
+    const bool roundUp = value.digits[static_cast<std::size_t>(keep)] >= '5';
+    value.digits.resize(static_cast<std::size_t>(keep));
+    if (roundUp) AddOneInLastPlace(value);
 }
 
 // Writes the digits in positional form with exactly `decimals` digits after the point.
@@ -232,6 +236,16 @@ bool AppendSpecial(std::string& out, double value, bool negative) {
     const char* text = SpecialText(value, negative);
     if (text != nullptr) out += text;
     return text != nullptr;
+}
+
+// Writes an infinity's or a NaN's text, or else the sign and, for a zero, "0": true when that is
+// the whole text, false when the digits of a finite non-zero value are to follow.
+bool AppendSignOrWhole(std::string& out, double value, const Decomposed& parts) {
+    if (AppendSpecial(out, value, parts.negative)) return true;
+    if (parts.negative) out.push_back('-');
+    if (parts.mantissa != 0) return false;
+    out.push_back('0');
+    return true;
 }
 
 // The common case of the chart, done in one 64-bit integer: a value below 2^53 with at most
@@ -309,12 +323,7 @@ std::string FormatFixed(double value, int decimals) {
 
 void AppendGeneral(std::string& out, double value) {
     const Decomposed parts = Decompose(value);
-    if (AppendSpecial(out, value, parts.negative)) return;
-    if (parts.negative) out.push_back('-');
-    if (parts.mantissa == 0) {
-        out.push_back('0');
-        return;
-    }
+    if (AppendSignOrWhole(out, value, parts)) return;
     DecimalDigits digits = ExpandDigits(parts.mantissa, parts.exponent,
                                         DigitLimit{GENERAL_PRECISION + 1, INT_MAX});
     RoundToDigits(digits, GENERAL_PRECISION);
@@ -374,22 +383,6 @@ std::string FormatSignificant(double value, int significant) {
 
 namespace {
 
-// Adds one unit in the last place of a digit string, carrying; "999" becomes "1000".
-std::string PlusOneInLastPlace(std::string digits, int& pointPosition) {
-    int i = static_cast<int>(digits.size()) - 1;
-    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') {
-        digits[static_cast<std::size_t>(i)] = '0';
-        --i;
-    }
-    if (i >= 0) {
-        ++digits[static_cast<std::size_t>(i)];
-    } else {
-        digits.insert(digits.begin(), '1');
-        ++pointPosition;
-    }
-    return digits;
-}
-
 // Whether 0.digits * 10^pointPosition reads back as exactly `value` (positive).
 bool ReadsBackAs(const std::string& digits, int pointPosition, double value) {
     std::string text = "0." + digits + "e";
@@ -409,9 +402,8 @@ DecimalDigits ShortestDigits(const Decomposed& parts, double magnitude) {
         DecimalDigits below;
         below.digits = exact.digits.substr(0, static_cast<std::size_t>(length));
         below.pointPosition = exact.pointPosition;
-        DecimalDigits above;
-        above.pointPosition = exact.pointPosition;
-        above.digits = PlusOneInLastPlace(below.digits, above.pointPosition);
+        DecimalDigits above = below;
+        AddOneInLastPlace(above);
         const bool belowReads = ReadsBackAs(below.digits, below.pointPosition, magnitude);
         const bool aboveReads = ReadsBackAs(above.digits, above.pointPosition, magnitude);
         if (!belowReads && !aboveReads) continue;
@@ -434,12 +426,7 @@ DecimalDigits ShortestDigits(const Decomposed& parts, double magnitude) {
 
 void AppendShortest(std::string& out, double value) {
     const Decomposed parts = Decompose(value);
-    if (AppendSpecial(out, value, parts.negative)) return;
-    if (parts.negative) out.push_back('-');
-    if (parts.mantissa == 0) {
-        out.push_back('0');
-        return;
-    }
+    if (AppendSignOrWhole(out, value, parts)) return;
     DecimalDigits shortest = ShortestDigits(parts, parts.negative ? -value : value);
     while (!shortest.digits.empty() && shortest.digits.back() == '0') shortest.digits.pop_back();
     const std::string& digits = shortest.digits;
