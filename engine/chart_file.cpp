@@ -43,6 +43,7 @@ bool WriteChartText(const ChartRequest& request, std::FILE* out) {
     kit.firstStopIndex = request.firstStopIndex;
     kit.lastStopIndex = request.lastStopIndex;
     kit.format = ChartFormat::Text;
+    kit.fixedFields = true;  // the chart file's layout, as it has always been
     FileChartSink sink(out);
     return WriteChartKit(kit, sink);
 }

@@ -1,5 +1,6 @@
 #include "chart_kit.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -14,25 +15,21 @@ constexpr std::size_t HEADING_WIDTH = 9;
 constexpr std::size_t STOP_WIDTH = 3;
 constexpr std::size_t CELL_WIDTH = 9;
 constexpr std::size_t HYPERFOCAL_WIDTH = 6;
+// The heading line's labels end this far left of their column's cells (the hyperfocal column's
+// heading "hyper" ends with its values): the width of the f-number column.
+constexpr std::size_t HEADING_SHIFT = STOP_WIDTH;
 
 constexpr std::string_view LINE_END = "\r\n";
 constexpr std::string_view CSV_HEADER =
-    "focal_length_mm,coc_mm,units,f_number,distance,near,far,hyperfocal\r\n";
+    "focal_length_mm,coc_mm,units,f_number,distance,near,far,hyperfocal";
+constexpr std::string_view CSV_DIFFRACTION_HEADER = ",past_diffraction_limit";
+constexpr char DIFFRACTION_MARK = '*';
 
 // Appends the text right-aligned in a field of the given width (filled with spaces on the
 // left); a longer text is written whole.
 void AppendField(std::string& line, std::string_view text, std::size_t width) {
-    const std::size_t length = text.size();
-    if (length >= width) {
-        line.append(text);
-        return;
-    }
-    char field[CELL_WIDTH];
-    static_assert(HEADING_WIDTH <= CELL_WIDTH && STOP_WIDTH <= CELL_WIDTH &&
-                  HYPERFOCAL_WIDTH <= CELL_WIDTH, "every field fits the buffer");
-    std::memset(field, ' ', width - length);
-    std::memcpy(field + (width - length), text.data(), length);
-    line.append(field, width);
+    if (text.size() < width) line.append(width - text.size(), ' ');
+    line.append(text);
 }
 
 // Hands whole lines to the sink; after a refused write nothing more is handed over.
@@ -71,12 +68,121 @@ LensInUnits ConvertLens(const ChartKitRequest& request, double focalLengthMm) {
     return {focalLength, circleOfConfusion};
 }
 
-void WriteTextChart(const ChartKitRequest& request, double focalLengthMm, LineWriter& writer) {
+// The rows (f-numbers) and columns (distances) of the request, with their labels.
+struct ChartAxes {
+    std::vector<ChartAxisValue> rows;
+    std::vector<ChartAxisValue> columns;
+};
+
+ChartAxes AxesOf(const ChartKitRequest& request) {
+    ChartAxes axes;
+    axes.rows = request.fNumbers;
+    if (axes.rows.empty()) {
+        // Both ranges count up from the first index while it is not above the last: a first
+        // index beyond the last gives no rows (or no columns).
+        for (int s = request.firstStopIndex; s <= request.lastStopIndex; ++s) {
+            const double fNumber = FNumberMarks::At(request.stops, s);
+            axes.rows.push_back({fNumber, FormatGeneral(fNumber)});
+        }
+    }
+    axes.columns = request.distances;
+    if (axes.columns.empty()) {
+        for (int i = request.firstDistanceIndex; i <= request.lastDistanceIndex; ++i) {
+            const double distance = DistanceTable::At(i);
+            axes.columns.push_back({distance, FormatGeneral(distance)});
+        }
+    }
+    return axes;
+}
+
+bool PastDiffractionLimit(const ChartKitRequest& request, double fNumber) {
+    return request.markDiffraction && fNumber > request.diffractionLimitFNumber;
+}
+
+// One computed text of the chart (a cell or a hyperfocal distance).
+struct CellText {
+    char text[FOCUS_LIMITS_TEXT_MAX];
+    std::uint8_t length;
+
+    std::string_view view() const { return std::string_view(text, length); }
+};
+
+// The computed texts of one lens's chart: first every row's cells, then its hyperfocal distance.
+struct ChartTexts {
+    std::size_t columnCount;
+    std::vector<CellText> cells;  // row by row
+    std::vector<CellText> hyperfocal;
+
+    const CellText& Cell(std::size_t row, std::size_t column) const {
+        return cells[row * columnCount + column];
+    }
+};
+
+ChartTexts ComputeTexts(const LensInUnits& lens, const ChartAxes& axes) {
+    ChartTexts texts;
+    texts.columnCount = axes.columns.size();
+    texts.cells.resize(axes.rows.size() * axes.columns.size());
+    texts.hyperfocal.resize(axes.rows.size());
+    CellText* cell = texts.cells.data();
+    for (std::size_t r = 0; r < axes.rows.size(); ++r) {
+        const double fNumber = axes.rows[r].value;
+        for (const ChartAxisValue& column : axes.columns) {
+            const FocusLimits limits = ComputeFocusLimits(lens.focalLength, lens.circleOfConfusion,
+                                                          fNumber, column.value);
+            const char* end = WriteFocusLimits(cell->text, limits.nearLimitFt, limits.farLimitFt);
+            cell->length = static_cast<std::uint8_t>(end - cell->text);
+            ++cell;
+        }
+        const double hyperfocal =
+            ComputeHyperfocal(lens.focalLength, lens.circleOfConfusion, fNumber);
+        CellText& text = texts.hyperfocal[r];
+        text.length = static_cast<std::uint8_t>(WriteDistance(text.text, hyperfocal, true) - text.text);
+    }
+    return texts;
+}
+
+// The widths of a chart's fields: the f-number column, each distance column, the hyperfocal
+// column. The dialog's are fixed; otherwise a field is as wide as its longest text and one
+// space more, and never narrower than the dialog's.
+struct ChartLayout {
+    std::size_t stopWidth = STOP_WIDTH;
+    std::vector<std::size_t> columnWidths;
+};
+
+ChartLayout LayoutOf(const ChartKitRequest& request, const ChartAxes& axes,
+                     const std::vector<std::string>& rowLabels, const ChartTexts& texts) {
+    ChartLayout layout;
+    layout.columnWidths.assign(axes.columns.size(), CELL_WIDTH);
+    if (request.fixedFields) return layout;
+    for (const std::string& label : rowLabels) {
+        layout.stopWidth = std::max(layout.stopWidth, label.size());
+    }
+    for (std::size_t c = 0; c < axes.columns.size(); ++c) {
+        std::size_t& width = layout.columnWidths[c];
+        width = std::max(width, axes.columns[c].label.size() + 1);
+        for (std::size_t r = 0; r < axes.rows.size(); ++r) {
+            width = std::max(width, texts.Cell(r, c).length + std::size_t{1});
+        }
+    }
+    // The hyperfocal column needs no widening: its texts have at most five characters.
+    static_assert(DISTANCE_TEXT_MAX < HYPERFOCAL_WIDTH, "a hyperfocal distance fits its field");
+    return layout;
+}
+
+// The line under a chart whose rows past the diffraction limit are marked.
+void AppendDiffractionLegend(std::string& line, double limitFNumber) {
+    line += DIFFRACTION_MARK;
+    line += " beyond f/";
+    AppendSignificant(line, limitFNumber, 3);
+    line += " diffraction blurs more than the circle of confusion allows";
+}
+
+void WriteTextChart(const ChartKitRequest& request, const ChartAxes& axes, double focalLengthMm,
+                    LineWriter& writer) {
     const LensInUnits lens = ConvertLens(request, focalLengthMm);
     const bool metres = request.units == DistanceUnits::Metres;
 
     std::string line;
-    std::string item;  // a number in general form, reused
     line += "Focal length: ";
     AppendGeneral(line, focalLengthMm);
     line += " mm";
@@ -94,44 +200,43 @@ void WriteTextChart(const ChartKitRequest& request, double focalLengthMm, LineWr
     }
     writer.WriteLine(line);
 
-    // Both ranges count up from the first index while it is not above the last: a first index
-    // beyond the last gives no columns or no rows.
-    for (int i = request.firstDistanceIndex; i <= request.lastDistanceIndex; ++i) {
-        item.clear();
-        AppendGeneral(item, DistanceTable::At(i));
-        AppendField(line, item, HEADING_WIDTH);
+    std::vector<std::string> rowLabels;
+    rowLabels.reserve(axes.rows.size());
+    for (const ChartAxisValue& row : axes.rows) {
+        rowLabels.push_back(row.label);
+        if (PastDiffractionLimit(request, row.value)) rowLabels.back() += DIFFRACTION_MARK;
     }
-    AppendField(line, "hyper", HEADING_WIDTH);
+    const ChartTexts texts = ComputeTexts(lens, axes);
+    const ChartLayout layout = LayoutOf(request, axes, rowLabels, texts);
+
+    // The heading's first field reaches over the f-number column, less the shift.
+    const std::size_t leading = layout.stopWidth - HEADING_SHIFT;
+    for (std::size_t c = 0; c < axes.columns.size(); ++c) {
+        AppendField(line, axes.columns[c].label, layout.columnWidths[c] + (c == 0 ? leading : 0));
+    }
+    AppendField(line, "hyper", HEADING_WIDTH + (axes.columns.empty() ? leading : 0));
     writer.WriteLine(line);
 
-    for (int s = request.firstStopIndex; s <= request.lastStopIndex; ++s) {
-        const double fNumber = FStopTable::At(s);
-        item.clear();
-        AppendGeneral(item, fNumber);
-        AppendField(line, item, STOP_WIDTH);
-        for (int i = request.firstDistanceIndex; i <= request.lastDistanceIndex; ++i) {
-            const FocusLimits limits = ComputeFocusLimits(lens.focalLength, lens.circleOfConfusion,
-                                                          fNumber, DistanceTable::At(i));
-            char cell[FOCUS_LIMITS_TEXT_MAX];
-            const char* end = WriteFocusLimits(cell, limits.nearLimitFt, limits.farLimitFt);
-            AppendField(line, std::string_view(cell, static_cast<std::size_t>(end - cell)), CELL_WIDTH);
+    for (std::size_t r = 0; r < axes.rows.size(); ++r) {
+        AppendField(line, rowLabels[r], layout.stopWidth);
+        for (std::size_t c = 0; c < axes.columns.size(); ++c) {
+            AppendField(line, texts.Cell(r, c).view(), layout.columnWidths[c]);
         }
-        const double hyperfocal =
-            ComputeHyperfocal(lens.focalLength, lens.circleOfConfusion, fNumber);
-        char hyperfocalText[DISTANCE_TEXT_MAX];
-        const char* end = WriteDistance(hyperfocalText, hyperfocal, true);
-        AppendField(line,
-                    std::string_view(hyperfocalText, static_cast<std::size_t>(end - hyperfocalText)),
-                    HYPERFOCAL_WIDTH);
+        AppendField(line, texts.hyperfocal[r].view(), HYPERFOCAL_WIDTH);
+        writer.WriteLine(line);
+    }
+    if (request.markDiffraction) {
+        AppendDiffractionLegend(line, request.diffractionLimitFNumber);
         writer.WriteLine(line);
     }
 }
 
 // The CSV rows of one lens: for each f-number, its rows for every distance, handed over as one
 // piece (so a sink that flushes at each piece flushes once per f-number, as the text chart does
-// once per line). No field can hold a comma, a quote or a line break, so none is quoted.
-void WriteCsvRows(const ChartKitRequest& request, double focalLengthMm,
-                  const std::vector<std::string>& distanceLabels, LineWriter& writer) {
+// once per line). No label or computed text holds a comma, a quote or a line break (the option
+// reading lets none through), so none is quoted.
+void WriteCsvRows(const ChartKitRequest& request, const ChartAxes& axes, double focalLengthMm,
+                  LineWriter& writer) {
     const LensInUnits lens = ConvertLens(request, focalLengthMm);
 
     std::string lensFields;  // "50,0.02,feet,"
@@ -141,23 +246,22 @@ void WriteCsvRows(const ChartKitRequest& request, double focalLengthMm,
     lensFields += request.units == DistanceUnits::Metres ? ",metres," : ",feet,";
 
     std::string rows;
-    std::string stopLabel;
-    for (int s = request.firstStopIndex; s <= request.lastStopIndex; ++s) {
-        const double fNumber = FStopTable::At(s);
-        stopLabel.clear();
-        AppendGeneral(stopLabel, fNumber);
-        stopLabel += ',';
-
+    for (const ChartAxisValue& row : axes.rows) {
+        const double fNumber = row.value;
         const double hyperfocal =
             ComputeHyperfocal(lens.focalLength, lens.circleOfConfusion, fNumber);
         char hyperfocalText[DISTANCE_TEXT_MAX];
         const std::size_t hyperfocalLength = static_cast<std::size_t>(
             WriteDistance(hyperfocalText, hyperfocal, true) - hyperfocalText);
+        const std::string_view diffraction =
+            !request.markDiffraction                   ? ""
+            : PastDiffractionLimit(request, fNumber) ? ",yes"
+                                                       : ",no";
 
         rows.clear();
-        for (int i = request.firstDistanceIndex; i <= request.lastDistanceIndex; ++i) {
+        for (const ChartAxisValue& column : axes.columns) {
             const FocusLimits limits = ComputeFocusLimits(lens.focalLength, lens.circleOfConfusion,
-                                                          fNumber, DistanceTable::At(i));
+                                                          fNumber, column.value);
             // near and far as the cell writes them, with a comma in the place of its '-'
             char limitsText[FOCUS_LIMITS_TEXT_MAX];
             char* end = WriteDistance(limitsText, limits.nearLimitFt, false);
@@ -165,12 +269,14 @@ void WriteCsvRows(const ChartKitRequest& request, double focalLengthMm,
             end = WriteDistance(end, limits.farLimitFt, false);
 
             rows += lensFields;
-            rows += stopLabel;
-            rows += distanceLabels[static_cast<std::size_t>(i - request.firstDistanceIndex)];
+            rows += row.label;
+            rows += ',';
+            rows += column.label;
             rows += ',';
             rows.append(limitsText, static_cast<std::size_t>(end - limitsText));
             rows += ',';
             rows.append(hyperfocalText, hyperfocalLength);
+            rows += diffraction;
             rows += LINE_END;
         }
         if (!rows.empty()) writer.Write(rows);
@@ -178,11 +284,13 @@ void WriteCsvRows(const ChartKitRequest& request, double focalLengthMm,
 }
 
 bool IsValidRequest(const ChartKitRequest& request) {
-    return !request.focalLengthsMm.empty() &&
-           DistanceTable::IsValidIndex(request.firstDistanceIndex) &&
-           DistanceTable::IsValidIndex(request.lastDistanceIndex) &&
-           FStopTable::IsValidIndex(request.firstStopIndex) &&
-           FStopTable::IsValidIndex(request.lastStopIndex);
+    const bool distancesValid = !request.distances.empty() ||
+                                (DistanceTable::IsValidIndex(request.firstDistanceIndex) &&
+                                 DistanceTable::IsValidIndex(request.lastDistanceIndex));
+    const bool stopsValid = !request.fNumbers.empty() ||
+                            (FNumberMarks::IsValidIndex(request.stops, request.firstStopIndex) &&
+                             FNumberMarks::IsValidIndex(request.stops, request.lastStopIndex));
+    return !request.focalLengthsMm.empty() && distancesValid && stopsValid;
 }
 
 }  // namespace
@@ -208,16 +316,14 @@ bool StringChartSink::Write(std::string_view bytes) {
 
 bool WriteChartKit(const ChartKitRequest& request, ChartSink& sink) {
     if (!IsValidRequest(request)) return false;
+    const ChartAxes axes = AxesOf(request);
     LineWriter writer(sink);
     if (request.format == ChartFormat::Csv) {
-        writer.Write(CSV_HEADER);
-        std::vector<std::string> distanceLabels;
-        for (int i = request.firstDistanceIndex; i <= request.lastDistanceIndex; ++i) {
-            distanceLabels.emplace_back();
-            AppendGeneral(distanceLabels.back(), DistanceTable::At(i));
-        }
+        std::string header(CSV_HEADER);
+        if (request.markDiffraction) header += CSV_DIFFRACTION_HEADER;
+        writer.WriteLine(header);
         for (const double focalLengthMm : request.focalLengthsMm) {
-            WriteCsvRows(request, focalLengthMm, distanceLabels, writer);
+            WriteCsvRows(request, axes, focalLengthMm, writer);
             if (!writer.ok()) break;
         }
         return writer.ok();
@@ -226,7 +332,7 @@ bool WriteChartKit(const ChartKitRequest& request, ChartSink& sink) {
     for (const double focalLengthMm : request.focalLengthsMm) {
         if (!first) writer.Write(LINE_END);  // one empty line between two charts
         first = false;
-        WriteTextChart(request, focalLengthMm, writer);
+        WriteTextChart(request, axes, focalLengthMm, writer);
         if (!writer.ok()) break;
     }
     return writer.ok();

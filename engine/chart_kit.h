@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tables.h"
+
 enum class DistanceUnits { Feet, Metres };
 enum class ChartFormat { Text, Csv };
 
@@ -18,17 +20,40 @@ double InChartUnits(double lengthMm, DistanceUnits units);
 // The millimetres in one unit: MM_PER_FOOT or MM_PER_METRE.
 double MillimetresPerChartUnit(DistanceUnits units);
 
-// The numbers have passed the request checks (positive and finite). A first index above its
-// last gives an empty range, as in the dialog.
+// A row or a column of a chart: the f-number or distance it is computed with, and the label it
+// shows (in the text chart's first column or heading line, and in the CSV rows).
+struct ChartAxisValue {
+    double value;
+    std::string label;  // "5.6", "4.2": without "f/"
+};
+
+// The numbers have passed the request checks (positive and finite, within the ranges that the
+// option reading states). A first index above its last gives an empty range, as in the dialog.
 struct ChartKitRequest {
     std::vector<double> focalLengthsMm;  // one chart per lens, in this order
     double circleOfConfusionMm = 0.02;
     DistanceUnits units = DistanceUnits::Feet;
-    std::int32_t firstDistanceIndex = 0;
+    std::int32_t firstDistanceIndex = 0;  // in DistanceTable
     std::int32_t lastDistanceIndex = 0;
-    std::int32_t firstStopIndex = 0;
+    std::int32_t firstStopIndex = 0;      // in the series of marks `stops`
     std::int32_t lastStopIndex = 0;
     ChartFormat format = ChartFormat::Text;
+    StopSeries stops = StopSeries::Full;
+    // Typed values, when given: the rows (f-numbers) or the columns (distances) in this order, in
+    // place of the index range. A typed value equal to a mark or label gives that mark's cells.
+    std::vector<ChartAxisValue> fNumbers;
+    std::vector<ChartAxisValue> distances;
+    // The dialog's chart file has fields of fixed width, even where a text fills its field and
+    // touches its neighbour ("700-7001000-1000"). Otherwise a column (and the f-number column)
+    // widens where one of its texts would touch the field before it, so that at least one space
+    // always parts two fields; a chart that needs no widening is the same either way.
+    bool fixedFields = false;
+    // Marks the rows whose f-number lies beyond `diffractionLimitFNumber` (where diffraction
+    // blurs more than the circle of confusion allows) with a '*' after the f-number, and adds a
+    // line that says so under each chart; in CSV, a last column "past_diffraction_limit" holds
+    // "yes" or "no". Off unless asked for.
+    bool markDiffraction = false;
+    double diffractionLimitFNumber = 0;
 };
 
 // Where the chart's bytes go. The writer hands over whole lines (a text chart's line with its
@@ -65,12 +90,13 @@ private:
 
 // Writes the charts of the request to the sink:
 //  - Text: one chart per lens, in the request's order, separated by one empty line (CR LF).
-//    Feet: the dialog's chart, byte for byte. Metres: the lengths in mm divided by 1000, the
+//    Feet, marks of the full series and fixed fields: the dialog's chart, byte for byte. Metres: the lengths in mm divided by 1000, the
 //    distances read as metres, the same arithmetic and text, and a header of four lines
 //    ("Focal length: 50 mm", "Circle of confusion: 0.02 mm", "Distances in metres", "").
 //  - Csv: RFC 4180 with CR LF line ends, the header line
 //    "focal_length_mm,coc_mm,units,f_number,distance,near,far,hyperfocal", then one row per
 //    lens, f-number and distance in chart order, each field the text the chart shows.
 // Returns false, having written nothing, when the request has no lens or an index lies outside
-// its table, and false when the sink refuses a write (writing stops there).
+// its table (for a range that is not replaced by typed values), and false when the sink refuses
+// a write (writing stops there).
 bool WriteChartKit(const ChartKitRequest& request, ChartSink& sink);

@@ -9,6 +9,7 @@
 #include "sensor_presets.h"
 #include "tables.h"
 #include "text_to_double.h"
+#include "value_lists.h"
 
 namespace {
 
@@ -290,6 +291,26 @@ const ListOfLabels F_NUMBER_LIST = {"f-numbers (with or without f/)", "f-number"
                                     FStopTable::DEFAULT_FIRST_INDEX,
                                     FStopTable::DEFAULT_LAST_INDEX};
 
+std::string HalfStopLabel(int index) { return FNumberMarks::Label(StopSeries::Half, index); }
+std::string ThirdStopLabel(int index) { return FNumberMarks::Label(StopSeries::Third, index); }
+
+const ListOfLabels HALF_STOP_LIST = {"half stops (with or without f/)", "f-number",
+                                     FNumberMarks::Count(StopSeries::Half), &HalfStopLabel,
+                                     F_NUMBER_PREFIX,
+                                     FNumberMarks::DefaultFirstIndex(StopSeries::Half),
+                                     FNumberMarks::DefaultLastIndex(StopSeries::Half)};
+const ListOfLabels THIRD_STOP_LIST = {"third stops (with or without f/)", "f-number",
+                                      FNumberMarks::Count(StopSeries::Third), &ThirdStopLabel,
+                                      F_NUMBER_PREFIX,
+                                      FNumberMarks::DefaultFirstIndex(StopSeries::Third),
+                                      FNumberMarks::DefaultLastIndex(StopSeries::Third)};
+
+const ListOfLabels& StopList(StopSeries series) {
+    return series == StopSeries::Half    ? HALF_STOP_LIST
+           : series == StopSeries::Third ? THIRD_STOP_LIST
+                                         : F_NUMBER_LIST;
+}
+
 std::string AllLabels(const ListOfLabels& list) {
     std::string labels;
     for (int i = 0; i < list.count; ++i) {
@@ -538,10 +559,34 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
     }
 
     std::string problem;
-    const std::optional<IndexRange> distances = ReadRange(DISTANCE_LIST, texts.distances, problem);
+    // The distances' words are one range, or typed distances.
+    const bool distanceRangeWord =
+        texts.distanceValues.size() == 1 && IsRangeText(texts.distanceValues.front());
+    const std::string& distanceRange =
+        distanceRangeWord ? texts.distanceValues.front() : texts.distances;
+    std::vector<std::string> typedProblems;
+    std::vector<ChartAxisValue> typedDistances;
+    if (!distanceRangeWord) typedDistances = ReadTypedDistances(texts.distanceValues, typedProblems);
+    for (std::string& message : typedProblems) refuse(ChartOption::Distances, std::move(message));
+    if (!texts.distanceValues.empty() && !texts.distances.empty()) {
+        refuse(ChartOption::Distances, "a distance range and typed distances were both given: "
+                                         "give one of them");
+    }
+    const std::optional<IndexRange> distances = ReadRange(DISTANCE_LIST, distanceRange, problem);
     if (!distances) refuse(ChartOption::Distances, problem);
-    const std::optional<IndexRange> fStops = ReadRange(F_NUMBER_LIST, texts.fStops, problem);
+
+    const std::optional<StopSeries> stops = ReadStopSeries(texts.stops, problem);
+    if (!stops) refuse(ChartOption::Stops, problem);
+    const StopSeries series = stops.value_or(StopSeries::Full);
+    const std::optional<IndexRange> fStops = ReadRange(StopList(series), texts.fStops, problem);
     if (!fStops) refuse(ChartOption::FStops, problem);
+    typedProblems.clear();
+    std::vector<ChartAxisValue> typedFNumbers = ReadTypedFNumbers(texts.fNumbers, typedProblems);
+    for (std::string& message : typedProblems) refuse(ChartOption::FNumbers, std::move(message));
+    if (!texts.fNumbers.empty() && !texts.fStops.empty()) {
+        refuse(ChartOption::FNumbers, "typed f-numbers and an f-stop range were both given: "
+                                      "give one of them");
+    }
 
     DistanceUnits units = DistanceUnits::Feet;
     if (!texts.units.empty()) {
@@ -579,6 +624,9 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
     request.firstStopIndex = fStops->first;
     request.lastStopIndex = fStops->last;
     request.format = format;
+    request.stops = series;
+    request.fNumbers = std::move(typedFNumbers);
+    request.distances = std::move(typedDistances);
     result.request = std::move(request);
     return result;
 }
@@ -592,6 +640,8 @@ std::string_view ChartOptionFlag(ChartOption option) {
         case ChartOption::FStops: return "--f-stops";
         case ChartOption::Units: return "--units";
         case ChartOption::Format: return "--format";
+        case ChartOption::Stops: return "--stops";
+        case ChartOption::FNumbers: return "--f-numbers";
     }
     return {};
 }
@@ -599,3 +649,5 @@ std::string_view ChartOptionFlag(ChartOption option) {
 std::string DistanceLabelList() { return AllLabels(DISTANCE_LIST); }
 
 std::string FStopLabelList() { return AllLabels(F_NUMBER_LIST); }
+
+std::string FStopLabelList(StopSeries series) { return AllLabels(StopList(series)); }

@@ -15,7 +15,9 @@
 
 #include "chart_kit.h"
 
-enum class ChartOption { FocalLength, CircleOfConfusion, Sensor, Distances, FStops, Units, Format };
+enum class ChartOption {
+    FocalLength, CircleOfConfusion, Sensor, Distances, FStops, Units, Format, Stops, FNumbers
+};
 
 struct ChartOptionTexts {
     std::vector<std::string> focalLengths;  // one per lens; none: the default "50"
@@ -26,6 +28,10 @@ struct ChartOptionTexts {
     std::string units;                      // "feet", "metres" or "meters"; empty: feet
     std::string format;                     // "text" or "csv"; empty: text
     bool confirmLargeCircleOfConfusion = false;  // the answer "yes" to the question below
+    std::string stops;                      // "full", "half" or "third": the series of fStops
+    std::vector<std::string> fNumbers;      // typed f-numbers, in place of fStops
+    // The words typed for the distances: one "FIRST..LAST" (as `distances`), or typed distances.
+    std::vector<std::string> distanceValues;
 };
 
 struct ChartOptionProblem {
@@ -65,6 +71,9 @@ inline constexpr const char COC_CONFIRM_TEXT[] = "0.1 mm";
 // must lie in its range. A range is two labels of the list, trimmed, the first not beyond the
 // last; an f-number may be given with or without "f/". Units, formats, sensor names and labels
 // are read regardless of case. A sensor and a circle of confusion exclude each other.
+// The f-stop range counts in the chosen series of marks. Typed f-numbers and distances are
+// read by ReadTypedFNumbers and ReadTypedDistances (value_lists.h). Typed f-numbers and an
+// f-stop range exclude each other, and so do typed distances and a distance range.
 ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts);
 
 // The number a text stands for, read strictly as above (decimal only); on failure `problem`
@@ -95,3 +104,5 @@ std::string_view ChartOptionFlag(ChartOption option);
 // "f/1 f/1.4 ... f/128".
 std::string DistanceLabelList();
 std::string FStopLabelList();
+// The labels of one series of marks: "f/1 f/1.1 f/1.2 ... f/128" for third stops.
+std::string FStopLabelList(StopSeries series);

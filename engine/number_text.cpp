@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "text_to_double.h"
+
 namespace {
 
 constexpr int GENERAL_PRECISION = 6;
@@ -177,18 +179,9 @@ DecimalDigits ExpandDigits(std::uint64_t mantissa, int exponent, DigitLimit limi
     return result;
 }
 
-// Keeps the first `keep` digits, rounding at the first dropped digit: 5 or more rounds up, which
-// rounds an exact tie away from zero. keep <= 0 keeps nothing of the value but a possible carry.
-void RoundToDigits(DecimalDigits& value, int keep) {
-    if (keep < 0) {
-        value.digits.clear();
-        return;
-    }
-    if (keep >= static_cast<int>(value.digits.size())) return;
-    const bool roundUp = value.digits[static_cast<std::size_t>(keep)] >= '5';
-    value.digits.resize(static_cast<std::size_t>(keep));
-    if (!roundUp) return;
-    int i = keep - 1;
+// Adds one unit in the place of the last digit, carrying: 0.999 becomes 1.000.
+void AddOneInLastPlace(DecimalDigits& value) {
+    int i = static_cast<int>(value.digits.size()) - 1;
     while (i >= 0 && value.digits[static_cast<std::size_t>(i)] == '9') {
         value.digits[static_cast<std::size_t>(i)] = '0';
         --i;
@@ -199,6 +192,19 @@ void RoundToDigits(DecimalDigits& value, int keep) {
         value.digits.insert(value.digits.begin(), '1');  // 9.96 -> 10.0: one more integer digit
         ++value.pointPosition;
     }
+}
+
+// Keeps the first `keep` digits, rounding at the first dropped digit: 5 or more rounds up, which
+// rounds an exact tie away from zero. keep <= 0 keeps nothing of the value but a possible carry.
+void RoundToDigits(DecimalDigits& value, int keep) {
+    if (keep < 0) {
+        value.digits.clear();
+        return;
+    }
+    if (keep >= static_cast<int>(value.digits.size())) return;
+    const bool roundUp = value.digits[static_cast<std::size_t>(keep)] >= '5';
+    value.digits.resize(static_cast<std::size_t>(keep));
+    if (roundUp) AddOneInLastPlace(value);
 }
 
 // Writes the digits in positional form with exactly `decimals` digits after the point.
@@ -230,6 +236,16 @@ bool AppendSpecial(std::string& out, double value, bool negative) {
     const char* text = SpecialText(value, negative);
     if (text != nullptr) out += text;
     return text != nullptr;
+}
+
+// Writes an infinity's or a NaN's text, or else the sign and, for a zero, "0": true when that is
+// the whole text, false when the digits of a finite non-zero value are to follow.
+bool AppendSignOrWhole(std::string& out, double value, const Decomposed& parts) {
+    if (AppendSpecial(out, value, parts.negative)) return true;
+    if (parts.negative) out.push_back('-');
+    if (parts.mantissa != 0) return false;
+    out.push_back('0');
+    return true;
 }
 
 // The common case of the chart, done in one 64-bit integer: a value below 2^53 with at most
@@ -307,12 +323,7 @@ std::string FormatFixed(double value, int decimals) {
 
 void AppendGeneral(std::string& out, double value) {
     const Decomposed parts = Decompose(value);
-    if (AppendSpecial(out, value, parts.negative)) return;
-    if (parts.negative) out.push_back('-');
-    if (parts.mantissa == 0) {
-        out.push_back('0');
-        return;
-    }
+    if (AppendSignOrWhole(out, value, parts)) return;
     DecimalDigits digits = ExpandDigits(parts.mantissa, parts.exponent,
                                         DigitLimit{GENERAL_PRECISION + 1, INT_MAX});
     RoundToDigits(digits, GENERAL_PRECISION);
@@ -339,5 +350,113 @@ void AppendGeneral(std::string& out, double value) {
 std::string FormatGeneral(double value) {
     std::string text;
     AppendGeneral(text, value);
+    return text;
+}
+
+void AppendSignificant(std::string& out, double value, int significant) {
+    const Decomposed parts = Decompose(value);
+    if (AppendSpecial(out, value, parts.negative)) return;
+    if (significant < 1) significant = 1;
+    if (parts.negative) out.push_back('-');
+    DecimalDigits digits;
+    if (parts.mantissa != 0) {
+        digits = ExpandDigits(parts.mantissa, parts.exponent,
+                              DigitLimit{significant + 1, INT_MAX});
+        if (digits.pointPosition > significant) {
+            // Whole units at least: the digits up to the first one behind the point decide.
+            digits = ExpandDigits(parts.mantissa, parts.exponent, DigitLimit{INT_MAX, 1});
+        }
+        const int keep = digits.pointPosition > significant ? digits.pointPosition : significant;
+        RoundToDigits(digits, keep);
+    }
+    // A carry (9.996 -> 10.00) adds a digit in front: one decimal less keeps the count.
+    const int decimals = digits.digits.empty() ? significant - 1
+                                               : significant - digits.pointPosition;
+    AppendPositional(out, digits, decimals > 0 ? decimals : 0);
+}
+
+std::string FormatSignificant(double value, int significant) {
+    std::string text;
+    AppendSignificant(text, value, significant);
+    return text;
+}
+
+namespace {
+
+// Whether 0.digits * 10^pointPosition reads back as exactly `value` (positive).
+bool ReadsBackAs(const std::string& digits, int pointPosition, double value) {
+    std::string text = "0." + digits + "e";
+    AppendGeneral(text, static_cast<double>(pointPosition));
+    const double read = TextToDouble(text);
+    return std::memcmp(&read, &value, sizeof read) == 0;
+}
+
+// The shortest digits that read back as the value: of the two candidates of each length (the
+// digits cut off, and one unit more), the first length at which one reads back, the nearer one
+// where both do. Seventeen significant digits always read back.
+DecimalDigits ShortestDigits(const Decomposed& parts, double magnitude) {
+    const DecimalDigits exact = ExpandDigits(parts.mantissa, parts.exponent,
+                                             DigitLimit{INT_MAX, INT_MAX});
+    const int count = static_cast<int>(exact.digits.size());
+    for (int length = 1; length < count; ++length) {
+        DecimalDigits below;
+        below.digits = exact.digits.substr(0, static_cast<std::size_t>(length));
+        below.pointPosition = exact.pointPosition;
+        DecimalDigits above = below;
+        AddOneInLastPlace(above);
+        const bool belowReads = ReadsBackAs(below.digits, below.pointPosition, magnitude);
+        const bool aboveReads = ReadsBackAs(above.digits, above.pointPosition, magnitude);
+        if (!belowReads && !aboveReads) continue;
+        if (belowReads != aboveReads) return belowReads ? below : above;
+        // Both read back: the nearer, by the dropped digits against one half (a tie, which
+        // doubles never give at the shortest length, would go to the even digit).
+        const char firstDropped = exact.digits[static_cast<std::size_t>(length)];
+        const bool moreDropped =
+            exact.digits.find_first_not_of('0', static_cast<std::size_t>(length) + 1) !=
+            std::string::npos;
+        const bool lastEven = ((below.digits.back() - '0') % 2) == 0;
+        const bool nearerBelow =
+            firstDropped < '5' || (firstDropped == '5' && !moreDropped && lastEven);
+        return nearerBelow ? below : above;
+    }
+    return exact;  // the exact digits are the shortest (the value has few of them)
+}
+
+}  // namespace
+
+void AppendShortest(std::string& out, double value) {
+    const Decomposed parts = Decompose(value);
+    if (AppendSignOrWhole(out, value, parts)) return;
+    DecimalDigits shortest = ShortestDigits(parts, parts.negative ? -value : value);
+    while (!shortest.digits.empty() && shortest.digits.back() == '0') shortest.digits.pop_back();
+    const std::string& digits = shortest.digits;
+    const int length = static_cast<int>(digits.size());
+    const int point = shortest.pointPosition;  // value = 0.digits * 10^point
+    if (point >= length && point <= 21) {
+        out += digits;
+        out.append(static_cast<std::size_t>(point - length), '0');
+    } else if (point > 0 && point <= 21) {
+        out.append(digits, 0, static_cast<std::size_t>(point));
+        out.push_back('.');
+        out.append(digits, static_cast<std::size_t>(point), std::string::npos);
+    } else if (point > -6 && point <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-point), '0');
+        out += digits;
+    } else {
+        out.push_back(digits[0]);
+        if (length > 1) {
+            out.push_back('.');
+            out.append(digits, 1, std::string::npos);
+        }
+        const int exponent = point - 1;
+        out += exponent < 0 ? "e-" : "e+";
+        AppendUnsigned(out, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
+    }
+}
+
+std::string FormatShortest(double value) {
+    std::string text;
+    AppendShortest(text, value);
     return text;
 }

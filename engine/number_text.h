@@ -25,3 +25,18 @@ void AppendFixed(std::string& out, double value, int decimals);
 inline constexpr int SMALL_FIXED_MAX_DECIMALS = 3;
 inline constexpr std::size_t SMALL_FIXED_TEXT_MAX = 21;  // "-9007199254740992.000"
 char* WriteSmallFixed(char* out, double value, int decimals);
+
+// A value rounded to `significant` significant digits (1 or more) from its exact value, ties
+// away from zero, in positional form with the zeros that those digits need kept, but never
+// rounding in front of the decimal point: 3 digits give "2.96", "0.0804", "10.0" for 9.996,
+// "305" and "12346" for 12345.6. Zero is "0.00". Infinities and NaNs as above.
+std::string FormatSignificant(double value, int significant);
+void AppendSignificant(std::string& out, double value, int significant);
+
+// The shortest decimal that reads back as the same double (of several that short, the nearest
+// to the value), written as ECMAScript's Number::toString writes a number, which is also valid
+// JSON: "50", "0.02", "10466.666666666666", "1.5e-7", "1e+21", "-0" (positional for magnitudes
+// from 1e-6 to below 1e21). Infinities and NaNs are written "inf", "-inf", "nan" and "-nan":
+// JSON has no text for them, so a JSON writer writes its null itself.
+std::string FormatShortest(double value);
+void AppendShortest(std::string& out, double value);

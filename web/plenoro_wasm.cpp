@@ -1,9 +1,10 @@
 // The web page's way into the engine: C functions that JavaScript calls on the WebAssembly
 // module. The page hands over the options as the texts the user typed or picked and gets back
-// the chart's bytes or the problems to show, and the labels of the lists; it computes and
-// formats no number itself. Texts cross in the module's memory as UTF-8: the page writes an
-// option's text into the buffer that plenoro_input gives, and reads every answer from
-// plenoro_result (its length is what the call returned).
+// the chart's bytes or the depth-of-field answers, or the problems to show, and the labels of
+// the lists; it computes and formats no number itself (it may draw with the answers' numbers).
+// Texts cross in the module's memory as UTF-8: the page writes an option's text into the buffer
+// that plenoro_input gives, and reads every answer from plenoro_result (its length is what the
+// call returned).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,8 @@
 
 #include "chart_kit.h"
 #include "chart_options.h"
+#include "dof_answer.h"
+#include "dof_options.h"
 #include "sensor_presets.h"
 #include "tables.h"
 
@@ -36,6 +39,25 @@ std::string input;
 std::string result;
 ChartOptionTexts options;
 ChartOptionsResult lastRead;
+DofOptionTexts dofOptions;
+DofOptionsResult lastDofRead;
+std::vector<DofAnswer> answers;
+
+// The lists of plenoro_list_count and the rest; 2 is the sensor presets.
+constexpr int LIST_DISTANCES = 0;
+constexpr int LIST_F_STOPS = 1;  // the full stops
+constexpr int LIST_HALF_STOPS = 3;
+constexpr int LIST_THIRD_STOPS = 4;
+
+StopSeries SeriesOfList(int what) {
+    return what == LIST_HALF_STOPS    ? StopSeries::Half
+           : what == LIST_THIRD_STOPS ? StopSeries::Third
+                                      : StopSeries::Full;
+}
+
+bool IsStopList(int what) {
+    return what == LIST_F_STOPS || what == LIST_HALF_STOPS || what == LIST_THIRD_STOPS;
+}
 
 // The chart's bytes go straight into the result.
 class ResultSink final : public ChartSink {
@@ -55,6 +77,15 @@ std::size_t Answer(std::string_view text) {
 // engine's reading of a lens list.
 std::vector<std::string> Words(std::string_view text) { return SplitLensList(text); }
 
+// The input buffer as a name (its first nameLength bytes) and a value (the rest).
+std::string_view NameOfInput(std::size_t nameLength) {
+    return std::string_view(input).substr(0, nameLength);
+}
+
+std::string ValueOfInput(std::size_t nameLength) {
+    return nameLength <= input.size() ? input.substr(nameLength) : std::string();
+}
+
 }  // namespace
 
 // Room for a text of `size` bytes, for the next plenoro_set_option.
@@ -68,19 +99,46 @@ PLENORO_EXPORT(plenoro_clear_options) void plenoro_clear_options() {
     options = ChartOptionTexts();
 }
 
-// The text in the input buffer becomes the option's (a ChartOption's number, or 7: the answer
-// to the large circle of confusion's question, "yes" or empty).
+// A chart option by the command line's name (plenoro_set_named_option); false for a name it
+// does not know.
+static bool SetChartOption(std::string_view name, std::string value) {
+    if (name == "focal-length") {
+        options.focalLengths = Words(value);
+    } else if (name == "coc") {
+        options.circleOfConfusion = std::move(value);
+    } else if (name == "sensor") {
+        options.sensor = std::move(value);
+    } else if (name == "distances") {
+        options.distances.clear();
+        options.distanceValues = Words(value);
+    } else if (name == "f-stops") {
+        options.fStops = std::move(value);
+    } else if (name == "stops") {
+        options.stops = std::move(value);
+    } else if (name == "f-numbers") {
+        options.fNumbers = Words(value);
+    } else if (name == "units") {
+        options.units = std::move(value);
+    } else if (name == "format") {
+        options.format = std::move(value);
+    } else if (name == "yes") {
+        options.confirmLargeCircleOfConfusion = value == "yes";
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The text in the input buffer becomes the option's (a ChartOption's number up to Format, or 7:
+// the answer to the large circle of confusion's question, "yes" or empty). The distances are the
+// range as typed.
 PLENORO_EXPORT(plenoro_set_option) void plenoro_set_option(int option) {
-    switch (option) {
-    case static_cast<int>(ChartOption::FocalLength): options.focalLengths = Words(input); break;
-    case static_cast<int>(ChartOption::CircleOfConfusion): options.circleOfConfusion = input; break;
-    case static_cast<int>(ChartOption::Sensor): options.sensor = input; break;
-    case static_cast<int>(ChartOption::Distances): options.distances = input; break;
-    case static_cast<int>(ChartOption::FStops): options.fStops = input; break;
-    case static_cast<int>(ChartOption::Units): options.units = input; break;
-    case static_cast<int>(ChartOption::Format): options.format = input; break;
-    case CONFIRM_OPTION: options.confirmLargeCircleOfConfusion = input == "yes"; break;
-    default: break;
+    static constexpr std::string_view NAMES[] = {"focal-length", "coc",   "sensor", "distances",
+                                                 "f-stops",      "units", "format", "yes"};
+    if (option == static_cast<int>(ChartOption::Distances)) {
+        options.distances = input;
+    } else if (option >= 0 && option <= CONFIRM_OPTION) {
+        SetChartOption(NAMES[option], input);
     }
 }
 
@@ -134,27 +192,152 @@ PLENORO_EXPORT(plenoro_problem_message) std::size_t plenoro_problem_message(int 
     return Answer(lastRead.problems.at(static_cast<std::size_t>(index)).message);
 }
 
-// The lists: what = 0 distances, 1 f-numbers, 2 sensor presets. Their lengths, default entries
-// and texts.
+// The lists: what = 0 distances, 1 f-numbers (full stops), 2 sensor presets, 3 half stops,
+// 4 third stops. Their lengths, default entries and texts.
 PLENORO_EXPORT(plenoro_list_count) int plenoro_list_count(int what) {
-    if (what == 0) return DistanceTable::COUNT;
-    if (what == 1) return FStopTable::COUNT;
+    if (what == LIST_DISTANCES) return DistanceTable::COUNT;
+    if (IsStopList(what)) return FNumberMarks::Count(SeriesOfList(what));
     return SensorPresetCount();
 }
 
-// The dialog's default first (end = 0) or last (end = 1) entry of the distances or f-numbers.
+// The dialog's default first (end = 0) or last (end = 1) entry of the distances or of a series
+// of f-numbers (f/4 and f/32 in every series).
 PLENORO_EXPORT(plenoro_list_default) int plenoro_list_default(int what, int end) {
-    if (what == 0) return end == 0 ? DistanceTable::DEFAULT_FIRST_INDEX : DistanceTable::DEFAULT_LAST_INDEX;
-    return end == 0 ? FStopTable::DEFAULT_FIRST_INDEX : FStopTable::DEFAULT_LAST_INDEX;
+    if (what == LIST_DISTANCES) return end == 0 ? DistanceTable::DEFAULT_FIRST_INDEX : DistanceTable::DEFAULT_LAST_INDEX;
+    const StopSeries series = SeriesOfList(what);
+    return end == 0 ? FNumberMarks::DefaultFirstIndex(series) : FNumberMarks::DefaultLastIndex(series);
 }
 
-// An entry's text: the list label ("0.15", "f/1.4"); for a sensor preset, field 0 its name,
-// 1 its format, 2 its circle of confusion as typed.
+// An entry's text: the list label ("0.15", "f/1.4", "f/6.3"); for a sensor preset, field 0 its
+// name, 1 its format, 2 its circle of confusion as typed.
 PLENORO_EXPORT(plenoro_list_text) std::size_t plenoro_list_text(int what, int index, int field) {
-    if (what == 0) return Answer(DistanceTable::Label(index));
-    if (what == 1) return Answer(FStopTable::Label(index));
+    if (what == LIST_DISTANCES) return Answer(DistanceTable::Label(index));
+    if (IsStopList(what)) return Answer(FNumberMarks::Label(SeriesOfList(what), index));
     const SensorPreset& preset = SensorPresets()[index];
     return Answer(field == 0 ? preset.name : field == 1 ? preset.format : preset.circleOfConfusionText);
+}
+
+// Every label of a list of f-numbers (what = 1, 3 or 4) in one text, space-separated:
+// "f/1 f/1.1 f/1.2 ... f/128", for the page's list of marks.
+PLENORO_EXPORT(plenoro_list_labels) std::size_t plenoro_list_labels(int what) {
+    return Answer(FStopLabelList(SeriesOfList(what)));
+}
+
+// The command line's name of the option that a chart problem is about ("--f-numbers"), for
+// options that plenoro_set_option does not number.
+PLENORO_EXPORT(plenoro_problem_flag) std::size_t plenoro_problem_flag(int index) {
+    return Answer(ChartOptionFlag(lastRead.problems.at(static_cast<std::size_t>(index)).option));
+}
+
+// A chart option by the command line's name, without "--": the input buffer holds the name (its
+// first nameLength bytes), then the value as typed. "focal-length", "f-numbers" and "distances"
+// take words parted by spaces ("24 35 50"; "distances" one FIRST..LAST or typed distances);
+// "coc", "sensor", "f-stops", "stops" (full, half, third), "units", "format" take the text; "yes"
+// answers the question about a large circle of confusion ("yes" or empty). Returns 1, or 0 for
+// a name it does not know.
+PLENORO_EXPORT(plenoro_set_named_option) int plenoro_set_named_option(std::size_t nameLength) {
+    return SetChartOption(NameOfInput(nameLength), ValueOfInput(nameLength)) ? 1 : 0;
+}
+
+// ---- The depth of field for one focus distance (or several: one answer per lens, f-number and
+// focus distance, in that order).
+
+// Every option of the answers back to "not given".
+PLENORO_EXPORT(plenoro_clear_dof_options) void plenoro_clear_dof_options() {
+    dofOptions = DofOptionTexts();
+}
+
+// An option of the answers by the command line's name, as plenoro_set_named_option: words for
+// "focal-length", "f-number" and "focus"; the text for "coc", "sensor", "units" (feet, metres,
+// feet-inches) and "format" (text, json); "yes" as for the chart. Returns 1, or 0 for a name it
+// does not know.
+PLENORO_EXPORT(plenoro_set_dof_option) int plenoro_set_dof_option(std::size_t nameLength) {
+    const std::string_view name = NameOfInput(nameLength);
+    std::string value = ValueOfInput(nameLength);
+    if (name == "focal-length") {
+        dofOptions.focalLengths = Words(value);
+    } else if (name == "coc") {
+        dofOptions.circleOfConfusion = std::move(value);
+    } else if (name == "sensor") {
+        dofOptions.sensor = std::move(value);
+    } else if (name == "f-number") {
+        dofOptions.fNumbers = Words(value);
+    } else if (name == "focus") {
+        dofOptions.focusDistances = Words(value);
+    } else if (name == "units") {
+        dofOptions.units = std::move(value);
+    } else if (name == "format") {
+        dofOptions.format = std::move(value);
+    } else if (name == "yes") {
+        dofOptions.confirmLargeCircleOfConfusion = value == "yes";
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+// Reads the options and computes the answers: returns their count, or -1 when there are problems
+// (plenoro_dof_problem_count and the rest).
+PLENORO_EXPORT(plenoro_make_dof) std::int32_t plenoro_make_dof() {
+    lastDofRead = ReadDofOptions(dofOptions);
+    answers.clear();
+    if (!lastDofRead.request) return -1;
+    answers = ComputeDofAnswers(*lastDofRead.request);
+    return static_cast<std::int32_t>(answers.size());
+}
+
+// The answers as plenoro-chart writes them: format 0 the text blocks, 1 the JSON array (whatever
+// the "format" option says). Returns the length in plenoro_result; 0 without answers.
+PLENORO_EXPORT(plenoro_dof_write) std::size_t plenoro_dof_write(int format) {
+    result.clear();
+    if (!lastDofRead.request) return 0;
+    DofRequest request = *lastDofRead.request;
+    request.format = format == 1 ? AnswerFormat::Json : AnswerFormat::Text;
+    ResultSink sink;
+    WriteDofAnswers(request, sink);
+    return result.size();
+}
+
+// The figures of an answer: figure 0 near, 1 far, 2 depth, 3 in-front, 4 behind, 5 hyperfocal,
+// 6 hyperfocal-near, 7 focus. Its name (the page's data-result: "in-front"), its text as the
+// text block shows it ("2.96 m", "5' 2\"", "infinity") and its number in the answer's unit
+// (feet or metres; feet for feet-inches), Infinity where the text is "infinity".
+PLENORO_EXPORT(plenoro_dof_figure_name) std::size_t plenoro_dof_figure_name(int figure) {
+    return Answer(DofFigureName(static_cast<DofFigure>(figure)));
+}
+
+PLENORO_EXPORT(plenoro_dof_text) std::size_t plenoro_dof_text(int answer, int figure) {
+    return Answer(DofFigureText(answers.at(static_cast<std::size_t>(answer)),
+                                static_cast<DofFigure>(figure), lastDofRead.request->units));
+}
+
+PLENORO_EXPORT(plenoro_dof_number) double plenoro_dof_number(int answer, int figure) {
+    return DofFigureValue(answers.at(static_cast<std::size_t>(answer)),
+                          static_cast<DofFigure>(figure));
+}
+
+// The problems of the last plenoro_make_dof, as those of the chart: the option (a DofOption's
+// number: 0 focal-length, 1 coc, 2 sensor, 3 f-number, 4 focus, 5 units, 6 format), its command
+// line name, the message, and 1 when it is the question about a large circle of confusion.
+PLENORO_EXPORT(plenoro_dof_problem_count) int plenoro_dof_problem_count() {
+    return static_cast<int>(lastDofRead.problems.size());
+}
+
+PLENORO_EXPORT(plenoro_dof_problem_option) int plenoro_dof_problem_option(int index) {
+    return static_cast<int>(lastDofRead.problems.at(static_cast<std::size_t>(index)).option);
+}
+
+PLENORO_EXPORT(plenoro_dof_problem_flag) std::size_t plenoro_dof_problem_flag(int index) {
+    return Answer(DofOptionFlag(lastDofRead.problems.at(static_cast<std::size_t>(index)).option));
+}
+
+PLENORO_EXPORT(plenoro_dof_problem_message) std::size_t plenoro_dof_problem_message(int index) {
+    return Answer(lastDofRead.problems.at(static_cast<std::size_t>(index)).message);
+}
+
+PLENORO_EXPORT(plenoro_dof_problem_needs_confirmation)
+int plenoro_dof_problem_needs_confirmation(int index) {
+    return lastDofRead.problems.at(static_cast<std::size_t>(index)).needsConfirmation ? 1 : 0;
 }
 
 PLENORO_EXPORT(plenoro_result) const char* plenoro_result() {

@@ -110,18 +110,25 @@ TEST(ChartKit, FeetChartOfOneLensIsTheDialogsChart) {
     struct Case {
         double focalLengthMm, circleOfConfusionMm;
         int firstDistance, lastDistance, firstStop, lastStop;
+        bool widened;  // a cell fills its field: the kit's chart widens that column
     };
     const Case cases[] = {
-        {50, 0.02, 8, 16, 4, 10},
-        {600, 0.0001, 0, 25, 0, 14},
-        {35, 0.03, 16, 8, 4, 10},  // a first distance beyond the last: no columns
+        {50, 0.02, 8, 16, 4, 10, false},
+        {600, 0.0001, 0, 25, 0, 14, true},  // "1000-1000" in the last column
+        {35, 0.03, 16, 8, 4, 10, false},    // a first distance beyond the last: no columns
+        {2000, 0.005, 0, 25, 0, 14, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.focalLengthMm);
-        EXPECT_EQ(KitText(Kit({c.focalLengthMm}, c.circleOfConfusionMm, DistanceUnits::Feet,
-                              c.firstDistance, c.lastDistance, c.firstStop, c.lastStop)),
-                  DialogChart(c.focalLengthMm, c.circleOfConfusionMm, c.firstDistance,
-                              c.lastDistance, c.firstStop, c.lastStop));
+        ChartKitRequest request = Kit({c.focalLengthMm}, c.circleOfConfusionMm,
+                                      DistanceUnits::Feet, c.firstDistance, c.lastDistance,
+                                      c.firstStop, c.lastStop);
+        const std::string dialog = DialogChart(c.focalLengthMm, c.circleOfConfusionMm,
+                                               c.firstDistance, c.lastDistance, c.firstStop,
+                                               c.lastStop);
+        EXPECT_EQ(KitText(request) == dialog, !c.widened);
+        request.fixedFields = true;
+        EXPECT_EQ(KitText(request), dialog);
     }
 }
 

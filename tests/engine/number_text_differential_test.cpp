@@ -246,3 +246,34 @@ TEST(NumberTextDifferential, AgreesAtTiesAndTheirNeighbours) {
     }
     comparison.Report();
 }
+
+// The shortest text that reads back, against double-conversion's ECMAScript layout (the same
+// rules: shortest digits, the nearest of them, positional from 1e-6 to below 1e21), over any
+// bit pattern of a finite double and the chart's magnitudes; each read back by strtod.
+TEST(NumberTextDifferential, ShortestAgreesWithEcmaScriptAndReadsBack) {
+    const DoubleToStringConverter& reference = DoubleToStringConverter::EcmaScriptConverter();
+    std::mt19937_64 random(31);
+    std::uniform_real_distribution<double> logMagnitude(-6.0, 7.0);
+    std::size_t mismatches = 0;
+    std::string first;
+    for (int i = 0; i < 200000; ++i) {
+        double value;
+        if (i % 2 == 0) {
+            const std::uint64_t bits = random();
+            std::memcpy(&value, &bits, sizeof value);
+            if (!std::isfinite(value) || value == 0) continue;
+        } else {
+            value = std::pow(10.0, logMagnitude(random));
+        }
+        char buffer[64];
+        StringBuilder builder(buffer, sizeof buffer);
+        reference.ToShortest(value, &builder);
+        const std::string expected = builder.Finalize();
+        const std::string ours = FormatShortest(value);
+        const double readBack = std::strtod(ours.c_str(), nullptr);
+        if (ours != expected || std::memcmp(&readBack, &value, sizeof value) != 0) {
+            if (mismatches++ == 0) first = HexFloat(value) + " gave " + ours + ", expected " + expected;
+        }
+    }
+    EXPECT_EQ(mismatches, 0u) << first;
+}

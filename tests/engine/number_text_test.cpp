@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -85,4 +86,37 @@ TEST(NumberText, IgnoresTheProcessLocale) {
     }
     EXPECT_EQ(fixed, "1234.3");
     EXPECT_EQ(general, "1234.5");
+}
+
+TEST(NumberText, SignificantDigitsKeepTheWholePartAndRoundTiesAway) {
+    const TextCase cases[] = {
+        {2.9623, "2.96"},    {0.0804, "0.0804"},  {10.466666666666667, "10.5"},
+        {34.77, "34.8"},     {218.26, "218"},     {12345.6, "12346"},  // whole units stay
+        {9.996, "10.0"},     {99.96, "100"},      {0.09996, "0.100"},  // a carry: one decimal less
+        {0.125, "0.125"},    {1.125, "1.13"},     {2.5, "2.50"},       // 1.125 is an exact tie
+        {1.005, "1.00"},     {999.5, "1000"},     {0.0, "0.00"},       // 1.005 is stored below
+        {1e-7, "0.000000100"},
+    };
+    for (const TextCase& c : cases) EXPECT_EQ(FormatSignificant(c.value, 3), c.text) << c.value;
+}
+
+TEST(NumberText, ShortestTextReadsBackAsTheSameDouble) {
+    const TextCase cases[] = {
+        {50, "50"},
+        {0.02, "0.02"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {10.466666666666667, "10.466666666666667"},
+        {1e21, "1e+21"},
+        {123456789012345680000.0, "123456789012345680000"},
+        {1e-6, "0.000001"},
+        {1.5e-7, "1.5e-7"},
+        {5e-324, "5e-324"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {-2.5, "-2.5"},
+        {9007199254740993.0, "9007199254740992"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(FormatShortest(c.value), c.text) << c.value;
+        EXPECT_EQ(std::strtod(FormatShortest(c.value).c_str(), nullptr), c.value) << c.text;
+    }
 }

@@ -1,13 +1,15 @@
 // The engine compiled to WebAssembly against the native build: the same options, handed to the
 // page's glue in the module and to the native plenoro-chart as a user types them, give the same
-// bytes (the example chart first), and the same refusals.
+// bytes (the example chart first), and the same refusals. The options that plenoro-chart does
+// not take yet (series of marks, typed f-numbers and distances, the depth-of-field answers) are
+// held to the same glue built natively (web_glue_driver), every figure's text and number too.
 //
-//   node engine_bytes_test.mjs plenoro.wasm path/to/plenoro-chart
+//   node engine_bytes_test.mjs plenoro.wasm path/to/plenoro-chart path/to/web_glue_driver
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import assert from 'node:assert/strict';
 
-const [modulePath, chartProgram] = process.argv.slice(2);
+const [modulePath, chartProgram, glueDriver] = process.argv.slice(2);
 
 const module = new WebAssembly.Module(readFileSync(modulePath));
 const imports = {};
@@ -98,3 +100,113 @@ for (const request of refused) {
   ++checked;
 }
 console.log(`${checked} requests: the same bytes and refusals as plenoro-chart`);
+
+// ---- Named options and depth-of-field answers, against the glue built natively.
+
+function put(text) {
+  const bytes = new TextEncoder().encode(text);
+  new Uint8Array(engine.memory.buffer, engine.plenoro_input(bytes.length), bytes.length).set(bytes);
+}
+
+function text(length) {
+  return Buffer.from(engine.memory.buffer, engine.plenoro_result(), length);
+}
+
+function setNamed(setter, options) {
+  for (const [name, value] of Object.entries(options)) {
+    put(name + value);
+    assert.equal(setter(new TextEncoder().encode(name).length), 1, `option ${name}`);
+  }
+}
+
+function problems(count, message) {
+  const lines = [];
+  for (let i = 0; i < count; ++i) lines.push(text(message(i)).toString() + '\n');
+  return lines.join('');
+}
+
+function wasmNamedChart(options) {
+  engine.plenoro_clear_options();
+  setNamed(engine.plenoro_set_named_option, options);
+  const length = engine.plenoro_make_chart();
+  if (length < 0) return { status: 2, stderr: problems(engine.plenoro_problem_count(), engine.plenoro_problem_message) };
+  return { status: 0, stdout: Buffer.from(text(length)) };
+}
+
+function wasmDof(format, options) {
+  engine.plenoro_clear_dof_options();
+  setNamed(engine.plenoro_set_dof_option, options);
+  const count = engine.plenoro_make_dof();
+  if (count < 0) return { status: 2, stderr: problems(engine.plenoro_dof_problem_count(), engine.plenoro_dof_problem_message) };
+  if (format !== 'figures') return { status: 0, stdout: Buffer.from(text(engine.plenoro_dof_write(format === 'json' ? 1 : 0))) };
+  const lines = [];
+  for (let answer = 0; answer < count; ++answer) {
+    for (let figure = 0; figure < 8; ++figure) {
+      const name = text(engine.plenoro_dof_figure_name(figure)).toString();
+      const figureText = text(engine.plenoro_dof_text(answer, figure)).toString();
+      lines.push(`${name}\t${figureText}\t${String(engine.plenoro_dof_number(answer, figure))}\n`);
+    }
+  }
+  return { status: 0, stdout: Buffer.from(lines.join('')) };
+}
+
+function native(args) {
+  try {
+    return { status: 0, stdout: execFileSync(glueDriver, args, { stdio: ['ignore', 'pipe', 'pipe'] }) };
+  } catch (error) {
+    return { status: error.status, stderr: error.stderr.toString() };
+  }
+}
+
+const asArgs = (options) => Object.entries(options).map(([name, value]) => `${name}=${value}`);
+
+const namedCharts = [
+  { stops: 'third', 'f-stops': 'f/2.8..f/8', distances: '1..100', units: 'metres' },
+  { stops: 'half', 'focal-length': '24 200', format: 'csv' },
+  { 'f-numbers': '1.8 f/3.5 6.3 13', distances: '4.2 0.35 12.50 1000000' },
+  { 'focal-length': '2000', coc: '0.005', stops: 'third', 'f-stops': '1..128', distances: '0.1..1000' },
+  { 'f-numbers': '0.4 2mm', distances: '0 3m' },  // refused
+  { 'f-stops': '4..8', 'f-numbers': '4' },        // refused
+];
+for (const options of namedCharts) {
+  const wasm = wasmNamedChart(options);
+  const nativeResult = native(['chart', ...asArgs(options)]);
+  assert.equal(wasm.status, nativeResult.status, JSON.stringify(options));
+  if (wasm.status === 0) assert.ok(wasm.stdout.equals(nativeResult.stdout), `different bytes for ${JSON.stringify(options)}`);
+  else assert.equal(wasm.stderr, nativeResult.stderr, JSON.stringify(options));
+  ++checked;
+}
+
+const answers = [
+  { 'focal-length': '85', coc: '0.0166', 'f-number': '2', focus: '3', units: 'metres' },
+  { 'focal-length': '50', coc: '0.03', 'f-number': '8', focus: '10.46666666666667 10', units: 'metres' },
+  { 'focal-length': '24 35 50', sensor: 'full-frame', 'f-number': 'f/1.8 3.5 22', focus: '0.3 4.2 300', units: 'feet-inches' },
+  { 'focal-length': '600', coc: '0.0005', 'f-number': '0.5 1024', focus: '0.6 1000000' },
+  { 'f-number': '4', focus: '0.1 0' },  // refused
+  { focus: '3' },                       // refused: no f-number
+];
+for (const options of answers) {
+  for (const format of ['text', 'json', 'figures']) {
+    const wasm = wasmDof(format, options);
+    const nativeResult = native(['dof', format, ...asArgs(options)]);
+    assert.equal(wasm.status, nativeResult.status, JSON.stringify(options));
+    if (wasm.status === 0) {
+      assert.ok(wasm.stdout.equals(nativeResult.stdout), `different ${format} for ${JSON.stringify(options)}:\n${wasm.stdout}\n${nativeResult.stdout}`);
+    } else {
+      assert.equal(wasm.stderr, nativeResult.stderr, JSON.stringify(options));
+    }
+    if (format === 'json' && wasm.status === 0) {
+      // Every number of the JSON is the double of the figure (JSON.parse reads it back).
+      const parsed = JSON.parse(wasm.stdout.toString());
+      const figures = wasmDof('figures', options).stdout.toString().trim().split('\n');
+      parsed.forEach((answer, i) => {
+        for (const [key, figure] of [['near', 0], ['far', 1], ['depth', 2], ['in_front', 3], ['behind', 4], ['hyperfocal', 5], ['hyperfocal_near', 6], ['focus', 7]]) {
+          const number = figures[i * 8 + figure].split('\t')[2];
+          assert.equal(answer[key] === null ? 'Infinity' : String(answer[key]), number, `${key} of answer ${i}`);
+        }
+      });
+    }
+    ++checked;
+  }
+}
+console.log(`${checked} requests: the glue in WebAssembly gives the native glue's bytes`);

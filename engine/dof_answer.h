@@ -1,0 +1,78 @@
+// The depth of field for one focus distance: near and far limits, the depth and how it lies
+// around the focus, the hyperfocal distance and the near limit when focused there, computed with
+// the chart's arithmetic (focus.h) and written as a labelled text block or as JSON.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "chart_kit.h"
+
+// The units of an answer's distances: feet-and-inches computes in feet and writes 5' 2".
+enum class AnswerUnits { Feet, Metres, FeetInches };
+enum class AnswerFormat { Text, Json };
+
+// The numbers have passed the option reading (dof_options.h): every focus distance lies beyond
+// every focal length, every value is positive, finite and within its range.
+struct DofRequest {
+    std::vector<double> focalLengthsMm;
+    double circleOfConfusionMm = 0.02;
+    std::vector<double> fNumbers;
+    std::vector<double> focusDistances;  // in the units' distance unit (feet for FeetInches)
+    AnswerUnits units = AnswerUnits::Feet;
+    AnswerFormat format = AnswerFormat::Text;
+};
+
+// One answer. The distances are in feet or metres; far, depth and behind are +infinity when
+// sharpness reaches to infinity (a focus at or beyond the hyperfocal distance).
+struct DofAnswer {
+    double focalLengthMm;
+    double circleOfConfusionMm;
+    double fNumber;
+    DistanceUnits units;
+    double focus;
+    double nearLimit;
+    double farLimit;
+    double depth;           // far - near
+    double inFront;         // focus - near
+    double behind;          // far - focus
+    double hyperfocal;
+    double hyperfocalNear;  // the near limit when focused at the hyperfocal distance: half of it
+};
+
+// The figures of an answer, in the order of the text block; their names are the web page's
+// ("near", "in-front", "hyperfocal-near").
+enum class DofFigure { Near, Far, Depth, InFront, Behind, Hyperfocal, HyperfocalNear, Focus };
+inline constexpr int DOF_FIGURE_COUNT = 8;
+const char* DofFigureName(DofFigure figure);
+double DofFigureValue(const DofAnswer& answer, DofFigure figure);
+
+// The answer for one lens, f-number and focus distance (in feet or metres, beyond the focal
+// length): the lengths in mm turned into the unit as the chart turns them, then the chart's
+// formulas. The far limit is infinite where the focus lies at or beyond the computed hyperfocal
+// distance, or where the far limit's formula turns negative or infinite.
+DofAnswer ComputeDofAnswer(double focalLengthMm, double circleOfConfusionMm, double fNumber,
+                           double focus, DistanceUnits units);
+
+// One answer per lens, f-number and focus distance, in that order (lens slowest).
+std::vector<DofAnswer> ComputeDofAnswers(const DofRequest& request);
+
+// A distance as the text block writes it: three significant digits, never rounded in front of
+// the decimal point (the chart's whole feet stay whole), rounded from the exact value with ties
+// away from zero, and the unit: "2.96 m", "0.0804 m", "12346 ft"; feet and whole inches, the
+// nearest inch with ties away from zero: 5' 2", 6' 0"; an infinite distance is "infinity".
+std::string FormatAnswerDistance(double distance, AnswerUnits units);
+
+// The text of one figure of an answer, as the text block shows it.
+std::string DofFigureText(const DofAnswer& answer, DofFigure figure, AnswerUnits units);
+
+// Writes the answers of the request:
+//  - Text: a block per answer, blocks parted by an empty line, CR LF line ends: a title line
+//    ("50 mm at f/8, circle of confusion 0.02 mm, focused at 10.0 ft") and one line per figure,
+//    its label and its text.
+//  - Json: an array of one object per answer with the keys focal_length_mm, coc_mm, f_number,
+//    units ("feet" or "metres"; "feet" for feet and inches), focus, near, far, depth, in_front,
+//    behind, hyperfocal, hyperfocal_near: each number the computed double in its shortest text
+//    that reads back as the same double, null for an infinite far, depth or behind.
+// Returns false when the request has no answer or the sink refuses a write.
+bool WriteDofAnswers(const DofRequest& request, ChartSink& sink);

@@ -1,0 +1,123 @@
+#include "dof_options.h"
+
+#include <algorithm>
+
+#include "chart_options.h"
+#include "focus.h"
+#include "number_text.h"
+#include "value_lists.h"
+
+namespace {
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+DofOption LensOption(ChartOption option) {
+    switch (option) {
+        case ChartOption::CircleOfConfusion: return DofOption::CircleOfConfusion;
+        case ChartOption::Sensor: return DofOption::Sensor;
+        default: return DofOption::FocalLength;
+    }
+}
+
+std::optional<AnswerUnits> ReadAnswerUnits(std::string_view text) {
+    if (text.empty() || text == "feet") return AnswerUnits::Feet;
+    if (text == "metres" || text == "meters") return AnswerUnits::Metres;
+    if (text == "feet-inches") return AnswerUnits::FeetInches;
+    return std::nullopt;
+}
+
+}  // namespace
+
+DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
+    DofOptionsResult result;
+    std::vector<DofOptionProblem> problems;
+    const auto refuse = [&problems](DofOption option, std::string message) {
+        problems.push_back({option, std::move(message), false, {}});
+    };
+
+    // The lens, read as the chart reads it.
+    ChartOptionTexts lensTexts;
+    lensTexts.focalLengths = texts.focalLengths;
+    lensTexts.circleOfConfusion = texts.circleOfConfusion;
+    lensTexts.sensor = texts.sensor;
+    lensTexts.confirmLargeCircleOfConfusion = texts.confirmLargeCircleOfConfusion;
+    const ChartOptionsResult lens = ReadChartOptions(lensTexts);
+    for (const ChartOptionProblem& problem : lens.problems) {
+        problems.push_back({LensOption(problem.option), problem.message, problem.needsConfirmation,
+                            problem.value});
+    }
+
+    // Units and format first (the focus is checked in the unit), their problems last: the
+    // problems come in option order.
+    const std::optional<AnswerUnits> units = ReadAnswerUnits(texts.units);
+    AnswerFormat format = AnswerFormat::Text;
+    const bool formatRead = texts.format.empty() || texts.format == "text" || texts.format == "json";
+    if (texts.format == "json") format = AnswerFormat::Json;
+
+    std::vector<std::string> messages;
+    const std::vector<ChartAxisValue> fNumbers = ReadTypedFNumbers(texts.fNumbers, messages);
+    for (std::string& message : messages) refuse(DofOption::FNumber, std::move(message));
+    if (texts.fNumbers.empty()) {
+        refuse(DofOption::FNumber, "is required: give one f-number or several (2.8 5.6 8)");
+    }
+    messages.clear();
+    const std::vector<ChartAxisValue> focus = ReadTypedDistances(texts.focusDistances, messages);
+    for (std::string& message : messages) refuse(DofOption::Focus, std::move(message));
+    if (texts.focusDistances.empty()) {
+        refuse(DofOption::Focus, "is required: give the distance focused at, in the units of "
+                                 "the answer, or several (3 4.2 10)");
+    }
+
+    // Every focus distance beyond every focal length, in the unit the answer computes in.
+    if (lens.request && units) {
+        const double longestMm = *std::max_element(lens.request->focalLengthsMm.begin(),
+                                                   lens.request->focalLengthsMm.end());
+        const bool metres = *units == AnswerUnits::Metres;
+        const double longest =
+            metres ? MillimetresToMetres(longestMm) : MillimetresToFeet(longestMm);
+        for (const ChartAxisValue& distance : focus) {
+            if (distance.value > longest) continue;
+            std::string message = Quoted(distance.label) + " is not beyond the focal length of ";
+            AppendGeneral(message, longestMm);
+            message += " mm (";
+            AppendSignificant(message, longest, 3);
+            message += metres ? " m" : " ft";
+            message += "): a lens brings only what lies beyond its focal length into focus";
+            refuse(DofOption::Focus, std::move(message));
+        }
+    }
+
+    if (!units) {
+        refuse(DofOption::Units, Quoted(texts.units) + " is not one of the units: feet, metres "
+                                                       "(or meters), feet-inches");
+    }
+    if (!formatRead) {
+        refuse(DofOption::Format, Quoted(texts.format) + " is not one of the formats: text, json");
+    }
+
+    result.problems = std::move(problems);
+    if (!result.problems.empty()) return result;
+
+    DofRequest request;
+    request.focalLengthsMm = lens.request->focalLengthsMm;
+    request.circleOfConfusionMm = lens.request->circleOfConfusionMm;
+    for (const ChartAxisValue& value : fNumbers) request.fNumbers.push_back(value.value);
+    for (const ChartAxisValue& value : focus) request.focusDistances.push_back(value.value);
+    request.units = *units;
+    request.format = format;
+    result.request = std::move(request);
+    return result;
+}
+
+std::string_view DofOptionFlag(DofOption option) {
+    switch (option) {
+        case DofOption::FocalLength: return "--focal-length";
+        case DofOption::CircleOfConfusion: return "--coc";
+        case DofOption::Sensor: return "--sensor";
+        case DofOption::FNumber: return "--f-number";
+        case DofOption::Focus: return "--focus";
+        case DofOption::Units: return "--units";
+        case DofOption::Format: return "--format";
+    }
+    return {};
+}

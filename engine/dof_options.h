@@ -1,0 +1,47 @@
+// The depth-of-field answer's options as a user types them (the command line's arguments, the
+// web page's fields), read into a DofRequest, or the problems to show. The lens (focal lengths,
+// circle of confusion or sensor, and the answer to the question about a large circle of
+// confusion) is read by ReadChartOptions, so the chart and the answers take and refuse the same
+// texts with the same messages; a further way of giving the circle of confusion belongs there.
+// Uses no exceptions.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dof_answer.h"
+
+enum class DofOption { FocalLength, CircleOfConfusion, Sensor, FNumber, Focus, Units, Format };
+
+struct DofOptionTexts {
+    std::vector<std::string> focalLengths;    // one per lens; none: the default "50"
+    std::string circleOfConfusion;            // empty: not given ("0.02", unless a sensor is)
+    std::string sensor;                       // empty: not given
+    std::vector<std::string> fNumbers;        // at least one; "5.6" or "f/5.6"
+    std::vector<std::string> focusDistances;  // at least one, in the units (feet for feet-inches)
+    std::string units;                        // "feet", "metres", "meters", "feet-inches"; empty: feet
+    std::string format;                       // "text" or "json"; empty: text
+    bool confirmLargeCircleOfConfusion = false;
+};
+
+struct DofOptionProblem {
+    DofOption option;
+    std::string message;         // without the option's name, as ChartOptionProblem's
+    bool needsConfirmation = false;  // as in ChartOptionProblem
+    std::string value;               // as in ChartOptionProblem
+};
+
+struct DofOptionsResult {
+    std::optional<DofRequest> request;       // set exactly when there is no problem
+    std::vector<DofOptionProblem> problems;  // every problem found, in option order
+};
+
+// Reads the texts: the lens as the chart reads it; f-numbers and focus distances as typed
+// values (value_lists.h), both required; a focus distance must lie beyond every focal length
+// (in the answer's unit), since a lens brings nothing nearer than its focal length into focus.
+DofOptionsResult ReadDofOptions(const DofOptionTexts& texts);
+
+// The command line's name of an option ("--f-number"), for messages and help.
+std::string_view DofOptionFlag(DofOption option);

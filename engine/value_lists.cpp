@@ -1,0 +1,124 @@
+#include "value_lists.h"
+
+#include <cmath>
+
+#include "chart_options.h"
+#include "number_text.h"
+
+namespace {
+
+constexpr std::string_view RANGE_SEPARATOR = "..";
+
+bool IsSpace(char c) {  // as the number reading skips it
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// What one kind of typed value is called and where it may lie.
+struct ValueKind {
+    const char* name;        // "an f-number"
+    const char* range;       // "from 0.5 to 1024"
+    double lowest;           // the lowest value taken, or above which values are taken
+    bool lowestTaken;
+    double highest;
+    std::string_view prefix;  // may come first, not part of the label ("f/")
+};
+
+const ValueKind F_NUMBER = {"an f-number", "from 0.5 to 1024", MIN_TYPED_F_NUMBER, true,
+                            MAX_TYPED_F_NUMBER, "f/"};
+const ValueKind DISTANCE = {"a distance", "above 0 and at most 1000000", 0, false,
+                            MAX_TYPED_DISTANCE, {}};
+
+bool StartsWithPrefix(std::string_view text, std::string_view prefix) {
+    if (prefix.empty() || text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const char c = text[i];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool EndsInNumber(std::string_view text) {
+    return !text.empty() && ((text.back() >= '0' && text.back() <= '9') || text.back() == '.');
+}
+
+std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
+                                            const std::vector<std::string>& texts,
+                                            std::vector<std::string>& problems) {
+    std::vector<ChartAxisValue> values;
+    for (const std::string& typed : texts) {
+        std::string_view label = Trimmed(typed);
+        if (StartsWithPrefix(label, kind.prefix)) label = Trimmed(label.substr(kind.prefix.size()));
+        if (IsRangeText(label)) {
+            problems.push_back(Quoted(typed) + " is a range: give FIRST..LAST alone, or the values "
+                                               "one by one");
+            continue;
+        }
+        // A unit after the number ("4mm", "3 m", "10ft"): the value is in the chart's unit.
+        std::string_view number = label;
+        while (!number.empty() && IsLetter(number.back())) number.remove_suffix(1);
+        number = Trimmed(number);
+        if (number.size() < label.size() && EndsInNumber(number) && ReadStrictNumber(number)) {
+            problems.push_back(Quoted(typed) + " is not " + kind.name +
+                               ": give the number alone (" + std::string(number) + ")");
+            continue;
+        }
+        std::string problem;
+        const std::optional<double> value = ReadStrictNumber(label, &problem);
+        if (!value) {
+            problems.push_back(problem);
+            continue;
+        }
+        const bool aboveLowest = kind.lowestTaken ? *value >= kind.lowest : *value > kind.lowest;
+        if (!(aboveLowest && *value <= kind.highest)) {  // NaN too
+            problems.push_back(Quoted(typed) + " is not " + kind.name + ": use a number " +
+                               kind.range);
+            continue;
+        }
+        values.push_back({*value, std::string(label)});
+    }
+    return values;
+}
+
+}  // namespace
+
+std::optional<StopSeries> ReadStopSeries(std::string_view text, std::string& problem) {
+    const std::string_view trimmed = Trimmed(text);
+    for (const StopSeries series : {StopSeries::Full, StopSeries::Half, StopSeries::Third}) {
+        if (trimmed == StopSeriesName(series)) return series;
+    }
+    if (trimmed.empty()) return StopSeries::Full;
+    problem = Quoted(text) + " is not one of the series of stops: full, half, third";
+    return std::nullopt;
+}
+
+std::string_view StopSeriesName(StopSeries series) {
+    switch (series) {
+        case StopSeries::Full: return "full";
+        case StopSeries::Half: return "half";
+        case StopSeries::Third: return "third";
+    }
+    return {};
+}
+
+std::vector<ChartAxisValue> ReadTypedFNumbers(const std::vector<std::string>& texts,
+                                              std::vector<std::string>& problems) {
+    return ReadTypedValues(F_NUMBER, texts, problems);
+}
+
+std::vector<ChartAxisValue> ReadTypedDistances(const std::vector<std::string>& texts,
+                                               std::vector<std::string>& problems) {
+    return ReadTypedValues(DISTANCE, texts, problems);
+}
+
+bool IsRangeText(std::string_view text) { return text.find(RANGE_SEPARATOR) != std::string_view::npos; }

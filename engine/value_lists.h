@@ -1,0 +1,38 @@
+// Typed f-numbers and distances, and the series of f-number marks, read from the texts a user
+// types: the readers that the chart options and the depth-of-field answers share. Every value is
+// a number read as strictly as a focal length (ReadStrictNumber, with its messages), within a
+// range that keeps every computed figure finite or infinite, never a NaN, for every focal length
+// and circle of confusion that the lens options accept.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart_kit.h"
+#include "tables.h"
+
+// Typed f-numbers: from f/0.5 (the fastest any lens in air can be) to f/1024 (pinholes).
+inline constexpr double MIN_TYPED_F_NUMBER = 0.5;
+inline constexpr double MAX_TYPED_F_NUMBER = 1024;
+// Typed distances, in the chart's or answer's unit (feet or metres): above 0, at most a million.
+inline constexpr double MAX_TYPED_DISTANCE = 1e6;
+
+// "full", "half" or "third"; empty: full. On failure `problem` says why.
+std::optional<StopSeries> ReadStopSeries(std::string_view text, std::string& problem);
+std::string_view StopSeriesName(StopSeries series);
+
+// Reads typed f-numbers (each with or without "f/" in front) or distances, one text each, in
+// the order given. Each value's label is its text as typed, trimmed and without "f/". Every text
+// that is refused adds its message to `problems`, which quotes the text: "'35,5' is not a
+// number: ...", "'0' is not a distance: use a number above 0 and at most 1000000". The values
+// are complete only when no problem was added.
+std::vector<ChartAxisValue> ReadTypedFNumbers(const std::vector<std::string>& texts,
+                                              std::vector<std::string>& problems);
+std::vector<ChartAxisValue> ReadTypedDistances(const std::vector<std::string>& texts,
+                                               std::vector<std::string>& problems);
+
+// True when the text is a range FIRST..LAST rather than a value: the words typed for distances
+// are one range or a list of typed distances.
+bool IsRangeText(std::string_view text);

@@ -1,0 +1,211 @@
+#include "dof_answer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dof_options.h"
+
+namespace {
+
+DofOptionTexts Texts(std::vector<std::string> fNumbers, std::vector<std::string> focus,
+                     std::string units = "", std::string format = "") {
+    DofOptionTexts texts;
+    texts.fNumbers = std::move(fNumbers);
+    texts.focusDistances = std::move(focus);
+    texts.units = std::move(units);
+    texts.format = std::move(format);
+    return texts;
+}
+
+std::string Written(const DofOptionTexts& texts) {
+    const DofOptionsResult result = ReadDofOptions(texts);
+    EXPECT_TRUE(result.problems.empty()) << result.problems.front().message;
+    if (!result.request) return {};
+    StringChartSink sink;
+    EXPECT_TRUE(WriteDofAnswers(*result.request, sink));
+    return sink.text();
+}
+
+std::vector<std::string> Problems(const DofOptionTexts& texts) {
+    const DofOptionsResult result = ReadDofOptions(texts);
+    EXPECT_EQ(result.request.has_value(), result.problems.empty());
+    std::vector<std::string> lines;
+    for (const DofOptionProblem& problem : result.problems) {
+        lines.push_back(std::string(DofOptionFlag(problem.option)) + ": " + problem.message);
+    }
+    return lines;
+}
+
+// The numbers of a JSON text, in order, each read back with strtod; null reads as infinity.
+std::vector<double> JsonNumbers(const std::string& json) {
+    std::vector<double> numbers;
+    for (std::size_t at = json.find(": "); at != std::string::npos; at = json.find(": ", at)) {
+        at += 2;
+        if (json.compare(at, 4, "null") == 0) {
+            numbers.push_back(HUGE_VAL);
+        } else if (json[at] != '"') {
+            char* end = nullptr;
+            numbers.push_back(std::strtod(json.c_str() + at, &end));
+            EXPECT_TRUE(*end == ',' || *end == '\r') << json.substr(at, 30);
+        }
+    }
+    return numbers;
+}
+
+}  // namespace
+
+// Values checked by hand: H = f^2 / (N c) + f; near and far D f^2 / (f^2 +- N c (D - f)).
+TEST(DofAnswer, HandCheckedValues) {
+    // 50 mm, 0.03 mm, f/8: 2500 / 0.24 + 50 = 10,466.67 mm; focused there, the near limit is half
+    // of it (to the last bit or two of the formula) and sharpness reaches to infinity.
+    const DofAnswer h = ComputeDofAnswer(50, 0.03, 8, 10, DistanceUnits::Metres);
+    EXPECT_NEAR(h.hyperfocal, 10.46666666666667, 1e-12);
+    EXPECT_EQ(h.hyperfocalNear, h.hyperfocal / 2);
+    const DofAnswer there = ComputeDofAnswer(50, 0.03, 8, h.hyperfocal, DistanceUnits::Metres);
+    EXPECT_NEAR(there.nearLimit, h.hyperfocal / 2, 2e-15);
+    EXPECT_TRUE(std::isinf(there.farLimit) && std::isinf(there.depth) && std::isinf(there.behind));
+    EXPECT_EQ(DofFigureText(there, DofFigure::Near, AnswerUnits::Metres),
+              DofFigureText(there, DofFigure::HyperfocalNear, AnswerUnits::Metres));
+    EXPECT_EQ(DofFigureText(there, DofFigure::Far, AnswerUnits::Metres), "infinity");
+
+    // 85 mm, 0.0166 mm, f/2, focused at 3 m: 2.96 m to 3.04 m, 8.04 cm deep.
+    const DofAnswer portrait = ComputeDofAnswer(85, 0.0166, 2, 3, DistanceUnits::Metres);
+    EXPECT_NEAR(portrait.nearLimit, 2.9604, 1e-4);
+    EXPECT_NEAR(portrait.farLimit, 3.0408, 1e-4);
+    EXPECT_NEAR(portrait.depth, 0.0804, 1e-4);
+    EXPECT_EQ(portrait.inFront + portrait.nearLimit, 3.0);
+    const char* texts[] = {"2.96 m", "3.04 m", "0.0804 m"};
+    const DofFigure figures[] = {DofFigure::Near, DofFigure::Far, DofFigure::Depth};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(DofFigureText(portrait, figures[i], AnswerUnits::Metres), texts[i]);
+    }
+
+    // 50 mm, 0.018 mm, f/4: 2500 / 0.072 + 50 = 34,772 mm.
+    EXPECT_NEAR(ComputeDofAnswer(50, 0.018, 4, 10, DistanceUnits::Metres).hyperfocal, 34.772, 1e-3);
+}
+
+// The answer's figures are the chart's doubles: the same conversion and formulas.
+TEST(DofAnswer, FiguresAreTheChartsArithmetic) {
+    // At 50 ft with 50 mm, 0.02 mm and f/4 the chart has 33.64556416881999-97.29140722291406.
+    const DofAnswer answer = ComputeDofAnswer(50, 0.02, 4, 50, DistanceUnits::Feet);
+    EXPECT_EQ(answer.nearLimit, 33.64556416881999);
+    EXPECT_EQ(answer.farLimit, 97.29140722291406);
+    EXPECT_EQ(answer.hyperfocal, 102.69028871391079);
+    EXPECT_EQ(answer.depth, answer.farLimit - answer.nearLimit);
+    EXPECT_EQ(answer.behind, answer.farLimit - 50);
+}
+
+TEST(DofAnswer, FeetAndInchesRoundToTheNearestInchAndCarry) {
+    const struct {
+        double feet;
+        const char* text;
+    } cases[] = {
+        {5 + 2.0 / 12, "5' 2\""},
+        {5 + 2.5 / 12, "5' 2\""},    // 62.4999... inches as stored (times 12 in doubles: 62.5)
+        {0.125, "0' 2\""},           // 1.5 inches exactly: a tie, away from zero
+        {0.375, "0' 5\""},           // 4.5 inches exactly
+        {5.97, "6' 0\""},            // 11.64 inches: twelve, carried
+        {5.999, "6' 0\""},
+        {0.04, "0' 0\""},            // 0.48 inches
+        {1000000, "1000000' 0\""},
+        {HUGE_VAL, "infinity"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatAnswerDistance(c.feet, AnswerUnits::FeetInches), c.text) << c.feet;
+    }
+    EXPECT_EQ(FormatAnswerDistance(12345.6, AnswerUnits::Feet), "12346 ft");
+    EXPECT_EQ(FormatAnswerDistance(0.25, AnswerUnits::Metres), "0.250 m");
+}
+
+TEST(DofAnswer, TextBlocksInLensFNumberFocusOrder) {
+    DofOptionTexts texts = Texts({"2", "4"}, {"3", "10"}, "feet-inches");
+    texts.focalLengths = {"35", "85"};
+    const std::string text = Written(texts);
+    std::vector<std::string> titles;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        const std::string line = text.substr(at, end - at);
+        if (line.find(" mm at f/") != std::string::npos) titles.push_back(line);
+        at = end + 2;
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{
+                          "35 mm at f/2, circle of confusion 0.02 mm, focused at 3' 0\"",
+                          "35 mm at f/2, circle of confusion 0.02 mm, focused at 10' 0\"",
+                          "35 mm at f/4, circle of confusion 0.02 mm, focused at 3' 0\"",
+                          "35 mm at f/4, circle of confusion 0.02 mm, focused at 10' 0\"",
+                          "85 mm at f/2, circle of confusion 0.02 mm, focused at 3' 0\"",
+                          "85 mm at f/2, circle of confusion 0.02 mm, focused at 10' 0\"",
+                          "85 mm at f/4, circle of confusion 0.02 mm, focused at 3' 0\"",
+                          "85 mm at f/4, circle of confusion 0.02 mm, focused at 10' 0\"",
+                      }));
+    EXPECT_EQ(Written(Texts({"8"}, {"10"})),
+              "50 mm at f/8, circle of confusion 0.02 mm, focused at 10.0 ft\r\n"
+              "Near limit:                8.39 ft\r\n"
+              "Far limit:                 12.4 ft\r\n"
+              "Depth of field:            3.98 ft\r\n"
+              "In front of focus:         1.61 ft\r\n"
+              "Behind focus:              2.37 ft\r\n"
+              "Hyperfocal distance:       51.4 ft\r\n"
+              "Near limit at hyperfocal:  25.7 ft\r\n");
+}
+
+// Every number of the JSON reads back as the engine's double; infinite ones are null.
+TEST(DofAnswer, JsonNumbersReadBackToTheSameDoubles) {
+    DofOptionTexts texts = Texts({"f/2.8", "11"}, {"0.3", "4.2", "300"}, "metres", "json");
+    texts.focalLengths = {"24", "85.5"};
+    texts.circleOfConfusion = "0.03";
+    const std::string json = Written(texts);
+    ASSERT_EQ(json.compare(0, 3, "[\r\n"), 0);
+    const std::vector<double> numbers = JsonNumbers(json);
+    const DofRequest request = *ReadDofOptions(texts).request;
+    const std::vector<DofAnswer> answers = ComputeDofAnswers(request);
+    ASSERT_EQ(numbers.size(), answers.size() * 11);
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const DofAnswer& a = answers[i];
+        const double expected[] = {a.focalLengthMm, a.circleOfConfusionMm, a.fNumber, a.focus,
+                                   a.nearLimit,     a.farLimit,            a.depth,   a.inFront,
+                                   a.behind,        a.hyperfocal,          a.hyperfocalNear};
+        for (int k = 0; k < 11; ++k) EXPECT_EQ(numbers[i * 11 + k], expected[k]) << i << " " << k;
+    }
+    EXPECT_NE(json.find("\"far\": null"), std::string::npos);  // 24 mm at f/11 from 4.2 m on
+    EXPECT_NE(json.find("\"units\": \"metres\""), std::string::npos);
+    texts.units = "feet-inches";
+    EXPECT_NE(Written(texts).find("\"units\": \"feet\""), std::string::npos);
+}
+
+TEST(DofOptions, Refusals) {
+    DofOptionTexts inside = Texts({"4"}, {"0.15", "0.2"});
+    EXPECT_EQ(Problems(inside),
+              (std::vector<std::string>{"--focus: '0.15' is not beyond the focal length of 50 mm "
+                                        "(0.164 ft): a lens brings only what lies beyond its "
+                                        "focal length into focus"}));
+    DofOptionTexts kit = Texts({"4"}, {"0.15"}, "metres");  // 0.15 m is beyond 50 mm, not 200 mm
+    kit.focalLengths = {"50", "200"};
+    EXPECT_EQ(Problems(kit).size(), 1u);
+    const struct {
+        DofOptionTexts texts;
+        std::string problem;
+    } cases[] = {
+        {Texts({"0"}, {"3"}), "--f-number: '0' is not an f-number: use a number from 0.5 to 1024"},
+        {Texts({"2"}, {"-3"}), "--focus: '-3' is not a distance: use a number above 0 and at most 1000000"},
+        {Texts({"2"}, {"far"}), "--focus: 'far' is not a number"},
+        {Texts({"2"}, {"3m"}), "--focus: '3m' is not a distance: give the number alone (3)"},
+        {Texts({"2"}, {"nan"}), "--focus: 'nan' is not a distance: use a number above 0 and at most 1000000"},
+        {Texts({"2"}, {}), "--focus: is required: give the distance focused at, in the units of the answer, or several (3 4.2 10)"},
+        {Texts({}, {"3"}), "--f-number: is required: give one f-number or several (2.8 5.6 8)"},
+        {Texts({"2"}, {"3"}, "inches"), "--units: 'inches' is not one of the units: feet, metres (or meters), feet-inches"},
+        {Texts({"2"}, {"3"}, "", "csv"), "--format: 'csv' is not one of the formats: text, json"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Problems(c.texts), std::vector<std::string>{c.problem});
+    }
+    DofOptionTexts lens = Texts({"2"}, {"3"});
+    lens.focalLengths = {"35,5"};
+    EXPECT_EQ(Problems(lens), std::vector<std::string>{
+                                  "--focal-length: '35,5' is not a number: write the decimal "
+                                  "point as '.' (35.5)"});
+}
