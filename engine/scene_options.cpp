@@ -90,7 +90,9 @@ SceneOption FromChartOption(ChartOption option) {
         case ChartOption::FocalLength:
         case ChartOption::Distances:
         case ChartOption::FStops:
-        case ChartOption::Format: break;
+        case ChartOption::Format:
+        case ChartOption::Stops:
+        case ChartOption::FNumbers: break;
     }
     return SceneOption::FocalLength;  // only the lens's options are given to the chart's reading
 }

@@ -27,6 +27,30 @@ namespace {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The length of the spaces a text starts with, ASCII white space and the spaces of Unicode
+// (U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000) in UTF-8.
+std::size_t LeadingSpaces(const std::string& text) {
+    std::size_t i = 0;
+    for (;;) {
+        const auto at = [&text, &i](std::size_t k) {
+            return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+        };
+        if (at(0) == ' ' || (at(0) >= '\t' && at(0) <= '\r')) {
+            i += 1;
+        } else if (at(0) == 0xC2 && at(1) == 0xA0) {
+            i += 2;
+        } else if ((at(0) == 0xE1 && at(1) == 0x9A && at(2) == 0x80) ||
+                   (at(0) == 0xE2 && at(1) == 0x80 && (at(2) <= 0x8A || at(2) == 0xAF) &&
+                    at(2) >= 0x80) ||
+                   (at(0) == 0xE2 && at(1) == 0x81 && at(2) == 0x9F) ||
+                   (at(0) == 0xE3 && at(1) == 0x80 && at(2) == 0x80)) {
+            i += 3;
+        } else {
+            return i;
+        }
+    }
+}
+
 void CheckNumberReading(const std::string& text) {
     std::size_t used = 0;
     const double value = TextToDouble(text, used);
@@ -44,7 +68,12 @@ void CheckNumberReading(const std::string& text) {
     std::string problem;
     const std::optional<double> strict = ReadStrictNumber(text, &problem);
     if (strict) {
-        if (used == 0 || !SameBits(*strict, value)) Fail(text, "strict reading differs");
+        // The strict reading also takes the spaces of Unicode (a no-break space) around the
+        // number, which the dialog's reading does not skip: compare from the number's start.
+        const std::size_t numberStart = LeadingSpaces(text);
+        std::size_t numberUsed = 0;
+        const double numberValue = TextToDouble(text.substr(numberStart), numberUsed);
+        if (numberUsed == 0 || !SameBits(*strict, numberValue)) Fail(text, "strict reading differs");
         const std::size_t start = text.find_first_not_of(" \t\n\v\f\r+-");
         if (start != std::string::npos && text.compare(start, 1, "0") == 0 &&
             start + 1 < text.size() && (text[start + 1] == 'x' || text[start + 1] == 'X')) {

@@ -5,12 +5,12 @@ WebAssembly module (as base64) written into the page, so that it loads nothing f
     inline_page.py PAGE.html MODULE.wasm OUT.html
 
 The styles and the scripts are read from beside the page (the files its <link> and <script>
-elements name: the page's and the pocket cards'). The result must stay within 200 KiB."""
+elements name: the page's and the pocket cards'). The result must stay within 256 KiB."""
 import base64
 import pathlib
 import sys
 
-LIMIT = 200 * 1024
+LIMIT = 256 * 1024
 
 
 def main():

@@ -149,7 +149,7 @@ PLENORO_EXPORT(plenoro_make_chart) std::int32_t plenoro_make_chart() {
     const auto tooMany = [](std::size_t count) {
         return ChartOptionProblem{ChartOption::FocalLength,
             "Too many lenses: " + std::to_string(count) + ". The page makes the charts of at most " +
-            std::to_string(MAX_LENSES) + " lenses at once."};
+            std::to_string(MAX_LENSES) + " lenses at once.", false, {}};
     };
     if (options.focalLengths.size() > MAX_LENSES) {
         // The other options are still read, for their own problems.
