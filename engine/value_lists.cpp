@@ -93,11 +93,13 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
 }  // namespace
 
 std::optional<StopSeries> ReadStopSeries(std::string_view text, std::string& problem) {
-    const std::string_view trimmed = Trimmed(text);
-    for (const StopSeries series : {StopSeries::Full, StopSeries::Half, StopSeries::Third}) {
-        if (trimmed == StopSeriesName(series)) return series;
+    if (text.empty()) return StopSeries::Full;
+    switch (IndexOfName(text, {"full", "half", "third"})) {
+        case 0: return StopSeries::Full;
+        case 1: return StopSeries::Half;
+        case 2: return StopSeries::Third;
+        default: break;
     }
-    if (trimmed.empty()) return StopSeries::Full;
     problem = Quoted(text) + " is not one of the series of stops: full, half, third";
     return std::nullopt;
 }
