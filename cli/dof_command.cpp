@@ -87,7 +87,7 @@ std::string HelpText() {
                       "then).");
     help += "\nExamples:\n"
             "  " + program + " --focal-length 85 --f-number 2 --focus 3 --units metres\n"
-            "  " + program + " --sensor full-frame --megapixels 45 --f-number 8 11 --focus 10\n"
+            "  " + program + " --sensor full-frame --megapixels 45 --f-number 8 --focus 10\n"
             "  " + program + " --focal-length 35 --f-number 2.8 --focus 12 --format json\n";
     return help;
 }

@@ -90,8 +90,8 @@ std::string HelpText() {
                      "third stops");
     AppendHelpOption(help, "--f-stops FIRST..LAST",
                      "first and last f-number (default: f/4..f/32), two of: " + FStopLabelList() +
-                         " (with or without f/); with --stops half or third, two of those marks. "
-                         "In both ranges FIRST comes before LAST.");
+                         " (with or without f/). In both ranges FIRST comes before LAST. With "
+                         "--stops half or third, two of those marks.");
     AppendHelpOption(help, "--f-numbers N...",
                      "or any f-numbers, f/0.5 to f/1024, the rows in the order given, in place "
                      "of --f-stops (1.8 3.5 6.3)");
