@@ -32,24 +32,21 @@ kit=("${largest[@]}" --format csv --focal-length 14 20 24 35 50 85 105 135 200 4
 answer=(dof --focal-length 85 --coc 0.03 --f-number 2 --focus 3 --units metres)
 "$chart" "${answer[@]}" -o "$work/expected-answer.txt"
 
-# printf's format is the chart itself, each CR LF written as the escapes \r\n; the chart holds no
+# printf's format is the output itself, each CR LF written as the escapes \r\n; it must hold no
 # %, \ or ' that printf or the command line would read otherwise.
-if grep -q "[%\\\\']" "$work/expected.txt"; then
-    echo "cli_startup: the chart holds a character that printf's format would change" >&2
-    exit 1
-fi
-format=$(sed 's/\r$/\\r\\n/' "$work/expected.txt" | tr -d '\n')
-/usr/bin/printf "$format" | cmp -s - "$work/expected.txt" ||
-    { echo "cli_startup: the floor does not write the chart's bytes" >&2; exit 1; }
-
-# The answer as the chart: a format of its own bytes (no %, \ or ' in it).
-if grep -q "[%\\\\']" "$work/expected-answer.txt"; then
-    echo "cli_startup: the answer holds a character that printf's format would change" >&2
-    exit 1
-fi
-answer_format=$(sed 's/\r$/\\r\\n/' "$work/expected-answer.txt" | tr -d '\n')
-/usr/bin/printf "$answer_format" | cmp -s - "$work/expected-answer.txt" ||
-    { echo "cli_startup: the floor does not write the answer's bytes" >&2; exit 1; }
+printf_format() {  # FILE NAME: the format that writes FILE's bytes
+    local file=$1 name=$2 format
+    if grep -q "[%\\\\']" "$file"; then
+        echo "cli_startup: the $name holds a character that printf's format would change" >&2
+        exit 1
+    fi
+    format=$(sed 's/\r$/\\r\\n/' "$file" | tr -d '\n')
+    /usr/bin/printf "$format" | cmp -s - "$file" ||
+        { echo "cli_startup: the floor does not write the $name's bytes" >&2; exit 1; }
+    printf '%s' "$format"
+}
+format=$(printf_format "$work/expected.txt" chart)
+answer_format=$(printf_format "$work/expected-answer.txt" answer)
 
 # The kit goes to printf whole, raw, as the argument of the format "%s": in feet it is 126 KB,
 # within the 128 KiB that one argument (hyperfine's command line) may hold.

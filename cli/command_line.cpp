@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr int STATUS_ANSWERED = 0;  // the help or the version was written
 constexpr int STATUS_USAGE_ERROR = 2;
 constexpr std::string_view OPTIONS_END = "--";
 
@@ -157,6 +158,24 @@ OptionSet::Outcome OptionSet::Parse(const std::vector<std::string>& arguments,
         }
     }
     return Outcome::READ;
+}
+
+std::optional<int> ReadOptions(OptionSet& options, const std::vector<std::string>& arguments,
+                               std::string (*help)(), std::string_view subcommand) {
+    std::string error;
+    switch (options.Parse(arguments, error)) {
+    case OptionSet::Outcome::HELP:
+        WriteToStandardOutput(help());
+        return STATUS_ANSWERED;
+    case OptionSet::Outcome::VERSION:
+        WriteToStandardOutput(std::string(PROGRAM_NAME) + " " + PLENORO_VERSION + "\n");
+        return STATUS_ANSWERED;
+    case OptionSet::Outcome::USAGE_ERROR:
+        return RefuseUsage(error, subcommand);
+    case OptionSet::Outcome::READ:
+        break;
+    }
+    return std::nullopt;
 }
 
 int RefuseUsage(const std::string& message, std::string_view subcommand) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,13 @@ private:
 
     std::vector<Option> options_;
 };
+
+// Reads the arguments into the options and answers what needs no more: the help (the text that
+// `help` makes), the version, a usage error. Returns the exit status where it answered, nothing
+// where the options were read and the command goes on. `subcommand` names the subcommand whose
+// options these are, if any ("dof").
+std::optional<int> ReadOptions(OptionSet& options, const std::vector<std::string>& arguments,
+                               std::string (*help)(), std::string_view subcommand = {});
 
 // Writes "plenoro-chart: MESSAGE" and where to look for the options on standard error ("run with
 // --help", or for a subcommand "run plenoro-chart dof --help"); returns the status of a usage

@@ -11,6 +11,7 @@
 // written, 1 the output could not be written, 2 a refused value or a usage error (nothing
 // written then).
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int STATUS_WRITTEN = 0;
 constexpr int STATUS_REFUSED = 2;
 constexpr char SUBCOMMAND[] = "dof";
 
@@ -111,18 +111,8 @@ int DofCommand(const std::vector<std::string>& arguments) {
     options.AddFlag("--yes", texts.confirmLargeCircleOfConfusion);
     options.AddValue("--output", outputPath, "-o");
 
-    std::string error;
-    switch (options.Parse(arguments, error)) {
-    case OptionSet::Outcome::HELP:
-        WriteToStandardOutput(HelpText());
-        return STATUS_WRITTEN;
-    case OptionSet::Outcome::VERSION:
-        WriteToStandardOutput(std::string(PROGRAM_NAME) + " " + PLENORO_VERSION + "\n");
-        return STATUS_WRITTEN;
-    case OptionSet::Outcome::USAGE_ERROR:
-        return RefuseUsage(error, SUBCOMMAND);
-    case OptionSet::Outcome::READ:
-        break;
+    if (const std::optional<int> answered = ReadOptions(options, arguments, &HelpText, SUBCOMMAND)) {
+        return *answered;
     }
     texts.focalLengths = LensesOfArguments(focalLengths);
 

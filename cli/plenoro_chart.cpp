@@ -17,6 +17,7 @@
 // Exit status: 0 the chart was written, 1 the output could not be written, 2 a refused value or
 // a usage error (message on standard error, nothing on standard output).
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int STATUS_WRITTEN = 0;
 constexpr int STATUS_REFUSED = 2;
 
 // The subcommands, by the name that comes first on the command line; --help lists them.
@@ -186,18 +186,8 @@ int PlenoroChartMain(int argc, char** argv) {
     options.AddFlag("--yes", texts.confirmLargeCircleOfConfusion);
     options.AddValue("--output", outputPath, "-o");
 
-    std::string error;
-    switch (options.Parse(arguments, error)) {
-    case OptionSet::Outcome::HELP:
-        WriteToStandardOutput(HelpText());
-        return STATUS_WRITTEN;
-    case OptionSet::Outcome::VERSION:
-        WriteToStandardOutput(std::string(PROGRAM_NAME) + " " + PLENORO_VERSION + "\n");
-        return STATUS_WRITTEN;
-    case OptionSet::Outcome::USAGE_ERROR:
-        return RefuseUsage(error);
-    case OptionSet::Outcome::READ:
-        break;
+    if (const std::optional<int> answered = ReadOptions(options, arguments, &HelpText)) {
+        return *answered;
     }
     texts.focalLengths = LensesOfArguments(focalLengths);
 

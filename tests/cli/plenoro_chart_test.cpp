@@ -104,6 +104,14 @@ protected:
 
 using Names = std::vector<std::string>;
 
+void ExpectLinesWithin80Columns(const std::string& text) {
+    std::size_t lineStart = 0;
+    for (std::size_t end; (end = text.find('\n', lineStart)) != std::string::npos;
+         lineStart = end + 1) {
+        EXPECT_LE(end - lineStart, 80u) << text.substr(lineStart, end - lineStart);
+    }
+}
+
 std::string Describe(const Args& args) {
     std::string text = "plenoro-chart";
     for (const std::string& arg : args) text += " '" + arg + "'";
@@ -676,11 +684,7 @@ TEST_F(PlenoroChart, DofHelp) {
                              "-o, --output FILE"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
-    std::size_t lineStart = 0;
-    for (std::size_t end; (end = text.find('\n', lineStart)) != std::string::npos;
-         lineStart = end + 1) {
-        EXPECT_LE(end - lineStart, 80u) << text.substr(lineStart, end - lineStart);
-    }
+    ExpectLinesWithin80Columns(text);
     const std::size_t examples = text.rfind("Examples:\n");
     ASSERT_NE(examples, std::string::npos);
     for (std::size_t at = text.find('\n', examples) + 1; at < text.size();
@@ -1003,11 +1007,7 @@ TEST_F(PlenoroChart, HelpAndVersion) {
         EXPECT_NE(line.find(std::string(preset.format)), std::string::npos) << line;
     }
     // 80 columns; examples at the end
-    std::size_t lineStart = 0;
-    for (std::size_t end; (end = text.find('\n', lineStart)) != std::string::npos;
-         lineStart = end + 1) {
-        EXPECT_LE(end - lineStart, 80u) << text.substr(lineStart, end - lineStart);
-    }
+    ExpectLinesWithin80Columns(text);
     const std::size_t examples = text.rfind("Examples:\n");
     ASSERT_NE(examples, std::string::npos);
     EXPECT_EQ(std::count(text.begin() + static_cast<std::ptrdiff_t>(examples), text.end(),
