@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Whole-process cost of `plenoro-chart -o FILE` against a floor: coreutils' printf writing the same
-# bytes, its standard output redirected into a file as a shell would do it. Two requests: the
-# largest chart (all 26 distances, all 15 f-numbers) and the largest lens kit (ten lenses, every
-# distance and f-number, as CSV). hyperfine starts both directly (no shell to
+# bytes, its standard output redirected into a file as a shell would do it. Three requests: the
+# largest chart (all 26 distances, all 15 f-numbers), the largest lens kit (ten lenses, every
+# distance and f-number, as CSV) and one depth-of-field answer (`plenoro-chart dof`, text). hyperfine starts both directly (no shell to
 # subtract) and opens the floor's file for it, outside the measured time, while plenoro-chart
 # opens, creates and closes its own: the floor is the stricter for it. They run side by side, in
 # rounds whose order alternates, so that a change of the machine's load touches both alike. Both
 # files are removed before every run: replacing a file's content makes ext4 flush it when it is
 # closed, milliseconds of disk that would hide what the programs themselves cost.
-# Goal: plenoro-chart within 2 times the floor, for both.
+# Goals: plenoro-chart within 2 times the floor for the chart and the kit, within 1.2 times for
+# the answer.
 #
 #   bench/cli_startup.sh [ROUNDS]      (default 5; builds build/native in Release first)
 set -euo pipefail
@@ -28,16 +29,24 @@ largest=(--distances 0.1..1000 --f-stops f/1..f/128)
 kit=("${largest[@]}" --format csv --focal-length 14 20 24 35 50 85 105 135 200 400)
 "$chart" "${largest[@]}" -o "$work/expected.txt"
 "$chart" "${kit[@]}" -o "$work/expected-kit.csv"
+answer=(dof --focal-length 85 --coc 0.03 --f-number 2 --focus 3 --units metres)
+"$chart" "${answer[@]}" -o "$work/expected-answer.txt"
 
-# printf's format is the chart itself, each CR LF written as the escapes \r\n; the chart holds no
+# printf's format is the output itself, each CR LF written as the escapes \r\n; it must hold no
 # %, \ or ' that printf or the command line would read otherwise.
-if grep -q "[%\\\\']" "$work/expected.txt"; then
-    echo "cli_startup: the chart holds a character that printf's format would change" >&2
-    exit 1
-fi
-format=$(sed 's/\r$/\\r\\n/' "$work/expected.txt" | tr -d '\n')
-/usr/bin/printf "$format" | cmp -s - "$work/expected.txt" ||
-    { echo "cli_startup: the floor does not write the chart's bytes" >&2; exit 1; }
+printf_format() {  # FILE NAME: the format that writes FILE's bytes
+    local file=$1 name=$2 format
+    if grep -q "[%\\\\']" "$file"; then
+        echo "cli_startup: the $name holds a character that printf's format would change" >&2
+        exit 1
+    fi
+    format=$(sed 's/\r$/\\r\\n/' "$file" | tr -d '\n')
+    /usr/bin/printf "$format" | cmp -s - "$file" ||
+        { echo "cli_startup: the floor does not write the $name's bytes" >&2; exit 1; }
+    printf '%s' "$format"
+}
+format=$(printf_format "$work/expected.txt" chart)
+answer_format=$(printf_format "$work/expected-answer.txt" answer)
 
 # The kit goes to printf whole, raw, as the argument of the format "%s": in feet it is 126 KB,
 # within the 128 KiB that one argument (hyperfine's command line) may hold.
@@ -73,13 +82,16 @@ measure chart "$work/expected.txt" "'$chart' -o '$work/chart.out' ${largest[*]}"
         "/usr/bin/printf '$format'"
 measure kit "$work/expected-kit.csv" "'$chart' -o '$work/chart.out' ${kit[*]}" \
         "$kit_floor_command"
+measure answer "$work/expected-answer.txt" "'$chart' ${answer[*]} -o '$work/chart.out'" \
+        "/usr/bin/printf '$answer_format'"
 
 python3 - "$work" "$rounds" <<'EOF'
 import json, statistics, sys
 # Medians of wall time.
 work, rounds = sys.argv[1], int(sys.argv[2])
-for name in ("chart", "kit"):
-    print(f"the largest {name}:")
+for name, title, goal in (("chart", "the largest chart", 2), ("kit", "the largest kit", 2),
+                          ("answer", "one dof answer", 1.2)):
+    print(f"{title}:")
     print(f"{'round':>5} {'plenoro-chart':>14} {'printf':>9} {'ratio':>6}")
     ratios = []
     for r in range(1, rounds + 1):
@@ -89,5 +101,5 @@ for name in ("chart", "kit"):
         ratios.append(chart / floor)
         print(f"{r:>5} {chart * 1e3:>11.3f} ms {floor * 1e3:>6.3f} ms {ratios[-1]:>6.2f}")
     print(f"plenoro-chart / printf: median {statistics.median(ratios):.2f}, rounds "
-          f"{min(ratios):.2f} to {max(ratios):.2f} (goal: at most 2)")
+          f"{min(ratios):.2f} to {max(ratios):.2f} (goal: at most {goal})")
 EOF

@@ -2,15 +2,19 @@
 // they offer exactly what plenoro-chart takes:
 //
 //   make_conventions completion TEMPLATE OUTPUT
-//       the bash completion: the labels of the distance and f-number lists and the sensors'
-//       names in the places of @DISTANCE_LABELS@, @F_NUMBER_LABELS@ and @SENSOR_NAMES@;
-//   make_conventions manual PAGE OUTPUT
+//       the bash completion: the labels of the distance list and of the three series of
+//       f-number marks and the sensors' names in the places of @DISTANCE_LABELS@,
+//       @F_NUMBER_LABELS@, @HALF_STOP_LABELS@, @THIRD_STOP_LABELS@ and @SENSOR_NAMES@;
+//   make_conventions manual PAGE OUTPUT [SUBCOMMAND_HELP...]
 //       the manual page that help2man made of --help, with the list under "Sensors:" made a
-//       table (tbl, which the page's first line asks man to run) and no word hyphenated.
+//       table (tbl, which the page's first line asks man to run) and no word hyphenated; and a
+//       section for each subcommand made of its --help (a file each), before the examples.
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "sensor_presets.h"
 #include "tables.h"
@@ -30,6 +34,9 @@ std::string SensorNames() {
     }
     return names;
 }
+
+std::string HalfStopLabel(int index) { return FNumberMarks::Label(StopSeries::Half, index); }
+std::string ThirdStopLabel(int index) { return FNumberMarks::Label(StopSeries::Third, index); }
 
 bool Replace(std::string& text, const std::string& placeholder, const std::string& value) {
     bool found = false;
@@ -84,12 +91,92 @@ bool MakeSensorTable(std::string& page) {
     return true;
 }
 
+// The lines of a text.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+// The words of a line, joined by one space each.
+std::string Words(const std::string& line) {
+    std::string words;
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+        const std::size_t end = line.find(' ', at);
+        if (!words.empty()) words += ' ';
+        words += line.substr(at, end - at);
+        at = end;
+    }
+    return words;
+}
+
+// A subcommand's --help as a section of the page, as help2man lays out the program's own: the
+// usage line, the paragraphs, the options as tagged paragraphs (their names bold). Its examples
+// are left to the page's EXAMPLES, where every example stands. The title is the usage line's
+// command ("PLENORO-CHART DOF").
+std::string SubcommandSection(const std::string& help) {
+    const std::vector<std::string> lines = Lines(help);
+    if (lines.empty() || lines[0].rfind("Usage: ", 0) != 0) return {};
+    const std::string usage = lines[0].substr(7);
+    std::string command = usage.substr(0, usage.find(" -"));
+    for (char& c : command) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string section = ".SH \"" + Roff(command) + "\"\n.B " + Roff(usage) + "\n";
+    bool paragraph = false;  // within a paragraph of text (or an option's description)
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line == "Examples:") break;
+        if (line.empty()) {
+            paragraph = false;
+            continue;
+        }
+        if (line.back() == ':' && line[0] != ' ') {  // "Options:"
+            section += ".SS \"" + Roff(line) + "\"\n";
+            paragraph = false;
+            continue;
+        }
+        if (line.rfind("  -", 0) == 0) {  // an option: its names, then its text
+            const std::size_t gap = line.find("  ", 2);
+            section += ".TP\n\\fB" + Roff(line.substr(2, gap - 2)) + "\\fR\n";
+            if (gap != std::string::npos) section += Roff(Words(line.substr(gap))) + "\n";
+            paragraph = true;
+        } else {
+            if (!paragraph) section += ".PP\n";
+            section += Roff(Words(line)) + "\n";
+            paragraph = true;
+        }
+    }
+    return section;
+}
+
+// Puts the subcommands' sections before the examples.
+bool AddSubcommandSections(std::string& page, const std::vector<std::string>& helpFiles) {
+    std::string sections;
+    for (const std::string& file : helpFiles) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string help((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        const std::string section = SubcommandSection(help);
+        if (!in || section.empty()) return false;
+        sections += section;
+    }
+    const std::size_t examples = page.find("\n.SH EXAMPLES\n");
+    if (examples == std::string::npos) return false;
+    page.insert(examples + 1, sections);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string what = argc == 4 ? argv[1] : "";
-    if (what != "completion" && what != "manual") {
-        std::cerr << "usage: make_conventions completion|manual INPUT OUTPUT\n";
+    const std::string what = argc >= 4 ? argv[1] : "";
+    if ((what != "completion" || argc != 4) && what != "manual") {
+        std::cerr << "usage: make_conventions completion TEMPLATE OUTPUT\n"
+                     "       make_conventions manual PAGE OUTPUT [SUBCOMMAND_HELP...]\n";
         return 2;
     }
     std::ifstream in(argv[2], std::ios::binary);
@@ -102,8 +189,13 @@ int main(int argc, char** argv) {
         what == "completion"
             ? Replace(text, "@DISTANCE_LABELS@", Labels(DistanceTable::COUNT, &DistanceTable::Label)) &&
                   Replace(text, "@F_NUMBER_LABELS@", Labels(FStopTable::COUNT, &FStopTable::Label)) &&
+                  Replace(text, "@HALF_STOP_LABELS@",
+                          Labels(FNumberMarks::Count(StopSeries::Half), &HalfStopLabel)) &&
+                  Replace(text, "@THIRD_STOP_LABELS@",
+                          Labels(FNumberMarks::Count(StopSeries::Third), &ThirdStopLabel)) &&
                   Replace(text, "@SENSOR_NAMES@", SensorNames())
-            : MakeSensorTable(text);
+            : MakeSensorTable(text) &&
+                  AddSubcommandSections(text, std::vector<std::string>(argv + 4, argv + argc));
     if (!filled) {
         std::cerr << "make_conventions: " << argv[2] << " lacks a place for the engine's lists\n";
         return 1;

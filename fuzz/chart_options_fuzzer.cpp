@@ -113,6 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     texts.units = input.ConsumeRandomLengthString(10);
     texts.format = input.ConsumeRandomLengthString(10);
     texts.confirmLargeCircleOfConfusion = input.ConsumeBool();
+    // now and then a circle of confusion from pixels, and the diffraction marker
+    if (input.ConsumeBool()) texts.megapixels = input.ConsumeRandomLengthString(12);
+    if (input.ConsumeBool()) texts.pixelPitch = input.ConsumeRandomLengthString(12);
+    texts.markDiffraction = input.ConsumeBool();
 
     for (const std::string& text : texts.focalLengths) CheckNumberReading(text);
     CheckNumberReading(texts.circleOfConfusion);

@@ -105,7 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     DofOptionTexts texts;
     texts.focalLengths = {input.PickValueInArray({"1", "50", "2000", "10000"})};
-    texts.circleOfConfusion = input.PickValueInArray({"0.0005", "0.02", "1"});
+    if (input.ConsumeBool()) {
+        texts.circleOfConfusion = input.PickValueInArray({"0.0005", "0.02", "1"});
+    } else {
+        // from pixels: the smallest and largest sensors, a pitch at each end of the range
+        texts.sensor = input.PickValueInArray({"compact", "medium-format", ""});
+        (texts.sensor.empty() ? texts.pixelPitch : texts.megapixels) =
+            input.PickValueInArray({"0.25", "1", "45", "500", "1e6"});
+    }
     texts.fNumbers = Texts(input);
     texts.focusDistances = Texts(input);
     texts.units = input.PickValueInArray({"feet", "metres", "feet-inches", "yards"});
@@ -120,6 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const DofAnswer& answer : ComputeDofAnswers(*result.request)) {
         if (!(answer.nearLimit > 0 && answer.nearLimit <= answer.focus)) Fail(texts.units, "a near limit out of place");
         if (!(answer.farLimit >= answer.focus)) Fail(texts.units, "a far limit before the focus");
+        if (answer.diffraction != (answer.airyMm > answer.circleOfConfusionMm)) {
+            Fail(texts.units, "diffraction against the Airy disk");
+        }
     }
     StringChartSink sink;
     if (!WriteDofAnswers(*result.request, sink)) Fail(texts.units, "answers not written");

@@ -32,7 +32,8 @@ version=$("$program" --version | cut -d' ' -f2)
 for width in 80 120; do
     rendered=$(MANWIDTH=$width man -l "$page" 2>"$work/man.err" | col -bx)
     [[ ! -s $work/man.err ]] || fail "man -l at $width columns complains: $(cat "$work/man.err")"
-    for part in NAME SYNOPSIS OPTIONS EXAMPLES --focal-length --f-stops "plenoro-chart $version"; do
+    for part in NAME SYNOPSIS OPTIONS EXAMPLES --focal-length --f-stops --mark-diffraction \
+                "PLENORO-CHART DOF" --focus "plenoro-chart $version"; do
         grep -qF -- "$part" <<<"$rendered" || fail "the page at $width columns lacks '$part'"
     done
     # No word broken at a line's end (an option name must read whole), no line too wide.
@@ -104,10 +105,25 @@ expect_completion "" --focal-length ''
 touch "$work/lens chart.txt"
 expect_completion "lens chart.txt" -o 'lens '
 
-# Every option that --help lists is offered.
-offered=" $(complete_line plenoro-chart - | tr '\n' ' ') "
-for option in $("$program" --help | grep -oE '^ +-[^ ]+' | tr ',' '\n' | grep -oE '^-+[a-z-]+'); do
-    [[ $offered == *" $option "* ]] || fail "the completion does not offer $option"
+# the series that --stops names; typed f-numbers in the form typed; the subcommand and its values
+expect_completion "7.1 72" --stops third --f-stops 7
+expect_completion "f/1.2..f/1.2 f/1.2..f/1.4 f/1.2..f/1.7" --stops Half --focal-length 50 \
+    --f-stops f/1.2..f/1.
+expect_completion "1.1 1.2 1.4 1.6 1.8" --f-numbers 1.
+expect_completion "f/5 f/5.6 f/51 f/57" --f-numbers 2 f/5
+expect_completion "dof" d
+expect_completion "feet feet-inches" dof --units f
+expect_completion "text json" dof --format ''
+expect_completion "full half third" --stops ''
+
+# Every option that --help lists is offered, for the chart and for each subcommand.
+for subcommand in '' dof; do
+    offered=" $(complete_line plenoro-chart $subcommand - | tr '\n' ' ') "
+    for option in $("$program" $subcommand --help | grep -oE '^ +-[^ ]+' | tr ',' '\n' |
+                    grep -oE '^-+[a-z-]+'); do
+        [[ $offered == *" $option "* ]] ||
+            fail "the completion does not offer $option${subcommand:+ after $subcommand}"
+    done
 done
 
 ((failures == 0)) || exit 1

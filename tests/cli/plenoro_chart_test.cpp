@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "chart_file.h"
 #include "program_run.h"
 #include "sensor_presets.h"
+#include "tables.h"
 #include "temp_folder.h"
 
 #ifdef _WIN32
@@ -102,6 +104,14 @@ protected:
 
 using Names = std::vector<std::string>;
 
+void ExpectLinesWithin80Columns(const std::string& text) {
+    std::size_t lineStart = 0;
+    for (std::size_t end; (end = text.find('\n', lineStart)) != std::string::npos;
+         lineStart = end + 1) {
+        EXPECT_LE(end - lineStart, 80u) << text.substr(lineStart, end - lineStart);
+    }
+}
+
 std::string Describe(const Args& args) {
     std::string text = "plenoro-chart";
     for (const std::string& arg : args) text += " '" + arg + "'";
@@ -186,8 +196,9 @@ TEST_F(PlenoroChart, RefusedValuesAndUsageErrorsWriteNothing) {
         // labels not in their lists: the option is named and the valid labels listed
         {{"--distances", "2..45"}, {"--distances", "'45'", distances}},
         {{"--distances", "2.0..50"}, {"--distances", "'2.0'", distances}},
-        {{"--distances", "2"}, {"--distances", "FIRST..LAST", distances}},
-        {{"--distances", "2-50"}, {"--distances", "FIRST..LAST", distances}},
+        {{"--distances", "2-50"}, {"--distances: '2-50' is not a distance: write a range as "
+                                    "FIRST..LAST (2..50)"}},
+        {{"--distances", "2..3..5"}, {"--distances", "'3..5'", distances}},
         {{"--f-stops", "f/3..f/8"}, {"--f-stops", "'f/3'", fNumbers}},
         {{"--f-stops", "f/4..g/8"}, {"--f-stops", "'g/8'", fNumbers}},
         {{"--f-stops", "4..f/"}, {"--f-stops", "'f/'", fNumbers}},
@@ -339,7 +350,14 @@ TEST_F(PlenoroChart, CommandLinesAsANewUserTriesThem) {
         {{"--sensor", "aps-c", "--sensor", "aps-c"}, 2, "--sensor was given twice", "", {}},
         {{"--units", "feet", "--units=metres"}, 2, "--units was given twice", "", {}},
         {{"--format", "csv", "--format", "csv"}, 2, "--format was given twice", "", {}},
-        {{"--distances", "2..50", "--distances", "2..50"}, 2, "--distances was given twice", "",
+        {{"--stops", "half", "--stops", "half"}, 2, "--stops was given twice", "", {}},
+        {{"--megapixels", "45", "--megapixels", "24", "--sensor", "aps-c"}, 2,
+         "--megapixels was given twice", "", {}},
+        {{"--mark-diffraction", "--mark-diffraction=yes"}, 2,
+         "--mark-diffraction takes no value", "", {}},
+        // a range is one word: given twice, or among typed distances, it is refused as such
+        {{"--distances", "2..50", "--distances", "2..50"}, 2,
+         "--distances: '2..50' is a range: give FIRST..LAST alone, or the values one by one", "",
          {}},
         {{"--focal-length", "50", "--distances", "2..2", "--focal-length", "85", "--f-stops",
           "4..4"},
@@ -449,6 +467,235 @@ TEST_F(PlenoroChart, SeveralLensesGiveTheSingleChartsJoinedByAnEmptyLine) {
               Run({"--focal-length", "24", "35", "--coc", "0.03"}).out);
 }
 
+// The first field of every row of a text chart (the lines after its heading line).
+Names RowLabels(const std::string& chart) {
+    Names labels;
+    std::size_t at = chart.find(" hyper\r\n");
+    while (at != std::string::npos && (at = chart.find("\r\n", at)) != std::string::npos) {
+        at += 2;
+        const std::size_t end = chart.find("\r\n", at);
+        if (end == std::string::npos || end == at || chart[at] == '*') break;  // the legend
+        const std::size_t start = chart.find_first_not_of(' ', at);
+        labels.push_back(chart.substr(start, chart.find(' ', start) - start));
+        at = end;
+    }
+    return labels;
+}
+
+// Every label of a list as typed values: "f/1" ... or "0.1" ...
+Args TypedLabels(const char* option, int count, const std::function<std::string(int)>& label) {
+    Args args = {option};
+    for (int i = 0; i < count; ++i) args.push_back(label(i));
+    return args;
+}
+
+Args Joined(Args args, const Args& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST_F(PlenoroChart, SeriesOfMarksAndTypedValuesGiveTheMarksCells) {
+    // third stops from f/2.8 to f/8: every mark a camera sets in between
+    const Outcome thirds =
+        Run({"--stops", "third", "--f-stops", "f/2.8..f/8", "--distances", "2..3"});
+    EXPECT_EQ(thirds.status, 0);
+    EXPECT_EQ(RowLabels(thirds.out),
+              (Names{"2.8", "3.2", "3.5", "4", "4.5", "5", "5.6", "6.3", "7.1", "8"}));
+
+    // a mark or label typed as a value gives exactly its row or column: the same bytes
+    const auto marks = [](StopSeries series) {
+        return TypedLabels("--f-numbers", FNumberMarks::Count(series),
+                           [series](int i) { return FNumberMarks::Label(series, i); });
+    };
+    const Args distances =
+        TypedLabels("--distances", DistanceTable::COUNT, &DistanceTable::Label);
+    const Args kit = {"--focal-length", "24", "135", "--units", "metres"};
+    struct Case {
+        Args fromLists;
+        Args typed;
+    };
+    const Case cases[] = {
+        {{"--stops", "third", "--f-stops", "1..128"}, marks(StopSeries::Third)},
+        {{"--stops", "Half", "--f-stops", "F/1..f/128", "--format", "csv"},
+         Joined(marks(StopSeries::Half), {"--format", "csv"})},
+        {Joined(kit, {"--distances", "0.1..1000"}), Joined(kit, distances)},
+        {{"--distances", "0.1..1000", "--format", "csv"}, Joined(distances, {"--format", "csv"})},
+        // list options add up when repeated
+        {{"--f-numbers", "2.8", "4", "--distances", "3", "5"},
+         {"--f-numbers", "2.8", "--distances", "3", "--f-numbers", "f/4", "--distances", "5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.typed));
+        const Outcome fromLists = Run(c.fromLists);
+        EXPECT_EQ(fromLists.status, 0);
+        EXPECT_EQ(fromLists.err, "");
+        EXPECT_EQ(Run(c.typed).out, fromLists.out);
+    }
+    // typed values in the order given; a typed label longer than the field widens it
+    const Outcome typed = Run({"--f-numbers", "1.8", "3.5", "f/1.2", "--distances", "4.2",
+                               "12.5", "1000000", "2"});
+    EXPECT_EQ(typed.status, 0);
+    EXPECT_EQ(RowLabels(typed.out), (Names{"1.8", "3.5", "1.2"}));
+    EXPECT_NE(typed.out.find("      4.2     12.5  1000000        2    hyper\r\n"),
+              std::string::npos)
+        << typed.out;
+}
+
+TEST_F(PlenoroChart, ACircleOfConfusionFromPixels) {
+    // 45 MP on full frame: two pitches of sqrt(36 x 24 mm / 45e6) = 0.0087635... mm, shown in
+    // the header and in every CSV row
+    const Outcome chart = Run({"--sensor", "full-frame", "--megapixels", "45"});
+    EXPECT_EQ(chart.status, 0);
+    EXPECT_EQ(chart.out.substr(0, chart.out.find("\r\n\r\n")),
+              "Focal length: 50 mm\r\nCircle of confustion: 0.00876356 mm");
+    const Outcome csv =
+        Run({"--sensor", "full-frame", "--megapixels", "45", "--format", "csv", "--units", "metres"});
+    EXPECT_NE(csv.out.find("\r\n50,0.00876356,metres,4,2,"), std::string::npos) << csv.out;
+    // a pitch of 4.38 um is a circle of confusion of 0.00876 mm, as typed
+    for (const Args& more : {Args{}, Args{"--units", "metres", "--format", "csv"}}) {
+        SCOPED_TRACE(Describe(more));
+        const Outcome byPitch = Run(Joined({"--pixel-pitch", "4.38"}, more));
+        EXPECT_EQ(byPitch.status, 0);
+        EXPECT_EQ(byPitch.out, Run(Joined({"--coc", "0.00876"}, more)).out);
+    }
+    EXPECT_EQ(Run({"dof", "--pixel-pitch", "4.38", "--f-number", "8", "--focus", "10"}).out,
+              Run({"dof", "--coc", "0.00876", "--f-number", "8", "--focus", "10"}).out);
+}
+
+TEST_F(PlenoroChart, RowsPastTheDiffractionLimitMarkedWhenAsked) {
+    // 0.03 mm: the Airy disk passes it beyond f/22.35
+    const Args args = {"--coc", "0.03", "--f-stops", "16..45", "--distances", "10..10"};
+    const Outcome plain = Run(args);
+    EXPECT_EQ(RowLabels(plain.out), (Names{"16", "22", "32", "45"}));
+    const Outcome marked = Run(Joined(args, {"--mark-diffraction"}));
+    EXPECT_EQ(marked.status, 0);
+    EXPECT_EQ(RowLabels(marked.out), (Names{"16", "22", "32*", "45*"}));
+    const std::string legend =
+        "* beyond f/22.4 diffraction blurs more than the circle of confusion allows\r\n";
+    ASSERT_GE(marked.out.size(), legend.size());
+    EXPECT_EQ(marked.out.substr(marked.out.size() - legend.size()), legend);
+
+    const Outcome csv = Run(Joined(args, {"--mark-diffraction", "--format", "csv"}));
+    EXPECT_EQ(csv.out.substr(0, csv.out.find("\r\n")),
+              "focal_length_mm,coc_mm,units,f_number,distance,near,far,hyperfocal,"
+              "past_diffraction_limit");
+    EXPECT_EQ(csv.out.substr(csv.out.find("\r\n") + 2),
+              "50,0.03,feet,16,10,6.3,24,17,no\r\n50,0.03,feet,22,10,5.6,48,13,no\r\n"
+              "50,0.03,feet,32,10,4.6,inf,8.7,yes\r\n50,0.03,feet,45,10,3.8,inf,6.2,yes\r\n");
+}
+
+TEST_F(PlenoroChart, DofAnswersAsTextAndIntoAFile) {
+    const Args portrait = {"dof", "--focal-length", "85", "--coc", "0.0166", "--f-number", "2",
+                           "--focus", "3", "--units", "metres"};
+    const std::string block = "85 mm at f/2, circle of confusion 0.0166 mm, focused at 3.00 m\r\n"
+                              "Near limit:                2.96 m\r\n"
+                              "Far limit:                 3.04 m\r\n"
+                              "Depth of field:            0.0804 m\r\n"
+                              "In front of focus:         0.0397 m\r\n"
+                              "Behind focus:              0.0407 m\r\n"
+                              "Hyperfocal distance:       218 m\r\n"
+                              "Near limit at hyperfocal:  109 m\r\n";
+    const Outcome text = Run(portrait);
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.err, "");
+    EXPECT_EQ(text.out, block);
+    // into a file, replacing an earlier one; "-" is standard output
+    WriteFileBytes("answer.txt", "earlier answer");
+    EXPECT_EQ(Run(Joined(portrait, {"-o", "answer.txt"})).status, 0);
+    EXPECT_EQ(ReadFileBytes("answer.txt"), block);
+    EXPECT_EQ(Run(Joined(portrait, {"--output=-"})).out, block);
+    // several answers: lens, then f-number, then focus distance, blocks parted by an empty line
+    const Outcome several = Run({"dof", "--focal-length", "35", "50", "--f-number", "4", "8",
+                                 "--focus", "10", "20", "--units", "FEET-INCHES"});
+    EXPECT_EQ(several.status, 0);
+    EXPECT_EQ(std::count(several.out.begin(), several.out.end(), '\n'), 8 * 8 + 7);
+    EXPECT_EQ(several.out.rfind("50 mm at f/8, circle of confusion 0.02 mm, focused at 20' 0\"\r\n"),
+              several.out.rfind("\r\n\r\n") + 4);
+    // the format and units read in any case
+    EXPECT_EQ(Run(Joined(portrait, {"--format", "JSON"})).out.substr(0, 3), "[\r\n");
+    ExpectNoChartFileShown();
+}
+
+TEST_F(PlenoroChart, DofRefusalsWriteNothing) {
+    const std::string usage = "plenoro-chart: run plenoro-chart dof --help for the options.\n";
+    struct Case {
+        Args args;
+        std::string err;  // the whole message
+    };
+    const Case cases[] = {
+        {{"--f-number", "0", "--focus", "3"},
+         "plenoro-chart: --f-number: '0' is not an f-number: use a number from 0.5 to 1024\n"},
+        {{"--f-number", "4", "--focus", "-3"},
+         "plenoro-chart: --focus: '-3' is not a distance: use a number above 0 and at most "
+         "1000000\n"},
+        {{"--f-number", "4", "--focus", "three"},
+         "plenoro-chart: --focus: 'three' is not a number\n"},
+        {{"--f-number", "f/4", "--focus", "0.1", "--units", "metres", "--focal-length", "200"},
+         "plenoro-chart: --focus: '0.1' is not beyond the focal length of 200 mm (0.200 m): a lens "
+         "brings only what lies beyond its focal length into focus\n"},
+        {{"--f-number", "4"},
+         "plenoro-chart: --focus: a focus distance is required: give the distance focused at, in "
+         "the units of the answer, or several (3 4.2 10)\n"},
+        {{"--sensor", "6x7", "--megapixels", "50", "--f-number", "8", "--focus", "3"},
+         "plenoro-chart: --sensor: '6x7' is film, which has no pixels: give a circle of "
+         "confusion, or megapixels with a digital sensor (compact, one-inch, four-thirds, "
+         "aps-c-canon, aps-c, full-frame, medium-format)\n"},
+        {{"--pixel-pitch", "60", "--f-number", "8", "--focus", "3"},
+         "plenoro-chart: --pixel-pitch 60: two pixel pitches make 0.12 mm, above 0.1 mm, which is "
+         "larger than any camera's circle of confusion; add --yes to answer anyway\n"},
+        {{"--f-number", "4", "--focus", "3", "--units", "yards", "--format", "csv"},
+         "plenoro-chart: --units: 'yards' is not one of the units: feet, metres (or meters), "
+         "feet-inches\n"
+         "plenoro-chart: --format: 'csv' is not one of the formats: text, json\n"},
+        // usage errors: repeated single-value options, an unknown one
+        {{"--f-number", "4", "--focus", "3", "--units", "feet", "--units", "metres"},
+         "plenoro-chart: --units was given twice ('feet', then 'metres'): give it once\n" + usage},
+        {{"--coc", "0.03", "--coc", "0.02", "--f-number", "4", "--focus", "3"},
+         "plenoro-chart: --coc was given twice ('0.03', then '0.02'): give it once\n" + usage},
+        {{"--f-number", "4", "--focus", "3", "-o", "a.txt", "-o", "b.txt"},
+         "plenoro-chart: -o was given twice ('a.txt', then 'b.txt'): give it once\n" + usage},
+        {{"--f-stops", "4..8"}, "plenoro-chart: unknown option '--f-stops'\n" + usage},
+    };
+    WriteFileBytes("answer.txt", "earlier answer");
+    for (const Case& c : cases) {
+        const Args args = Joined(Joined({"dof"}, c.args), {"-o", "answer.txt"});
+        SCOPED_TRACE(Describe(args));
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(FolderNames(), Names{"answer.txt"});
+        EXPECT_EQ(ReadFileBytes("answer.txt"), "earlier answer");
+    }
+    // with the chart's options it is the chart that refuses them
+    EXPECT_NE(Run({"--film", "dof"}).err.find("unknown option '--film'"), std::string::npos);
+    const Outcome film = Run({"--sensor", "4x5", "--megapixels", "50"});
+    EXPECT_EQ(film.status, 2);
+    EXPECT_NE(film.err.find("--sensor: '4x5' is film, which has no pixels"), std::string::npos);
+}
+
+TEST_F(PlenoroChart, DofHelp) {
+    const Outcome help = Run({"dof", "--help"});
+    EXPECT_EQ(help.status, 0);
+    const std::string text = WithoutCarriageReturns(help.out);
+    for (const char* part : {"Usage: plenoro-chart dof", "--focal-length MM...", "--coc MM",
+                             "--sensor NAME", "--megapixels MP", "--pixel-pitch UM",
+                             "--f-number N...", "--focus D...", "feet-inches", "json", "airy_mm",
+                             "-o, --output FILE"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
+    ExpectLinesWithin80Columns(text);
+    const std::size_t examples = text.rfind("Examples:\n");
+    ASSERT_NE(examples, std::string::npos);
+    for (std::size_t at = text.find('\n', examples) + 1; at < text.size();
+         at = text.find('\n', at) + 1) {
+        EXPECT_EQ(text.compare(at, 20, "  plenoro-chart dof "), 0) << text.substr(at);
+    }
+    // the chart's help names the subcommand
+    EXPECT_NE(WithoutCarriageReturns(Run({"--help"}).out).find("  or:  plenoro-chart dof"),
+              std::string::npos);
+}
+
 // FNV-1a, 64 bits: a short fingerprint of an output's bytes.
 std::uint64_t Fingerprint(const std::string& bytes) {
     std::uint64_t hash = 0xcbf29ce484222325u;
@@ -482,6 +729,28 @@ TEST_F(PlenoroChart, EveryBuildWritesTheSameBytes) {
                "--coc", "0.011"}),
          39972, 0x79256c5f098f58e8u},
         {{"--focal-length", "160", "6", "--coc", "0.03", "--units", "metres"}, 1622, 0x715f8b4039dc41f2u},
+        // series of marks, typed values, circles of confusion from pixels, the diffraction marker
+        {{"--stops", "third", "--f-stops", "1..128", "--distances", "0.1..1000", "--units",
+          "metres", "--sensor", "full-frame", "--megapixels", "45", "--mark-diffraction"},
+         10980, 0x03b682f36aba0ce1u},
+        {{"--focal-length", "24", "85", "--f-numbers", "1.8", "3.5", "6.3", "13", "0.5", "1024",
+          "--distances", "0.35", "4.2", "12.5", "1000000", "--pixel-pitch", "3.76",
+          "--mark-diffraction", "--format", "csv"},
+         2084, 0x031d264a72081d3bu},
+        {{"--stops", "half", "--f-stops", "1..128", "--distances", "0.1..1000", "--focal-length",
+          "2000", "--sensor", "compact"},
+         7437, 0x99cf29c2c080d3d0u},
+        // the depth-of-field answers, at the ends of every range
+        {{"dof", "--focal-length", "24", "35", "50", "85", "--sensor", "full-frame",
+          "--megapixels", "45", "--f-number", "1.8", "3.5", "8", "22", "--focus", "0.3", "4.2",
+          "300", "--units", "metres", "--format", "json"},
+         21053, 0xea1731593e9a7993u},
+        {{"dof", "--focal-length", "600", "10000", "--coc", "0.0005", "--f-number", "0.5", "1024",
+          "--focus", "33", "1000000", "--units", "feet-inches"},
+         2675, 0x0125375fcdee28f3u},
+        {{"dof", "--focal-length", "1", "--coc", "1", "--yes", "--f-number", "0.5", "1024",
+          "--focus", "0.01", "1000000", "--format", "json"},
+         1584, 0x747bd005c9eb1481u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.args));
@@ -738,11 +1007,7 @@ TEST_F(PlenoroChart, HelpAndVersion) {
         EXPECT_NE(line.find(std::string(preset.format)), std::string::npos) << line;
     }
     // 80 columns; examples at the end
-    std::size_t lineStart = 0;
-    for (std::size_t end; (end = text.find('\n', lineStart)) != std::string::npos;
-         lineStart = end + 1) {
-        EXPECT_LE(end - lineStart, 80u) << text.substr(lineStart, end - lineStart);
-    }
+    ExpectLinesWithin80Columns(text);
     const std::size_t examples = text.rfind("Examples:\n");
     ASSERT_NE(examples, std::string::npos);
     EXPECT_EQ(std::count(text.begin() + static_cast<std::ptrdiff_t>(examples), text.end(),

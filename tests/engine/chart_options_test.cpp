@@ -9,6 +9,7 @@
 #include "sensor_presets.h"
 #include "tables.h"
 #include "text_to_double.h"
+#include "value_lists.h"
 
 namespace {
 
@@ -342,4 +343,61 @@ TEST(ChartOptions, UnknownSensorListsTheNames) {
                                    "--sensor: 'apsc' is not one of the sensors: compact, "
                                    "one-inch, four-thirds, aps-c-canon, aps-c, full-frame, "
                                    "medium-format, 6x6, 6x7, 4x5"});
+}
+
+// Units, series and formats are read alike by the chart, the answers and the scene: in any case,
+// trimmed; feet-inches only where distances are written, not in a chart.
+TEST(ChartOptions, NamesInAnyCaseForEveryReader) {
+    std::string problem;
+    EXPECT_EQ(ReadUnits(" Metres ", false, problem), AnswerUnits::Metres);
+    EXPECT_EQ(ReadUnits("METERS", true, problem), AnswerUnits::Metres);
+    EXPECT_EQ(ReadUnits("", true, problem), AnswerUnits::Feet);
+    EXPECT_EQ(ReadUnits("Feet-Inches", true, problem), AnswerUnits::FeetInches);
+    EXPECT_FALSE(ReadUnits("feet-inches", false, problem).has_value());
+    EXPECT_EQ(problem, "'feet-inches' is not one of the units: feet, metres (or meters)");
+    EXPECT_FALSE(ReadUnits(" ", true, problem).has_value());
+    EXPECT_EQ(ReadStopSeries("THIRD", problem), StopSeries::Third);
+    EXPECT_EQ(ReadStopSeries(" Half", problem), StopSeries::Half);
+    EXPECT_EQ(IndexOfName("JSON", {"text", "json"}), 1);
+
+    ChartOptionTexts texts;
+    texts.stops = "Third";
+    texts.fStops = "F/2.8..f/8";
+    texts.units = "METRES";
+    const ChartOptionsResult chart = ReadChartOptions(texts);
+    ASSERT_TRUE(chart.request.has_value());
+    EXPECT_EQ(chart.request->stops, StopSeries::Third);
+    EXPECT_EQ(chart.request->units, DistanceUnits::Metres);
+}
+
+// A circle of confusion from pixels takes the place of the typed one, for the chart too; its
+// problems come after the sensor's and before the distances'.
+TEST(ChartOptions, CircleOfConfusionFromPixels) {
+    ChartOptionTexts texts;
+    texts.sensor = "Full-Frame";
+    texts.megapixels = "45";
+    texts.markDiffraction = true;
+    const ChartOptionsResult chart = ReadChartOptions(texts);
+    ASSERT_TRUE(chart.request.has_value());
+    EXPECT_EQ(chart.request->circleOfConfusionMm, 0.0087635609200826577);
+    EXPECT_TRUE(chart.request->markDiffraction);
+    EXPECT_EQ(chart.request->diffractionLimitFNumber, 0.0087635609200826577 / (2.44 * 0.00055));
+
+    texts.sensor = "6x6";
+    texts.distances = "2..45";
+    const ChartOptionsResult film = ReadChartOptions(texts);
+    ASSERT_EQ(film.problems.size(), 2u);
+    EXPECT_EQ(film.problems[0].option, ChartOption::Sensor);
+    EXPECT_EQ(film.problems[0].message.find("'6x6' is film, which has no pixels"), 0u);
+    EXPECT_EQ(film.problems[1].option, ChartOption::Distances);
+
+    ChartOptionTexts pitch;
+    pitch.pixelPitch = "60";
+    const ChartOptionsResult large = ReadChartOptions(pitch);
+    ASSERT_EQ(large.problems.size(), 1u);
+    EXPECT_TRUE(large.problems[0].needsConfirmation);
+    EXPECT_EQ(large.problems[0].option, ChartOption::PixelPitch);
+    EXPECT_EQ(large.problems[0].value, "60");
+    pitch.confirmLargeCircleOfConfusion = true;
+    EXPECT_EQ(ReadChartOptions(pitch).request->circleOfConfusionMm, 0.12);
 }

@@ -1,8 +1,10 @@
 // The engine compiled to WebAssembly against the native build: the same options, handed to the
 // page's glue in the module and to the native plenoro-chart as a user types them, give the same
-// bytes (the example chart first), and the same refusals. The options that plenoro-chart does
-// not take yet (series of marks, typed f-numbers and distances, the depth-of-field answers) are
-// held to the same glue built natively (web_glue_driver), every figure's text and number too.
+// bytes (the example chart first), and the same refusals; so do the options named as the page
+// names them (series of marks, typed f-numbers and distances, circles of confusion from pixels,
+// the diffraction marker) and the depth-of-field answers against `plenoro-chart dof`. Every
+// figure's text and number of the answers is held to the same glue built natively
+// (web_glue_driver).
 //
 //   node engine_bytes_test.mjs plenoro.wasm path/to/plenoro-chart path/to/web_glue_driver
 import { execFileSync } from 'node:child_process';
@@ -210,3 +212,69 @@ for (const options of answers) {
   }
 }
 console.log(`${checked} requests: the glue in WebAssembly gives the native glue's bytes`);
+
+// ---- Named options and answers against plenoro-chart itself, as a user types them.
+
+const LIST_OPTIONS = new Set(['focal-length', 'f-numbers', 'distances', 'f-number', 'focus']);
+const FLAG_OPTIONS = new Set(['yes', 'mark-diffraction']);
+
+function program(args) {
+  try {
+    return { status: 0, stdout: execFileSync(chartProgram, args, { stdio: ['ignore', 'pipe', 'pipe'] }) };
+  } catch (error) {
+    return { status: error.status, stderr: error.stderr.toString() };
+  }
+}
+
+function programArgs(options) {
+  const args = [];
+  for (const [name, value] of Object.entries(options)) {
+    if (FLAG_OPTIONS.has(name)) {
+      if (value === 'yes') args.push(`--${name}`);
+    } else {
+      args.push(`--${name}`, ...(LIST_OPTIONS.has(name) ? value.split(' ') : [value]));
+    }
+  }
+  return args;
+}
+
+function expectSame(wasm, native, what) {
+  assert.equal(wasm.status, native.status, what);
+  if (wasm.status === 0) {
+    assert.ok(wasm.stdout.equals(native.stdout), `different bytes for ${what}`);
+  } else {
+    for (const message of wasm.stderr.trim().split('\n')) {
+      assert.ok(native.stderr.includes(message), `"${message}" is not in plenoro-chart's "${native.stderr}"`);
+    }
+  }
+}
+
+const programCharts = [
+  ...namedCharts,
+  { stops: 'Third', 'f-stops': '1..128', distances: '0.1..1000', sensor: 'full-frame', megapixels: '45', 'mark-diffraction': 'yes' },
+  { 'focal-length': '24 85', 'f-numbers': '1.8 3.5 6.3 13 0.5 1024', distances: '0.35 4.2 12.5 1000000', 'pixel-pitch': '3.76', 'mark-diffraction': 'yes', format: 'CSV' },
+  { coc: '0.03', 'f-stops': '16..45', 'mark-diffraction': 'yes', units: 'Metres' },
+  { sensor: '6x7', megapixels: '50' },          // refused: film
+  { 'pixel-pitch': '60' },                      // refused: the question
+  { megapixels: '45', 'pixel-pitch': '4' },     // refused
+];
+for (const options of programCharts) {
+  expectSame(wasmNamedChart(options), program(programArgs(options)), JSON.stringify(options));
+  ++checked;
+}
+const programAnswers = [
+  ...answers,
+  { sensor: 'Full-Frame', megapixels: '45', 'f-number': '8 11 22.4', focus: '5 10', units: 'METRES' },
+  { 'pixel-pitch': '3.76', 'f-number': '5.6', focus: '7', units: 'feet-inches' },
+  { 'focal-length': '1', coc: '1', yes: 'yes', 'f-number': '0.5 1024', focus: '0.01 1000000' },
+  { sensor: '4x5', megapixels: '50', 'f-number': '8', focus: '3' },  // refused: film
+  { 'focal-length': '200', 'f-number': '4', focus: '0.1', units: 'metres' },  // refused
+];
+for (const options of programAnswers) {
+  for (const format of ['text', 'json']) {
+    expectSame(wasmDof(format, options), program(['dof', ...programArgs(options), '--format', format]),
+               `dof ${format} ${JSON.stringify(options)}`);
+    ++checked;
+  }
+}
+console.log(`${checked} requests: the module gives plenoro-chart's bytes and refusals`);
