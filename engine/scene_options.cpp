@@ -9,6 +9,7 @@
 #include "number_text.h"
 #include "sensor_presets.h"
 #include "text_to_double.h"
+#include "value_lists.h"
 
 namespace {
 
@@ -236,11 +237,13 @@ CommonReading ReadCommon(const SceneOptionTexts& texts, Problems& problems) {
         if (pixelCircle) reading.circleOfConfusionMm = *pixelCircle;
     }
 
-    if (texts.units == "metres" || texts.units == "meters") {
+    // In any case, as the chart reads its units.
+    const std::string_view units = Trimmed(texts.units);
+    if (EqualIgnoringCase(units, "metres") || EqualIgnoringCase(units, "meters")) {
         reading.units = DistanceUnits::Metres;
-    } else if (texts.units == "feet-inches") {
+    } else if (EqualIgnoringCase(units, "feet-inches")) {
         reading.feetAndInches = true;
-    } else if (!texts.units.empty() && texts.units != "feet") {
+    } else if (!units.empty() && !EqualIgnoringCase(units, "feet")) {
         Refuse(problems, SceneOption::Units,
                Quoted(texts.units) + " is not one of the units: feet, metres (or meters), "
                                      "feet-inches");
@@ -284,14 +287,16 @@ FocusOptionsResult ReadFocusOptions(const SceneOptionTexts& texts) {
     Problems& problems = result.problems;
     const CommonReading common = ReadCommon(texts, problems);
 
-    MarkSeries series = MarkSeries::Third;
-    if (texts.stops == "full") {
-        series = MarkSeries::Full;
-    } else if (texts.stops == "half") {
-        series = MarkSeries::Half;
-    } else if (!texts.stops.empty() && texts.stops != "third") {
-        Refuse(problems, SceneOption::Stops,
-               Quoted(texts.stops) + " is not one of the series of stops: full, half, third");
+    // The series as the chart reads it (any case), third stops when none is named.
+    StopSeries series = StopSeries::Third;
+    if (!Trimmed(texts.stops).empty()) {
+        std::string problem;
+        const std::optional<StopSeries> read = ReadStopSeries(texts.stops, problem);
+        if (read) {
+            series = *read;
+        } else {
+            Refuse(problems, SceneOption::Stops, problem);
+        }
     }
 
     if (common.complete) {

@@ -95,7 +95,7 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
 std::optional<StopSeries> ReadStopSeries(std::string_view text, std::string& problem) {
     const std::string_view trimmed = Trimmed(text);
     for (const StopSeries series : {StopSeries::Full, StopSeries::Half, StopSeries::Third}) {
-        if (trimmed == StopSeriesName(series)) return series;
+        if (EqualIgnoringCase(trimmed, StopSeriesName(series))) return series;
     }
     if (trimmed.empty()) return StopSeries::Full;
     problem = Quoted(text) + " is not one of the series of stops: full, half, third";
