@@ -23,55 +23,15 @@
 #include "chart_output.h"
 #include "command_line.h"
 #include "console_text.h"
+#include "help_text.h"
 #include "plenoro_chart.h"
+#include "scene_command.h"
 #include "sensor_presets.h"
 
 namespace {
 
 constexpr int STATUS_WRITTEN = 0;
 constexpr int STATUS_REFUSED = 2;
-
-constexpr std::size_t HELP_WIDTH = 80;
-constexpr std::size_t HELP_OPTION_COLUMN = 25;
-
-// Appends the words of `text`, wrapped at HELP_WIDTH, the lines after the first indented by
-// `indent`; the first line goes on from `column`, where the text already there ends.
-void AppendWrapped(std::string& out, std::string_view text, std::size_t column,
-                   std::size_t indent) {
-    bool lineStart = true;
-    while (!text.empty()) {
-        const std::size_t space = text.find(' ');
-        const std::string_view word = text.substr(0, space);
-        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
-        if (word.empty()) continue;
-        if (!lineStart && column + 1 + word.size() > HELP_WIDTH) {
-            out += '\n';
-            out.append(indent, ' ');
-            column = indent;
-            lineStart = true;
-        }
-        if (!lineStart) {
-            out += ' ';
-            ++column;
-        }
-        out += word;
-        column += word.size();
-        lineStart = false;
-    }
-    out += '\n';
-}
-
-void AppendOption(std::string& out, std::string_view names, std::string_view description) {
-    out += "  ";
-    out += names;
-    std::size_t column = 2 + names.size();
-    if (column + 2 > HELP_OPTION_COLUMN) {  // too long for the column: the text goes below
-        out += '\n';
-        column = 0;
-    }
-    out.append(HELP_OPTION_COLUMN - column, ' ');
-    AppendWrapped(out, description, HELP_OPTION_COLUMN, HELP_OPTION_COLUMN);
-}
 
 // The whole --help text, at most HELP_WIDTH columns wide. help2man makes the manual page of
 // it: "Sensors:" and "Examples:" become sections of their own.
@@ -141,6 +101,13 @@ std::string HelpText() {
                   "Exit status: 0 the chart was written, 1 the output cannot be written, 2 a "
                   "value was refused or the command line is wrong (nothing is written then).",
                   0, 0);
+    help += "\nSubcommands:\n";
+    AppendOption(help, "focus --near D --far D",
+                 "where to focus and which f-number hold the range sharp, with diffraction and "
+                 "the sharpest f-number (plenoro-chart focus --help)");
+    AppendOption(help, "stack --f-number N --near D --far D",
+                 "a focus-stacking plan: the frames and where to focus each (plenoro-chart "
+                 "stack --help)");
     help += "\nExamples:\n"
             "  plenoro-chart --focal-length 85 --coc 0.03 -o \"DOF 85mm.txt\"\n"
             "  plenoro-chart --sensor full-frame --units metres --focal-length 24 35 50 85\n"
@@ -162,8 +129,25 @@ void ReportProblem(const ChartOptionProblem& problem) {
 
 }  // namespace
 
+// The subcommands, by the first argument: each reads the arguments after its name.
+struct Subcommand {
+    std::string_view name;
+    int (*run)(const std::vector<std::string>& arguments);
+};
+constexpr Subcommand SUBCOMMANDS[] = {
+    {"focus", FocusCommand},
+    {"stack", StackCommand},
+};
+
 // The arguments arrive in UTF-8 on every system (program_entry.cpp).
 int PlenoroChartMain(int argc, char** argv) {
+    if (argc > 1) {
+        for (const Subcommand& subcommand : SUBCOMMANDS) {
+            if (argv[1] == subcommand.name) {
+                return subcommand.run(std::vector<std::string>(argv + 2, argv + argc));
+            }
+        }
+    }
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     // The option texts stay text here: the engine's chart options read and check them.
