@@ -13,11 +13,14 @@
 # plan of 10,162 frames (a macro lens close up, 437 KB of text) within 1.5 times printf writing
 # the same bytes, each line one argument of printf's "%s".
 #
-#   bench/cli_startup.sh [ROUNDS]      (default 5; builds build/native in Release first)
+#   bench/cli_startup.sh [ROUNDS [PARTS]]   (ROUNDS default 5; PARTS "all", the default, or
+#                                           "scene" for the subcommands alone; builds
+#                                           build/native in Release first)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 rounds=${1:-5}
+parts=${2:-all}
 build=$root/build/native
 
 "$root/scripts/install-deps.sh" native bench
@@ -72,10 +75,12 @@ measure() {
     cmp -s "$work/chart.out" "$expected" ||
         { echo "cli_startup: plenoro-chart -o did not write the $name's bytes" >&2; exit 1; }
 }
+if [[ $parts == all ]]; then
 measure chart "$work/expected.txt" "'$chart' -o '$work/chart.out' ${largest[*]}" \
         "/usr/bin/printf '$format'"
 measure kit "$work/expected-kit.csv" "'$chart' -o '$work/chart.out' ${kit[*]}" \
         "$kit_floor_command"
+fi
 
 # The subcommands: printf writes their bytes from arguments, one line each (the texts hold no
 # quote that the command line would read).
@@ -93,24 +98,62 @@ floor_of_lines() {  # FILE: a printf command that writes its bytes
 focus=(focus --focal-length 50 --coc 0.03 --near 2 --far 5 --units metres)
 stack=(stack --focal-length 24 --f-number 8 --coc 0.03 --near 0.5 --far inf --units metres)
 macro=(stack --focal-length 100 --f-number 2 --coc 0.016 --near 0.1001 --far 0.3 --units metres)
-for name in focus stack macro; do
+for name in focus stack; do
     declare -n args=$name
     "$chart" "${args[@]}" -o "$work/expected-$name.txt"
     floor=$(floor_of_lines "$work/expected-$name.txt")
     eval "$floor" | cmp -s - "$work/expected-$name.txt" ||
         { echo "cli_startup: the floor does not write the $name's bytes" >&2; exit 1; }
-    measure "$name" "$work/expected-$name.txt" "'$chart' -o '$work/chart.out' ${args[*]}" "$floor"
+    measure "$name" "$work/expected-$name.txt" "'$chart' ${args[*]} -o '$work/chart.out'" "$floor"
     unset -n args
 done
 
-python3 - "$work" "$rounds" <<'EOF'
+# The 10,162-frame plan: its printf command line (437 KB) is longer than one argument may be, so
+# hyperfine cannot be handed it. Python starts both programs the same way instead (the lines are
+# printf's arguments; its standard output a new file, as plenoro-chart's -o is), alternating,
+# and takes the median of each round's wall times.
+"$chart" "${macro[@]}" -o "$work/expected-macro.txt"
+python3 - "$work" "$rounds" "$chart" "${macro[@]}" <<'EOF'
+import json, os, subprocess, sys, time
+work, rounds, chart, args = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
+expected = open(f"{work}/expected-macro.txt", "rb").read()
+lines = [line + "\r\n" for line in expected.decode().split("\r\n")[:-1]]
+floor = ["/usr/bin/printf", "%s", *lines]
+assert subprocess.run(floor, capture_output=True).stdout == expected
+out = f"{work}/macro.out"
+
+def timed(command, to_file):
+    if os.path.exists(out):
+        os.remove(out)
+    with open(out if to_file else os.devnull, "wb") as sink:
+        start = time.perf_counter()
+        subprocess.run(command, stdout=sink, check=True)
+        return time.perf_counter() - start
+
+chart_command = [chart, *args, "-o", out]
+for _ in range(20):
+    timed(chart_command, False), timed(floor, True)
+for r in range(1, rounds + 1):
+    times = {"plenoro-chart": [], "printf": []}
+    for i in range(200):
+        pair = [("plenoro-chart", chart_command, False), ("printf", floor, True)]
+        for name, command, to_file in (pair if i % 2 else pair[::-1]):
+            times[name].append(timed(command, to_file))
+    assert open(out, "rb").read() == expected
+    results = [{"command": name, "median": sorted(t)[len(t) // 2]} for name, t in times.items()]
+    json.dump({"results": results}, open(f"{work}/macro-{r}.json", "w"))
+EOF
+
+python3 - "$work" "$rounds" "$parts" <<'EOF'
 import json, statistics, sys
 # Medians of wall time.
-work, rounds = sys.argv[1], int(sys.argv[2])
+work, rounds, parts = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 goals = {"chart": 2, "kit": 2, "focus": 1.2, "stack": 1.2, "macro": 1.5}
 titles = {"chart": "the largest chart", "kit": "the largest kit", "focus": "focus, one answer",
           "stack": "stack, three frames", "macro": "stack, 10,162 frames (437 KB)"}
 for name, goal in goals.items():
+    if parts != "all" and name in ("chart", "kit"):
+        continue
     print(f"{titles[name]}:")
     print(f"{'round':>5} {'plenoro-chart':>14} {'printf':>9} {'ratio':>6}")
     ratios = []

@@ -113,6 +113,24 @@ const char* UnitsName(DistanceUnits units) {
     return units == DistanceUnits::Metres ? "metres" : "feet";
 }
 
+// A line of a JSON object: the key, the number (null for an infinity or a NaN) and a comma.
+void AppendJsonField(std::string& out, std::string_view indent, std::string_view key,
+                     double value) {
+    AppendJsonKey(out, indent, key);
+    AppendJsonNumber(out, value);
+    out += ',';
+    out += LINE_END;
+}
+
+// The "units" line of a JSON object: "metres", or "feet" (also for feet and inches).
+void AppendJsonUnits(std::string& out, std::string_view indent, DistanceUnits units) {
+    AppendJsonKey(out, indent, "units");
+    out += '"';
+    out += UnitsName(units);
+    out += "\",";
+    out += LINE_END;
+}
+
 struct FocusJsonField {
     const char* key;
     FocusFigure figure;
@@ -134,20 +152,13 @@ constexpr FocusJsonField FOCUS_JSON_FIGURES[] = {
 void AppendFocusJson(std::string& out, const FocusRequest& request, const FocusAnswer& answer) {
     constexpr std::string_view INDENT = "    ";
     const auto field = [&](std::string_view key, double value) {
-        AppendJsonKey(out, INDENT, key);
-        AppendJsonNumber(out, value);
-        out += ',';
-        out += LINE_END;
+        AppendJsonField(out, INDENT, key, value);
     };
     out += "  {";
     out += LINE_END;
     field("focal_length_mm", request.focalLengthMm);
     field("coc_mm", request.circleOfConfusionMm);
-    AppendJsonKey(out, INDENT, "units");
-    out += '"';
-    out += UnitsName(request.units);
-    out += "\",";
-    out += LINE_END;
+    AppendJsonUnits(out, INDENT, request.units);
     field("near_wanted", request.nearWanted);
     field("far_wanted", request.farWanted);
     for (const FocusJsonField& figure : FOCUS_JSON_FIGURES) {
@@ -280,21 +291,14 @@ private:
     void BeginJson() {
         constexpr std::string_view INDENT = "  ";
         const auto field = [this, INDENT](std::string_view key, double value) {
-            AppendJsonKey(out_, INDENT, key);
-            AppendJsonNumber(out_, value);
-            out_ += ',';
-            out_ += LINE_END;
+            AppendJsonField(out_, INDENT, key, value);
         };
         out_ += '{';
         out_ += LINE_END;
         field("focal_length_mm", request_.focalLengthMm);
         field("coc_mm", request_.circleOfConfusionMm);
         field("f_number", request_.fNumber);
-        AppendJsonKey(out_, INDENT, "units");
-        out_ += '"';
-        out_ += UnitsName(request_.units);
-        out_ += "\",";
-        out_ += LINE_END;
+        AppendJsonUnits(out_, INDENT, request_.units);
         field("near_wanted", request_.nearWanted);
         field("far_wanted", request_.farWanted);
         field("overlap_percent", request_.overlapPercent);
