@@ -116,8 +116,18 @@ expect_completion "feet feet-inches" dof --units f
 expect_completion "text json" dof --format ''
 expect_completion "full half third" --stops ''
 
+# focus and stack: their values
+expect_completion "focus" f
+expect_completion "feet-inches" focus --units feet-
+expect_completion "text json" focus --format ''
+expect_completion "text csv json" stack --format ''
+expect_completion "full half third" focus --stops ''
+expect_completion "inf" stack --far ''
+expect_completion "--f-number" stack --f-
+grep -q 'plenoro\\-chart stack' "$page" || fail "the manual page has no example of stack"
+
 # Every option that --help lists is offered, for the chart and for each subcommand.
-for subcommand in '' dof; do
+for subcommand in '' dof focus stack; do
     offered=" $(complete_line plenoro-chart $subcommand - | tr '\n' ' ') "
     for option in $("$program" $subcommand --help | grep -oE '^ +-[^ ]+' | tr ',' '\n' |
                     grep -oE '^-+[a-z-]+'); do
