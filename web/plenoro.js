@@ -244,6 +244,9 @@ const escaped = (text) => (/[&<>"]/.test(text) ? text.replace(/[&<>"]/g, (c) => 
 // Text for an element's content: its quotes stay (the CSV's quoting reads the same).
 const escapedContent = (text) => (/[&<>]/.test(text) ? text.replace(/[&<>]/g, (c) => ENTITIES[c]) : text);
 
+// The charts' figures: each one's lens and the observer of its scrolling.
+const figures = new WeakMap();
+
 // One lens's chart as a figure whose table cells hold the chart file's texts: the distances
 // across (the focus distances), the f-numbers down, "near-far" in each cell and the hyperfocal
 // distance last. The f-number and hyperfocal columns stay in view when the table scrolls. The
@@ -273,8 +276,7 @@ function chartFigure(lens) {
     `<th scope="col" class="corner" aria-label="f-number">f/</th>${head.join('')}<th scope="col" class="hyper">hyper</th>` +
     `</tr></thead><tbody>${body.join('')}</tbody></table><i class="edge" aria-hidden="true"></i></div></figure>`;
   const figure = template.content.firstElementChild;
-  figure.lens = lens;
-  watchScrolling(figure.querySelector('.chart-box'));
+  figures.set(figure, { lens, cue: watchScrolling(figure.querySelector('.chart-box')) });
   return figure;
 }
 
@@ -284,13 +286,14 @@ function chartFigure(lens) {
 // layout.
 function watchScrolling(box) {
   const [start, end] = box.querySelectorAll('.edge');
-  box.cue = new IntersectionObserver((entries) => {
+  const cue = new IntersectionObserver((entries) => {
     for (const entry of entries) {
       box.classList.toggle(entry.target === start ? 'more-left' : 'more-right', entry.intersectionRatio < 1);
     }
   }, { root: box, threshold: 1 });
-  box.cue.observe(start);
-  box.cue.observe(end);
+  cue.observe(start);
+  cue.observe(end);
+  return cue;
 }
 
 // --- the form ----------------------------------------------------------------------------------
@@ -383,19 +386,20 @@ let addressTimer = 0;
 let addressWanted = null;
 
 // Puts the request in the address now, replacing the current history entry. A browser that
-// refuses (too many changes in a short time) leaves the address for the next try; the chart
-// never waits on it.
+// refuses (too many changes in a short time: WebKit throws, chromium ignores the change) leaves
+// the address for another try a little later; the chart never waits on it.
 function flushAddress() {
   clearTimeout(addressTimer);
   addressTimer = 0;
   if (addressWanted === null) return;
-  const address = addressWanted;
+  const here = () => `${location.pathname}${location.search}`;
   try {
-    if (`${location.pathname}${location.search}` !== address) history.replaceState(history.state, '', address);
-    addressWanted = null;
+    if (here() !== addressWanted) history.replaceState(history.state, '', addressWanted);
   } catch {
-    addressTimer = setTimeout(flushAddress, 5 * ADDRESS_PAUSE_MS);
+    // refused; tried again below
   }
+  if (here() === addressWanted) addressWanted = null;
+  else addressTimer = setTimeout(flushAddress, 5 * ADDRESS_PAUSE_MS);
 }
 
 function scheduleAddress() {
@@ -448,13 +452,14 @@ async function showCharts(lenses) {
   const charts = $('charts');
   const shown = new Map();
   for (const figure of charts.children) {
-    if (!shown.has(figure.lens.text)) shown.set(figure.lens.text, []);
-    shown.get(figure.lens.text).push(figure);
+    const { text } = figures.get(figure).lens;
+    if (!shown.has(text)) shown.set(text, []);
+    shown.get(text).push(figure);
   }
   const wanted = lenses.map((lens) => shown.get(lens.text)?.shift() ?? lens);
-  for (const figures of shown.values()) {
-    for (const figure of figures) {
-      figure.querySelector('.chart-box').cue.disconnect();
+  for (const unwanted of shown.values()) {
+    for (const figure of unwanted) {
+      figures.get(figure).cue.disconnect();
       figure.remove();
     }
   }
@@ -482,7 +487,7 @@ async function showCharts(lenses) {
 // Shows no chart, and stops the building of any.
 function clearCharts() {
   ++generation;
-  for (const box of $('charts').querySelectorAll('.chart-box')) box.cue.disconnect();
+  for (const figure of $('charts').children) figures.get(figure).cue.disconnect();
   $('charts').replaceChildren();
   knownLenses = new Map();
 }
@@ -498,6 +503,9 @@ function showProblems(problems) {
     input.setAttribute('aria-invalid', text ? 'true' : 'false');
   }
   $('confirm').hidden = !problems.some((p) => p.needsConfirmation);
+  // Shown or hidden here rather than by a :has() rule, which WebKit does not apply again when
+  // the message's text changes.
+  $('coc-message').hidden = !$('coc-message-text').textContent && $('confirm').hidden;
 }
 
 // The charts shown (or the problems), for the pocket cards (cards.js), which lay them out for
