@@ -39,8 +39,9 @@ class PageCase(unittest.TestCase):
         """No chart; the field's message is plenoro-chart's for the same options."""
         status, _, errors = browser.run_chart(arguments)
         self.assertEqual(status, 2)
-        message = browser.wait_for(
-            driver, lambda d: d.find_element(By.ID, f"{field}-message").text, f"{field}'s message")
+        # The circle of confusion's message without its question's button.
+        where = "coc-message-text" if field == "coc" else f"{field}-message"
+        message = browser.wait_for(driver, lambda d: d.find_element(By.ID, where).text, f"{field}'s message")
         self.assertIn(message.splitlines()[0], errors)
         self.assertEqual(browser.page_charts(driver), [])
         self.assertFalse(driver.find_element(By.ID, "download-text").is_enabled())
