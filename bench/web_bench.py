@@ -4,10 +4,15 @@
    CSV: the page's module in chromium against the same glue built natively
    (build/native/bench/web_engine_bench), the fastest and the median round, and their ratios;
  - from opening plenoro.html (file://) to the default chart in the page, median of fresh loads;
- - the size of plenoro.html.
+ - the size of plenoro.html;
+ - with chromium's CPU slowed four times as well: a keystroke's update (the default chart, and
+   the largest kit where one lens changes and where every lens changes) and the long tasks
+   (over 50 ms) that follow it until the charts are complete.
+The machine's load average is printed before and after: compare runs under the same load.
 
-    bench/web_bench.py [PAGE] [NATIVE_BENCH]
-(defaults: build/wasm/web/plenoro.html, build/native/bench/web_engine_bench)"""
+    bench/web_bench.py [--page] [PAGE] [NATIVE_BENCH]
+(defaults: build/wasm/web/plenoro.html, build/native/bench/web_engine_bench; --page: the page's
+timings alone, without the engine's)"""
 import os
 import pathlib
 import statistics
@@ -16,8 +21,10 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "web"))
-PAGE = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build/wasm/web/plenoro.html")
-NATIVE = pathlib.Path(sys.argv[2] if len(sys.argv) > 2 else ROOT / "build/native/bench/web_engine_bench")
+PAGE_ONLY = "--page" in sys.argv[1:]
+ARGUMENTS = [argument for argument in sys.argv[1:] if argument != "--page"]
+PAGE = pathlib.Path(ARGUMENTS[0] if len(ARGUMENTS) > 0 else ROOT / "build/wasm/web/plenoro.html")
+NATIVE = pathlib.Path(ARGUMENTS[1] if len(ARGUMENTS) > 1 else ROOT / "build/native/bench/web_engine_bench")
 os.environ["PLENORO_PAGE"] = str(PAGE)
 import browser  # noqa: E402  (reads PLENORO_PAGE)
 
@@ -65,9 +72,12 @@ const [lenses, distances, stops, format, rounds, calls, done] = arguments;
 # The page as a user meets it, with chromium's CPU slowed four times (a mid-range phone):
 THROTTLE = 4
 KIT = [("focal-length", LENSES), ("distances", DISTANCES), ("f-stops", STOPS)]
-# Typed into the focal-length field one value at a time, each change after the page is idle.
+# Typed into the focal-length field one value at a time, each change after the page is idle (the
+# kit: its last lens changes); and the first distance picked in turn (every lens of the kit
+# changes).
 DEFAULT_VALUES = ["5", "50", "5", "50", "3", "35", "3", "35"] * 3
 KIT_VALUES = [LENSES[:-1], LENSES, LENSES[:-2], LENSES[:-1], LENSES]
+KIT_DISTANCES = ["0.15", "0.1", "0.2", "0.1", "0.15", "0.1"]
 
 # Long tasks from here on, for the page's whole life.
 WATCH_LONG_TASKS = """
@@ -78,11 +88,17 @@ new PerformanceObserver((list) => {
 """
 
 # One keystroke's update: the field's new value, its input event and the page's style and layout
-# that follow, in the page's own clock; then a pause until the page is idle.
+# that follow, in the page's own clock; then a pause until the charts are complete and the page
+# is idle.
 TYPE_SCRIPT = """
-const [values, done] = arguments;
-const field = document.getElementById('focal-length');
-const idle = () => new Promise((resolve) => setTimeout(() => requestAnimationFrame(() => setTimeout(resolve, 200)), 50));
+const [id, values, done] = arguments;
+const field = document.getElementById(id);
+const complete = () => new Promise((resolve) => {
+  const check = () => (document.body.dataset.state ? resolve() : setTimeout(check, 10));
+  check();
+});
+const idle = () => complete().then(() => new Promise((resolve) =>
+  setTimeout(() => requestAnimationFrame(() => setTimeout(resolve, 200)), 50)));
 (async () => {
   await idle();
   window.benchLongTasks = [];
@@ -112,10 +128,17 @@ def first_chart_times(driver, query=None):
     return times
 
 
-def typing(driver, query, values):
+def typing(driver, query, values, field="focal-length"):
     browser.open_page(driver, query)
     driver.execute_script(WATCH_LONG_TASKS)
-    return driver.execute_async_script(TYPE_SCRIPT, values)
+    return driver.execute_async_script(TYPE_SCRIPT, field, values)
+
+
+def print_typing(slowed, what, typed):
+    print(f"[{slowed}] a keystroke's update, {what}: median {statistics.median(typed['times']):.1f} ms "
+          f"(max {max(typed['times']):.1f}, {len(typed['times'])} changes); "
+          f"long tasks over 50 ms: {sum(t > 50 for t in typed['longTasks'])}, "
+          f"longest {max(typed['longTasks'], default=0):.0f} ms")
 
 
 def page_timings(driver):
@@ -125,23 +148,24 @@ def page_timings(driver):
         loads = first_chart_times(driver)
         print(f"[{slowed}] first chart from navigation start: median {statistics.median(loads):.0f} ms "
               f"(min {min(loads):.0f}, max {max(loads):.0f}, {LOADS} loads)")
-        typed = typing(driver, None, DEFAULT_VALUES)
-        print(f"[{slowed}] a keystroke's update, default chart: median {statistics.median(typed['times']):.1f} ms "
-              f"(max {max(typed['times']):.1f}, {len(DEFAULT_VALUES)} keystrokes); "
-              f"longest task {max(typed['longTasks'], default=0):.0f} ms")
-        typed = typing(driver, KIT, KIT_VALUES)
-        print(f"[{slowed}] a keystroke's update, largest kit (ten lenses, every distance and f-number): "
-              f"median {statistics.median(typed['times']):.1f} ms (max {max(typed['times']):.1f}); "
-              f"long tasks over 50 ms: {sum(t > 50 for t in typed['longTasks'])}, "
-              f"longest {max(typed['longTasks'], default=0):.0f} ms")
+        print_typing(slowed, "default chart", typing(driver, None, DEFAULT_VALUES))
+        print_typing(slowed, "largest kit (ten lenses, every distance and f-number), a lens typed",
+                     typing(driver, KIT, KIT_VALUES))
+        print_typing(slowed, "largest kit, the first distance picked (every lens changes)",
+                     typing(driver, KIT, KIT_DISTANCES, "first-distance"))
     driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
+
+
+def load_average():
+    return " ".join(f"{load:.1f}" for load in os.getloadavg())
 
 
 def main():
     print(f"plenoro.html: {PAGE.stat().st_size} bytes ({PAGE.stat().st_size / 1024:.1f} KiB)")
+    print(f"load average before: {load_average()}")
     with browser.chromium() as driver:
         page_timings(driver)
-        for form in ("text", "csv"):
+        for form in () if PAGE_ONLY else ("text", "csv"):
             wasm = driver.execute_async_script(WASM_SCRIPT, LENSES, DISTANCES, STOPS, form, ROUNDS, CALLS)
             native = [float(x) for x in subprocess.run(
                 [str(NATIVE), LENSES, DISTANCES, STOPS, form, str(ROUNDS), str(CALLS)],
@@ -149,6 +173,7 @@ def main():
             for which, w, n in (("fastest round", wasm[0], native[0]), ("median", wasm[1], native[1])):
                 print(f"largest request (ten charts), {form}, {which}: {w:.0f} us in WebAssembly, "
                       f"{n:.0f} us natively; per chart {w / 10:.1f} and {n / 10:.1f} us; ratio {w / n:.2f}")
+    print(f"load average after: {load_average()}")
 
 
 if __name__ == "__main__":

@@ -14,13 +14,11 @@ const LIST = { distances: 0, fStops: 1, sensors: 2 };
 // page loses the focus, is hidden or left, or something is copied: browsers limit how often a
 // page may replace its address.
 const ADDRESS_PAUSE_MS = 400;
-// A chart's tables are built in slices of about this long (ms), the first at once, the rest in
-// later tasks, so that a keystroke never holds up the page.
-const SLICE_MS = 8;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const $ = (id) => document.getElementById(id);
+let generation = 0;  // counts the charts' updates: the building of an earlier one stops
 
 function element(name, attributes = {}, text = undefined) {
   const node = document.createElement(name);
@@ -56,6 +54,7 @@ function showFailure(error) {
   document.body.dataset.state = 'failed';
   $('status').textContent = `The page stopped: ${error?.message ?? error}. Reload the page to start again.`;
   for (const id of ['download-text', 'download-csv', 'print-cards']) $(id).disabled = true;
+  ++generation;
   $('charts').replaceChildren();
   document.dispatchEvent(new CustomEvent('plenoro-charts', {
     detail: { lenses: [], sensor: '', problems: [$('status').textContent], failed: true } }));
@@ -170,75 +169,131 @@ function csvFields(line) {
   return fields;
 }
 
-// The CSV's rows, one group per lens: a lens's rows start again at its first f-number and
-// distance, so two lenses of the same focal length stay apart. The engine's CSV has no line
-// break inside a field, and CR LF line ends.
-function lensCharts(csv) {
-  const [header, ...rows] = csv.split('\r\n').filter((line) => line).map(csvFields);
-  const column = Object.fromEntries(header.map((name, i) => [name, i]));
-  const [focal, coc, units, stop, distance, near, far, hyper] =
-    ['focal_length_mm', 'coc_mm', 'units', 'f_number', 'distance', 'near', 'far', 'hyperfocal'].map((n) => column[n]);
+// The engine's CSV: this header, CR LF line ends, no line break inside a field.
+const CSV_HEADER = 'focal_length_mm,coc_mm,units,f_number,distance,near,far,hyperfocal';
+const [FOCAL, COC, UNITS, STOP, DISTANCE, NEAR, FAR, HYPER] = CSV_HEADER.split(',').keys();
+
+// One lens's chart: its rows of the engine's CSV (the f-numbers in turn, each with every
+// distance), read into lists and maps only when something asks for them (the cards, a print).
+class LensChart {
+  #rows = null;
+  #distances = [];
+  #stops = [];
+  #cells = new Map();
+  #hyperfocal = new Map();
+
+  constructor(text) {
+    this.text = text;  // its CSV lines, each with its line end: the same text, the same chart
+    const first = csvFields(text.slice(0, text.indexOf('\r\n')));
+    this.focalLength = first[FOCAL];
+    this.coc = first[COC];
+    this.units = first[UNITS];
+  }
+
+  // The rows' fields, in the CSV's order.
+  rows() {
+    this.#rows ??= this.text.split('\r\n').filter((line) => line).map(csvFields);
+    return this.#rows;
+  }
+
+  #read() {
+    if (this.#stops.length) return;
+    for (const row of this.rows()) {
+      if (!this.#hyperfocal.has(row[STOP])) {
+        this.#stops.push(row[STOP]);
+        this.#hyperfocal.set(row[STOP], row[HYPER]);
+      }
+      if (this.#stops.length === 1) this.#distances.push(row[DISTANCE]);
+      this.#cells.set(`${row[STOP]} ${row[DISTANCE]}`, `${row[NEAR]}-${row[FAR]}`);
+    }
+  }
+
+  get distances() { this.#read(); return this.#distances; }
+  get stops() { this.#read(); return this.#stops; }
+  get cells() { this.#read(); return this.#cells; }
+  get hyperfocal() { this.#read(); return this.#hyperfocal; }
+}
+
+// The CSV's lenses, each a LensChart. A lens's rows start again at the first f-number and
+// distance, so two lenses of the same focal length stay apart: the lines where the units, the
+// first f-number and the first distance come again (the units field is a word, the two before
+// it numbers, so the text matches there alone) start the lenses. A lens whose text the page
+// read before is the same object again.
+function lensCharts(csv, known) {
+  const start = csv.indexOf('\r\n') + 2;
+  if (csv.slice(0, start - 2) !== CSV_HEADER) throw new Error('the engine wrote an unknown CSV header');
+  if (start >= csv.length) return [];
+  const firstEnd = csv.indexOf('\r\n', start);
+  const first = csvFields(csv.slice(start, firstEnd));
+  const marker = `,${[first[UNITS], first[STOP], first[DISTANCE]].join(',')},`;
+  const starts = [start];
+  for (let at = csv.indexOf(marker, firstEnd); at >= 0; at = csv.indexOf(marker, at + marker.length)) {
+    starts.push(csv.lastIndexOf('\n', at) + 1);
+  }
+  starts.push(csv.length);
   const lenses = [];
-  let lens = null;
-  for (const row of rows) {
-    if (!lens || row[focal] !== lens.focalLength ||
-        (row[stop] === lens.stops[0] && row[distance] === lens.distances[0])) {
-      lens = { focalLength: row[focal], coc: row[coc], units: row[units],
-               distances: [], stops: [], cells: new Map(), hyperfocal: new Map() };
-      lenses.push(lens);
-    }
-    if (!lens.hyperfocal.has(row[stop])) {
-      lens.stops.push(row[stop]);
-      lens.hyperfocal.set(row[stop], row[hyper]);
-    }
-    if (lens.stops.length === 1) lens.distances.push(row[distance]);
-    lens.cells.set(`${row[stop]} ${row[distance]}`, `${row[near]}-${row[far]}`);
+  for (let i = 0; i + 1 < starts.length; ++i) {
+    const text = csv.slice(starts[i], starts[i + 1]);
+    lenses.push(known.get(text) ?? new LensChart(text));
   }
   return lenses;
 }
 
-// One lens's chart as a table whose cells hold the chart file's texts: the distances across
-// (the focus distances), the f-numbers down, "near-far" in each cell and the hyperfocal
-// distance last. The f-number and hyperfocal columns stay in view when the table scrolls.
-function chartTable(lens) {
-  const figure = element('figure', { class: 'chart', 'data-focal-length': lens.focalLength,
-                                     'data-coc': lens.coc, 'data-units': lens.units });
-  const caption = `Focal length ${lens.focalLength} mm, circle of confusion ${lens.coc} mm, distances in ${lens.units}`;
-  figure.append(element('figcaption', {}, caption));
-  const box = element('div', { class: 'chart-box', tabindex: '0', role: 'region', 'aria-label': caption });
-  const table = element('table', { class: 'chart' });
-  const head = table.createTHead();
-  const headRow = head.insertRow();
-  headRow.append(element('th', { scope: 'col', class: 'corner', 'aria-label': 'f-number' }, 'f/'));
-  for (const distance of lens.distances) headRow.append(element('th', { scope: 'col' }, distance));
-  headRow.append(element('th', { scope: 'col', class: 'hyper' }, 'hyper'));
-  const body = table.createTBody();
-  for (const stop of lens.stops) {
-    const row = body.insertRow();
-    row.append(element('th', { scope: 'row' }, stop));
-    for (const distance of lens.distances) row.insertCell().textContent = lens.cells.get(`${stop} ${distance}`);
-    row.append(element('td', { class: 'hyper' }, lens.hyperfocal.get(stop)));
+const ENTITIES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
+const escaped = (text) => (/[&<>"]/.test(text) ? text.replace(/[&<>"]/g, (c) => ENTITIES[c]) : text);
+// Text for an element's content: its quotes stay (the CSV's quoting reads the same).
+const escapedContent = (text) => (/[&<>]/.test(text) ? text.replace(/[&<>]/g, (c) => ENTITIES[c]) : text);
+
+// The charts' figures: each one's lens and the observer of its scrolling.
+const figures = new WeakMap();
+
+// One lens's chart as a figure whose table cells hold the chart file's texts: the distances
+// across (the focus distances), the f-numbers down, "near-far" in each cell and the hyperfocal
+// distance last. The f-number and hyperfocal columns stay in view when the table scrolls. The
+// table is written as one piece of HTML, which the browser reads in one go.
+function chartFigure(lens) {
+  const caption = escaped(`Focal length ${lens.focalLength} mm, circle of confusion ${lens.coc} mm, distances in ${lens.units}`);
+  // The rows' texts escaped at once, then the table's cells made of their fields.
+  const rows = escapedContent(lens.text).split('\r\n').filter((line) => line).map(csvFields);
+  const body = [];
+  const head = [];
+  for (let i = 0; i < rows.length; ++i) {
+    const row = rows[i];
+    if (i === 0 || row[STOP] !== rows[i - 1][STOP]) {
+      if (i) body.push(`<td class="hyper">${rows[i - 1][HYPER]}</td></tr>`);
+      body.push(`<tr><th scope="row">${row[STOP]}</th>`);
+    }
+    if (row[STOP] === rows[0][STOP]) head.push(`<th scope="col">${row[DISTANCE]}</th>`);
+    body.push(`<td>${row[NEAR]}-${row[FAR]}</td>`);
   }
-  box.append(table);
-  figure.append(box);
-  watchScrolling(box);
+  body.push(`<td class="hyper">${rows.at(-1)[HYPER]}</td></tr>`);
+  const template = document.createElement('template');
+  template.innerHTML =
+    `<figure class="chart" data-focal-length="${escaped(lens.focalLength)}" data-coc="${escaped(lens.coc)}" ` +
+    `data-units="${escaped(lens.units)}"><figcaption>${caption}</figcaption>` +
+    `<div class="chart-box" tabindex="0" role="region" aria-label="${caption}">` +
+    '<i class="edge" aria-hidden="true"></i><table class="chart"><thead><tr>' +
+    `<th scope="col" class="corner" aria-label="f-number">f/</th>${head.join('')}<th scope="col" class="hyper">hyper</th>` +
+    `</tr></thead><tbody>${body.join('')}</tbody></table><i class="edge" aria-hidden="true"></i></div></figure>`;
+  const figure = template.content.firstElementChild;
+  figures.set(figure, { lens, cue: watchScrolling(figure.querySelector('.chart-box')) });
   return figure;
 }
 
-// Where a table scrolls sideways, shadows at its fixed columns show that more lies beyond.
-const scrollCue = new ResizeObserver((entries) => {
-  for (const entry of entries) markScrolling(entry.target);
-});
-
-function markScrolling(box) {
-  const more = box.scrollWidth - box.clientWidth;
-  box.classList.toggle('more-left', more > 1 && box.scrollLeft > 1);
-  box.classList.toggle('more-right', more > 1 && box.scrollLeft < more - 1);
-}
-
+// Where a table scrolls sideways, shadows at its fixed columns show that more lies beyond: the
+// box's first and last thing, a line of no width, are watched; where one is out of the box's
+// view, more lies on its side. The browser reports it after its layout: nothing here reads the
+// layout.
 function watchScrolling(box) {
-  box.addEventListener('scroll', () => markScrolling(box), { passive: true });
-  scrollCue.observe(box);
+  const [start, end] = box.querySelectorAll('.edge');
+  const cue = new IntersectionObserver((entries) => {
+    for (const entry of entries) {
+      box.classList.toggle(entry.target === start ? 'more-left' : 'more-right', entry.intersectionRatio < 1);
+    }
+  }, { root: box, threshold: 1 });
+  cue.observe(start);
+  cue.observe(end);
+  return cue;
 }
 
 // --- the form ----------------------------------------------------------------------------------
@@ -331,19 +386,20 @@ let addressTimer = 0;
 let addressWanted = null;
 
 // Puts the request in the address now, replacing the current history entry. A browser that
-// refuses (too many changes in a short time) leaves the address for the next try; the chart
-// never waits on it.
+// refuses (too many changes in a short time: WebKit throws, chromium ignores the change) leaves
+// the address for another try a little later; the chart never waits on it.
 function flushAddress() {
   clearTimeout(addressTimer);
   addressTimer = 0;
   if (addressWanted === null) return;
-  const address = addressWanted;
+  const here = () => `${location.pathname}${location.search}`;
   try {
-    if (`${location.pathname}${location.search}` !== address) history.replaceState(history.state, '', address);
-    addressWanted = null;
+    if (here() !== addressWanted) history.replaceState(history.state, '', addressWanted);
   } catch {
-    addressTimer = setTimeout(flushAddress, 5 * ADDRESS_PAUSE_MS);
+    // refused; tried again below
   }
+  if (here() === addressWanted) addressWanted = null;
+  else addressTimer = setTimeout(flushAddress, 5 * ADDRESS_PAUSE_MS);
 }
 
 function scheduleAddress() {
@@ -356,6 +412,86 @@ for (const event of ['blur', 'pagehide', 'copy', 'beforeprint']) addEventListene
 document.addEventListener('visibilitychange', flushAddress);
 document.addEventListener('plenoro-flush-address', flushAddress);
 
+// --- building the tables ------------------------------------------------------------------------
+
+// The next turn of the page's event loop, after whatever waits (a message to itself: no timer's
+// least delay).
+const turns = new MessageChannel();
+const waitingTurns = [];
+turns.port1.onmessage = () => waitingTurns.shift()?.();
+const nextTurn = () => new Promise((resolve) => {
+  waitingTurns.push(resolve);
+  turns.port2.postMessage(null);
+});
+
+// After the page has drawn its next frame (a page out of sight draws none: the next turn then),
+// so that one table's layout and painting come in a frame of their own.
+function afterNextFrame() {
+  return new Promise((resolve) => {
+    let done = false;
+    const go = () => {
+      if (!done) nextTurn().then(resolve);
+      done = true;
+    };
+    if (document.hidden) go();
+    else {
+      requestAnimationFrame(go);
+      setTimeout(go, 100);  // a browser that holds back its frames
+    }
+  });
+}
+
+let knownLenses = new Map();  // the lenses shown, by their text
+
+// Shows the lenses' charts: the tables already shown for the same lens's text stay as they are,
+// those of lenses no longer asked for go at once (no chart shows an earlier request), and the
+// new ones are built, the first at once, the others one per frame; a later update stops this
+// one's building. The page's state says 'chart' once every table is in.
+async function showCharts(lenses) {
+  const mine = ++generation;
+  const charts = $('charts');
+  const shown = new Map();
+  for (const figure of charts.children) {
+    const { text } = figures.get(figure).lens;
+    if (!shown.has(text)) shown.set(text, []);
+    shown.get(text).push(figure);
+  }
+  const wanted = lenses.map((lens) => shown.get(lens.text)?.shift() ?? lens);
+  for (const unwanted of shown.values()) {
+    for (const figure of unwanted) {
+      figures.get(figure).cue.disconnect();
+      figure.remove();
+    }
+  }
+  knownLenses = new Map(lenses.map((lens) => [lens.text, lens]));
+  // The tables kept, in the lenses' order.
+  let next = charts.firstElementChild;
+  for (const item of wanted) {
+    if (!(item instanceof Element)) continue;
+    if (item === next) next = next.nextElementSibling;
+    else charts.insertBefore(item, next);
+  }
+  delete document.body.dataset.state;
+  let first = true;
+  for (const [index, item] of wanted.entries()) {
+    if (item instanceof Element) continue;
+    if (!first) await afterNextFrame();
+    if (generation !== mine) return;
+    first = false;
+    wanted[index] = chartFigure(item);
+    charts.insertBefore(wanted[index], wanted.slice(index + 1).find((next) => next instanceof Element) ?? null);
+  }
+  document.body.dataset.state = 'chart';
+}
+
+// Shows no chart, and stops the building of any.
+function clearCharts() {
+  ++generation;
+  for (const figure of $('charts').children) figures.get(figure).cue.disconnect();
+  $('charts').replaceChildren();
+  knownLenses = new Map();
+}
+
 // --- the charts -------------------------------------------------------------------------------
 
 function showProblems(problems) {
@@ -367,6 +503,9 @@ function showProblems(problems) {
     input.setAttribute('aria-invalid', text ? 'true' : 'false');
   }
   $('confirm').hidden = !problems.some((p) => p.needsConfirmation);
+  // Shown or hidden here rather than by a :has() rule, which WebKit does not apply again when
+  // the message's text changes.
+  $('coc-message').hidden = !$('coc-message-text').textContent && $('confirm').hidden;
 }
 
 // The charts shown (or the problems), for the pocket cards (cards.js), which lay them out for
@@ -378,28 +517,6 @@ function announceCharts(lenses, problems = []) {
   } }));
 }
 
-let building = 0;  // the pending slices of the last update's tables
-
-// Builds the lenses' tables into the charts, a slice at a time; the page's state says 'chart'
-// once the last is in.
-function buildCharts(lenses) {
-  clearTimeout(building);
-  const charts = $('charts');
-  let next = 0;
-  const slice = () => {
-    const start = performance.now();
-    const figures = [];
-    do figures.push(chartTable(lenses[next++]));
-    while (next < lenses.length && performance.now() - start < SLICE_MS);
-    charts.append(...figures);
-    if (next < lenses.length) building = setTimeout(slice, 0);
-    else document.body.dataset.state = 'chart';
-  };
-  charts.replaceChildren();
-  delete document.body.dataset.state;
-  slice();
-}
-
 // Makes the chart of the state and shows it (or the problems); the address follows.
 function update() {
   scheduleAddress();
@@ -408,18 +525,17 @@ function update() {
   showProblems(csv.problems ?? []);
   $('download-text').disabled = $('download-csv').disabled = !csv.bytes;
   if (!csv.bytes) {
-    clearTimeout(building);
     shown = null;
-    $('charts').replaceChildren();
+    clearCharts();
     $('status').textContent = 'No chart until the values marked above are corrected (or confirmed).';
     announceCharts([], csv.problems);
     document.body.dataset.state = 'problems';
     return;
   }
   shown = { state, csv: csv.bytes };
-  const lenses = lensCharts(decoder.decode(csv.bytes));
+  const lenses = lensCharts(decoder.decode(csv.bytes), knownLenses);
   $('status').textContent = '';
-  buildCharts(lenses);
+  showCharts(lenses).catch(showFailure);
   announceCharts(lenses);
 }
 

@@ -19,6 +19,10 @@ VIEWS = [
      "return !document.getElementById('confirm').hidden"),
     ("cards", [("focal-length", "24 35"), ("view", "cards")],
      "return document.getElementById('cards').dataset.sheets > 0"),
+    ("cards of a refused request", [("focal-length", "35,5"), ("view", "cards")],
+     "return !document.getElementById('cards-problems').hidden"),
+    ("cards asking about a large circle of confusion", [("coc", "0.15"), ("view", "cards")],
+     "return !document.getElementById('cards-confirm').hidden"),
 ]
 SCREENS = [(360, 740), (1280, 900)]
 

@@ -39,8 +39,9 @@ class PageCase(unittest.TestCase):
         """No chart; the field's message is plenoro-chart's for the same options."""
         status, _, errors = browser.run_chart(arguments)
         self.assertEqual(status, 2)
-        message = browser.wait_for(
-            driver, lambda d: d.find_element(By.ID, f"{field}-message").text, f"{field}'s message")
+        # The circle of confusion's message without its question's button.
+        where = "coc-message-text" if field == "coc" else f"{field}-message"
+        message = browser.wait_for(driver, lambda d: d.find_element(By.ID, where).text, f"{field}'s message")
         self.assertIn(message.splitlines()[0], errors)
         self.assertEqual(browser.page_charts(driver), [])
         self.assertFalse(driver.find_element(By.ID, "download-text").is_enabled())
@@ -85,10 +86,11 @@ class Addresses(PageCase):
 
 
 class Typing(PageCase):
-    """Typing updates the chart and the address; refusals and the large circle's question."""
+    """Typing updates the chart and the address; refusals and the large circle's question (in
+    the engine that PLENORO_BROWSER names)."""
 
     def test_typing(self):
-        with browser.chromium() as driver:
+        with browser.driver() as driver:
             browser.open_page(driver)
             history = driver.execute_script("return history.length")
             focal = driver.find_element(By.ID, "focal-length")
@@ -121,7 +123,7 @@ class Typing(PageCase):
                                                   "--units", "metres"])
 
     def test_large_circle_of_confusion_asks_first(self):
-        with browser.chromium() as driver:
+        with browser.driver() as driver:
             browser.open_page(driver, [("focal-length", "150")])
             coc = driver.find_element(By.ID, "coc")
             coc.send_keys(Keys.CONTROL, "a")
@@ -280,12 +282,27 @@ class PhoneFirst(PageCase):
             self.assertIn("more-right", fixed["cue"])
 
 
+# Changes the address until the browser refuses: WebKit throws a SecurityError after 100 changes
+# within 10 s, chromium ignores changes beyond its own limit. Returns how it refused.
+EXHAUST_ADDRESS_CHANGES = """
+for (let i = 0; i < 1000; ++i) {
+  try {
+    history.replaceState(history.state, '', `${location.pathname}${location.search}#change-${i}`);
+    if (location.hash !== `#change-${i}`) return 'ignored';
+  } catch (error) {
+    return error.name;
+  }
+}
+return null;
+"""
+
+
 class NeverStale(PageCase):
     """The chart follows every change, the address follows the chart; an address the page
-    cannot serve gives a message, never a dead page."""
+    cannot serve gives a message, never a dead page (in the engine that PLENORO_BROWSER names)."""
 
     def test_fast_changes(self):
-        with browser.chromium() as driver:
+        with browser.driver() as driver:
             browser.open_page(driver, [("focal-length", "35")])
             focal = driver.find_element(By.ID, "focal-length")
             focal.click()
@@ -293,6 +310,7 @@ class NeverStale(PageCase):
             # 150 changes in one burst: a digit off, a digit on, ending at 34.
             focal.send_keys("".join(Keys.BACKSPACE + str(i % 10) for i in range(70, 145)))
             self.assertEqual(focal.get_attribute("value"), "34")
+            browser.wait_for(driver, lambda d: d.execute_script("return document.body.dataset.state"), "the chart")
             self.assertEqual(driver.execute_script("return document.body.dataset.state"), "chart")
             self.assert_page_shows_chart(driver, ["--focal-length", "34"])
             browser.wait_for(driver, lambda d: "focal-length=34&" in d.current_url, "the address")
@@ -301,6 +319,24 @@ class NeverStale(PageCase):
             driver.execute_script("dispatchEvent(new Event('blur'))")
             self.assertIn("focal-length=345&", driver.current_url)
 
+    def test_address_changes_refused(self):
+        """The browser refuses to change the address for a while: the chart follows at once, no
+        failure shows, and the address catches up once the browser takes changes again."""
+        with browser.driver() as driver:
+            browser.open_page(driver, [("focal-length", "35")])
+            refused = driver.execute_script(EXHAUST_ADDRESS_CHANGES)
+            expected = "SecurityError" if browser.engine() == "webkit" else "ignored"
+            self.assertEqual(refused, expected)
+            focal = driver.find_element(By.ID, "focal-length")
+            focal.send_keys(Keys.CONTROL, "a")
+            focal.send_keys("85")
+            driver.execute_script("dispatchEvent(new Event('blur'))")  # an address wanted at once
+            self.assertNotIn("focal-length=85&", driver.current_url)
+            self.assertEqual(driver.execute_script("return document.body.dataset.state"), "chart")
+            self.assert_page_shows_chart(driver, ["--focal-length", "85"])
+            browser.wait_for(driver, lambda d: "focal-length=85&" in d.current_url, "the address, later")
+            self.assertEqual(driver.execute_script("return document.body.dataset.state"), "chart")
+
     def test_addresses_beyond_bounds(self):
         cases = [
             ([("coc", "0." + "1" * 100000)], "coc-message-text"),
@@ -308,7 +344,7 @@ class NeverStale(PageCase):
             ([("focal-length", " ".join(["50"] * 50000))], "focal-length-message"),
             ([("focal-length", " ".join(["50"] * 51))], "focal-length-message"),
         ]
-        with browser.chromium() as driver:
+        with browser.driver() as driver:
             for query, field in cases:
                 with self.subTest(value=query[0][1][:20], length=len(query[0][1])):
                     browser.open_page(driver, query)
