@@ -4,12 +4,18 @@
 //
 // The page shows one view at a time, named by the address's view= (none: the chart). Each view
 // is a <section class="view" data-view="NAME"> in <main>; the script of a view listens for
-// "plenoro-view" ({ view }) and for "plenoro-charts" (the charts of the request, or its problems).
+// "plenoro-view" ({ view }), "plenoro-engine" ({ engine, resultText, listTexts, sensors }: the
+// engine once it is loaded, and the lists) and "plenoro-charts" (the charts of the request, or
+// its problems). The chart and the cards views keep the address here; another view puts its own
+// request into the address.
 
 // The engine's option numbers (the glue's), and the page's fields for their messages.
 const OPTION = { focalLength: 0, coc: 1, sensor: 2, distances: 3, fStops: 4, units: 5, format: 6, confirm: 7 };
 const MESSAGE_FIELD = ['focal-length', 'coc', 'coc', 'distances', 'f-stops', 'units', 'units'];
-const LIST = { distances: 0, fStops: 1, sensors: 2 };
+// The fields of the messages about options that the glue names by flag.
+const FLAG_FIELD = { '--stops': 'f-stops', '--f-numbers': 'f-stops' };
+const LIST = { distances: 0, fStops: 1, sensors: 2, halfStops: 3, thirdStops: 4 };
+const SERIES_LIST = { full: LIST.fStops, half: LIST.halfStops, third: LIST.thirdStops };
 // The address follows the fields once the typing pauses this long (ms), and at once when the
 // page loses the focus, is hidden or left, or something is copied: browsers limit how often a
 // page may replace its address.
@@ -39,12 +45,16 @@ function currentView() {
 // Shows the address's view, and tells the views' scripts.
 function showView() {
   const view = currentView();
+  const previous = document.body.dataset.view;
   document.body.dataset.view = view;
   for (const section of document.querySelectorAll('main > .view')) {
     section.hidden = section.dataset.view !== view;
   }
-  document.dispatchEvent(new CustomEvent('plenoro-view', { detail: { view } }));
+  document.dispatchEvent(new CustomEvent('plenoro-view', { detail: { view, previous } }));
 }
+
+// The views whose request this script keeps in the address.
+const ownsAddress = () => ['chart', 'cards'].includes(document.body.dataset.view);
 
 addEventListener('popstate', showView);
 showView();
@@ -105,11 +115,16 @@ function resultText(length) {
   return decoder.decode(resultBytes(length));
 }
 
-function setOption(option, text) {
+// An option by the command line's name, through `setter` (the glue's plenoro_set_named_option or
+// another of its setters by name): the name and the value written into the input buffer.
+function setNamedOption(setter, name, text) {
+  const nameBytes = encoder.encode(name);
   const bytes = encoder.encode(text);
-  const start = engine.plenoro_input(bytes.length);
-  new Uint8Array(engine.memory.buffer, start, bytes.length).set(bytes);
-  engine.plenoro_set_option(option);
+  const start = engine.plenoro_input(nameBytes.length + bytes.length);
+  const memory = new Uint8Array(engine.memory.buffer, start, nameBytes.length + bytes.length);
+  memory.set(nameBytes);
+  memory.set(bytes, nameBytes.length);
+  return setter(nameBytes.length);
 }
 
 function listTexts(list, field = 0) {
@@ -120,29 +135,32 @@ function listTexts(list, field = 0) {
   return texts;
 }
 
-// The request as texts, in the command line's terms.
+// The request as texts, by the command line's names: typed f-numbers in place of the range.
 function optionTexts(state) {
   return [
-    [OPTION.focalLength, state.focalLength],
-    [OPTION.coc, state.coc],
-    [OPTION.sensor, state.sensor],
-    [OPTION.distances, state.distances],
-    [OPTION.fStops, state.fStops],
-    [OPTION.units, state.units],
-    [OPTION.confirm, state.confirmed ? 'yes' : ''],
+    ['focal-length', state.focalLength],
+    ['coc', state.coc],
+    ['sensor', state.sensor],
+    ['distances', state.distances],
+    ['stops', state.stops],
+    state.fNumbers.trim() ? ['f-numbers', state.fNumbers] : ['f-stops', state.fStops],
+    ['units', state.units],
+    ['yes', state.confirmed ? 'yes' : ''],
   ];
 }
 
 // The chart for the state in the format ('text' or 'csv'): { bytes } or { problems }.
 function makeChart(state, format) {
   engine.plenoro_clear_options();
-  for (const [option, text] of [...optionTexts(state), [OPTION.format, format]]) setOption(option, text);
+  for (const [name, text] of [...optionTexts(state), ['format', format]]) {
+    setNamedOption(engine.plenoro_set_named_option, name, text);
+  }
   const length = engine.plenoro_make_chart();
   if (length >= 0) return { bytes: resultBytes(length) };
   const problems = [];
   for (let i = 0; i < engine.plenoro_problem_count(); ++i) {
     problems.push({
-      field: MESSAGE_FIELD[engine.plenoro_problem_option(i)],
+      field: MESSAGE_FIELD[engine.plenoro_problem_option(i)] ?? FLAG_FIELD[resultText(engine.plenoro_problem_flag(i))],
       needsConfirmation: engine.plenoro_problem_needs_confirmation(i) === 1,
       message: resultText(engine.plenoro_problem_message(i)),
     });
@@ -244,7 +262,8 @@ function watchScrolling(box) {
 // --- the form ----------------------------------------------------------------------------------
 
 const distanceLabels = listTexts(LIST.distances);
-const stopLabels = listTexts(LIST.fStops);
+const seriesLabels = Object.fromEntries(Object.entries(SERIES_LIST).map(([name, list]) => [name, listTexts(list)]));
+let stopLabels = seriesLabels.full;
 const sensorFormats = listTexts(LIST.sensors, 1);
 const sensorCocs = listTexts(LIST.sensors, 2);
 const sensors = listTexts(LIST.sensors, 0).map((name, i) => ({
@@ -252,14 +271,26 @@ const sensors = listTexts(LIST.sensors, 0).map((name, i) => ({
 }));
 
 function fillList(select, labels, chosen) {
-  select.append(...labels.map((label) => element('option', { value: label }, label)));
+  select.replaceChildren(...labels.map((label) => element('option', { value: label }, label)));
   select.value = labels[chosen];
+}
+
+// The f-number lists of a series of marks, keeping the ends where the series has them.
+function fillStopLists(series) {
+  const list = SERIES_LIST[series] ?? LIST.fStops;
+  const labels = seriesLabels[series] ?? seriesLabels.full;
+  if (labels === stopLabels && $('first-stop').options.length) return;
+  for (const [id, end] of [['first-stop', 0], ['last-stop', 1]]) {
+    const kept = $(id).value;
+    fillList($(id), labels, engine.plenoro_list_default(list, end));
+    if (labels.includes(kept)) $(id).value = kept;
+  }
+  stopLabels = labels;
 }
 
 fillList($('first-distance'), distanceLabels, engine.plenoro_list_default(LIST.distances, 0));
 fillList($('last-distance'), distanceLabels, engine.plenoro_list_default(LIST.distances, 1));
-fillList($('first-stop'), stopLabels, engine.plenoro_list_default(LIST.fStops, 0));
-fillList($('last-stop'), stopLabels, engine.plenoro_list_default(LIST.fStops, 1));
+fillStopLists('full');
 $('sensor').append(...sensors.map((sensor) => element('option', { value: sensor.name },
   `${sensor.name}: ${sensor.format} (${sensor.coc} mm)`)));
 
@@ -267,7 +298,7 @@ const DEFAULTS = {
   focalLength: '50', coc: '0.02', sensor: '',
   distances: `${$('first-distance').value}..${$('last-distance').value}`,
   fStops: `${$('first-stop').value}..${$('last-stop').value}`,
-  units: 'feet', confirmed: false,
+  units: 'feet', confirmed: false, stops: 'full', fNumbers: '',
 };
 
 // The state from the address: the command line's option names, e.g.
@@ -282,6 +313,8 @@ function stateFromAddress() {
   take('distances', 'distances');
   take('f-stops', 'fStops');
   take('units', 'units');
+  take('stops', 'stops');
+  take('f-numbers', 'fNumbers');
   state.confirmed = query.has('yes');
   if (query.has('sensor') && !query.has('coc')) state.coc = '';  // the preset's value
   return state;
@@ -293,7 +326,9 @@ function addressOf(state) {
   if (state.coc || !state.sensor) query.set('coc', state.coc);
   if (state.sensor) query.set('sensor', state.sensor);
   query.set('distances', state.distances);
-  query.set('f-stops', state.fStops);
+  if (state.stops !== DEFAULTS.stops) query.set('stops', state.stops);
+  if (state.fNumbers.trim()) query.set('f-numbers', state.fNumbers);
+  else query.set('f-stops', state.fStops);
   query.set('units', state.units);
   if (state.confirmed) query.set('yes', '');
   const view = new URLSearchParams(location.search).get('view');
@@ -308,9 +343,17 @@ function showState(state) {
   const preset = sensors.find((sensor) => sensor.name === state.sensor);
   $('sensor').value = preset ? preset.name : '';
   $('coc').value = preset && !state.coc ? preset.coc : state.coc;
-  const [firstDistance, lastDistance] = state.distances.split('..');
+  const range = state.distances.includes('..');
+  $('typed-distances').value = range ? '' : state.distances;
+  const [firstDistance, lastDistance] = range ? state.distances.split('..') : [];
   if (distanceLabels.includes(firstDistance)) $('first-distance').value = firstDistance;
   if (distanceLabels.includes(lastDistance)) $('last-distance').value = lastDistance;
+  const series = state.stops.trim().toLowerCase();
+  if (SERIES_LIST[series] !== undefined) {
+    $('stops').value = series;
+    fillStopLists(series);
+  }
+  $('typed-f-numbers').value = state.fNumbers;
   const stop = (text) => (text && !text.startsWith('f/') ? `f/${text}` : text);
   const [firstStop, lastStop] = state.fStops.split('..').map(stop);
   if (stopLabels.includes(firstStop)) $('first-stop').value = firstStop;
@@ -336,6 +379,7 @@ let addressWanted = null;
 function flushAddress() {
   clearTimeout(addressTimer);
   addressTimer = 0;
+  if (!ownsAddress()) addressWanted = null;
   if (addressWanted === null) return;
   const address = addressWanted;
   try {
@@ -347,6 +391,7 @@ function flushAddress() {
 }
 
 function scheduleAddress() {
+  if (!ownsAddress()) return;
   addressWanted = addressOf(state);
   clearTimeout(addressTimer);
   addressTimer = setTimeout(flushAddress, ADDRESS_PAUSE_MS);
@@ -355,6 +400,12 @@ function scheduleAddress() {
 for (const event of ['blur', 'pagehide', 'copy', 'beforeprint']) addEventListener(event, flushAddress);
 document.addEventListener('visibilitychange', flushAddress);
 document.addEventListener('plenoro-flush-address', flushAddress);
+// Back in the chart view from another: the address holds the chart's request again.
+document.addEventListener('plenoro-view', () => {
+  if (!ownsAddress()) return;
+  addressWanted = addressOf(state);
+  flushAddress();
+});
 
 // --- the charts -------------------------------------------------------------------------------
 
@@ -437,7 +488,10 @@ function readForm() {
   state = {
     ...state,
     focalLength: $('focal-length').value,
-    distances: `${$('first-distance').value}..${$('last-distance').value}`,
+    distances: $('typed-distances').value.trim() ? $('typed-distances').value
+      : `${$('first-distance').value}..${$('last-distance').value}`,
+    stops: $('stops').value,
+    fNumbers: $('typed-f-numbers').value,
     fStops: `${$('first-stop').value}..${$('last-stop').value}`,
     units: $('units').value,
   };
@@ -449,6 +503,8 @@ $('request').addEventListener('input', safely((event) => {
     // A typed circle of confusion replaces the preset, and a new value is asked about anew.
     state = { ...state, coc: $('coc').value, sensor: '', confirmed: false };
     $('sensor').value = '';
+  } else if (event.target.id === 'stops') {
+    fillStopLists($('stops').value);
   } else if (event.target.id === 'sensor') {
     const preset = sensors.find((sensor) => sensor.name === $('sensor').value);
     // A preset replaces the typed circle of confusion; the field shows the preset's.
@@ -493,6 +549,10 @@ addEventListener('error', (event) => showFailure(event.error ?? event.message));
 addEventListener('unhandledrejection', (event) => showFailure(event.reason));
 
 safely(() => {
+  // The other views' scripts get the engine and the lists.
+  document.dispatchEvent(new CustomEvent('plenoro-engine', { detail: {
+    engine, resultText, listTexts, setNamedOption, sensors, seriesLabels, LIST,
+  } }));
   showState(state);
   update();
   flushAddress();
