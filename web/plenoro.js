@@ -551,7 +551,7 @@ addEventListener('unhandledrejection', (event) => showFailure(event.reason));
 safely(() => {
   // The other views' scripts get the engine and the lists.
   document.dispatchEvent(new CustomEvent('plenoro-engine', { detail: {
-    engine, resultText, listTexts, setNamedOption, sensors, seriesLabels, LIST,
+    engine, resultText, resultBytes, listTexts, setNamedOption, download, sensors, seriesLabels, LIST,
   } }));
   showState(state);
   update();

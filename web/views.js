@@ -34,9 +34,13 @@ const FIELDS = {
   near: { label: 'Nearest to be sharp', kind: 'number' },
   far: { label: 'Farthest to be sharp', kind: 'number', hint: 'inf: to infinity' },
   overlap: { label: 'Overlap (%)', kind: 'number', placeholder: '0' },
+  megapixels: { label: 'Megapixels', kind: 'number', hint: 'with the sensor: a pixel-sharp circle of confusion' },
+  'pixel-pitch': { label: 'Pixel pitch (µm)', kind: 'number', hint: 'alone: a pixel-sharp circle of confusion' },
 };
 // The fields a view passes to another when the user switches (the lens and the camera).
-const SHARED = ['focal-length', 'coc', 'sensor', 'units'];
+const SHARED = ['focal-length', 'coc', 'sensor', 'megapixels', 'pixel-pitch', 'units'];
+// The lens and camera fields of the scene's views, in form order.
+const CAMERA = ['focal-length', 'units', 'coc', 'sensor', 'megapixels', 'pixel-pitch'];
 
 function unitWords(units) {
   return units === 'metres' || units === 'meters' ? 'metres' : 'feet';
@@ -363,9 +367,172 @@ class Calculator extends SceneView {
   }
 }
 
+// --- where to focus -----------------------------------------------------------------------------
+
+const FOCUS_FIGURES = 13;  // near-wanted ... optimum-blur: the glue's order
+
+// The scene's options go through one setter; its problems are read alike.
+function setSceneOptions(view, names) {
+  api.engine.plenoro_clear_scene_options();
+  view.setOptions(api.engine.plenoro_set_scene_option, names);
+}
+
+class WhereToFocus extends SceneView {
+  constructor() {
+    super('focus', [...CAMERA, 'stops', 'near', 'far'],
+          { 'focal-length': '50', units: 'feet', stops: 'third', near: '5', far: 'inf' });
+  }
+
+  compute() {
+    const { engine, resultText } = api;
+    setSceneOptions(this, this.fields);
+    if (engine.plenoro_make_focus() < 1) return { problems: readProblems('scene') };
+    const figures = {};
+    for (let figure = 0; figure < FOCUS_FIGURES; ++figure) {
+      figures[resultText(engine.plenoro_focus_figure_name(figure))] = {
+        text: resultText(engine.plenoro_focus_text(0, figure)), value: engine.plenoro_focus_number(0, figure),
+      };
+    }
+    // A range that no mark holds: why, in place of the mark's figures.
+    const refusal = resultText(engine.plenoro_focus_message(0));
+    return { figures, refusal };
+  }
+
+  show(answer) {
+    const picture = $('focus-picture');
+    showFigures(this.section, answer?.figures ?? {});
+    const refusal = $('focus-refusal');
+    refusal.textContent = answer?.refusal ?? '';
+    refusal.hidden = !answer?.refusal;
+    if (!answer) {
+      window.plenoroPicture.clear(picture);
+      return;
+    }
+    const f = answer.figures;
+    const held = !answer.refusal;
+    this.section.querySelector('.unit-words').textContent = unitWords(this.state.units);
+    window.plenoroPicture.draw(picture, {
+      ticks: ticks(), unit: unitWords(this.state.units),
+      bands: held ? [{ from: f.near.value, to: f.far.value, kind: 'sharp' }] : [],
+      wanted: { from: f['near-wanted'].value, to: f['far-wanted'].value },
+      marks: [...(held ? [{ value: f.near.value, text: f.near.text, kind: 'near' },
+                          { value: f.far.value, text: f.far.text, kind: 'far' }] : []),
+              { value: f.focus.value, text: f.focus.text, kind: 'focus' }],
+      description: `Wanted sharp from ${f['near-wanted'].text} to ${f['far-wanted'].text}; focus at ` +
+                   `${f.focus.text}` + (held ? ` with ${f['f-number'].text}: sharp from ${f.near.text} to ` +
+                                               `${f.far.text}.` : `. ${answer.refusal}`),
+    });
+  }
+}
+
+// --- focus stacking -----------------------------------------------------------------------------
+
+// The table holds at most this many frames; the downloads hold them all.
+const TABLE_FRAMES = 2000;
+const STACK_FORMAT = { text: 0, csv: 1, json: 2 };
+
+class FocusStacking extends SceneView {
+  constructor() {
+    super('stack', [...CAMERA, 'f-number', 'near', 'far', 'overlap'],
+          { 'focal-length': '50', units: 'feet', 'f-number': '8', near: '1.5', far: 'inf', overlap: '0' });
+  }
+
+  buildForm() {
+    super.buildForm();
+    $('stack-download-csv').addEventListener('click', safely(() => this.download('csv', 'text/csv')));
+    $('stack-download-json').addEventListener('click', safely(() => this.download('json', 'application/json')));
+    $('stack-print').addEventListener('click', () => print());
+  }
+
+  // The plan's bytes as plenoro-chart stack writes them, planned anew from the state shown.
+  download(format, type) {
+    if (this.compute().problems) return;
+    const bytes = api.resultBytes(api.engine.plenoro_stack_write(STACK_FORMAT[format]));
+    api.download(bytes, `FocusStack.${format}`, type);
+  }
+
+  compute() {
+    const { engine, resultText } = api;
+    setSceneOptions(this, this.fields);
+    const count = engine.plenoro_make_stack();
+    if (count < 1) return { problems: readProblems('scene') };
+    // The title line of the text ("3 frames: 24 mm at f/8, ..."), the frame numbers of the CSV.
+    const title = resultText(engine.plenoro_stack_write(STACK_FORMAT.text)).split('\r\n')[0];
+    const csv = resultText(engine.plenoro_stack_write(STACK_FORMAT.csv)).split('\r\n');
+    const frames = [];
+    for (let i = 0; i < count; ++i) {
+      frames.push({
+        frame: csv[i + 1].slice(0, csv[i + 1].indexOf(',')),
+        focus: { text: resultText(engine.plenoro_stack_text(i, 0)), value: engine.plenoro_stack_number(i, 0) },
+        near: { text: resultText(engine.plenoro_stack_text(i, 1)), value: engine.plenoro_stack_number(i, 1) },
+        far: { text: resultText(engine.plenoro_stack_text(i, 2)), value: engine.plenoro_stack_number(i, 2) },
+      });
+    }
+    const wanted = [0, 1].map((which) => ({ value: engine.plenoro_stack_wanted(which),
+                                            text: resultText(engine.plenoro_stack_wanted_text(which)) }));
+    return { title, frames, wanted };
+  }
+
+  show(answer) {
+    const picture = $('stack-picture');
+    for (const id of ['stack-download-csv', 'stack-download-json', 'stack-print']) $(id).disabled = !answer;
+    const title = this.section.querySelector('[data-result="plan"]');
+    if (title.textContent !== (answer?.title ?? '')) title.textContent = answer?.title ?? '';
+    if (!answer) {
+      window.plenoroPicture.clear(picture);
+      $('stack-table').tBodies[0].replaceChildren();
+      $('stack-card').replaceChildren();
+      return;
+    }
+    const { frames, wanted } = answer;
+    const body = document.createElement('tbody');
+    for (const frame of frames.slice(0, TABLE_FRAMES)) {
+      const row = body.insertRow();
+      row.append(element('th', { scope: 'row' }, frame.frame));
+      for (const key of ['focus', 'near', 'far']) row.insertCell().textContent = frame[key].text;
+    }
+    $('stack-table').tBodies[0].replaceWith(body);
+    $('stack-table-more').hidden = frames.length <= TABLE_FRAMES;
+    this.section.querySelector('.unit-words').textContent = unitWords(this.state.units);
+    window.plenoroPicture.draw(picture, {
+      ticks: ticks(), unit: unitWords(this.state.units),
+      bands: frames.map((frame) => ({ from: frame.near.value, to: frame.far.value, kind: 'frame' })),
+      wanted: { from: wanted[0].value, to: wanted[1].value },
+      marks: [{ value: wanted[0].value, text: wanted[0].text, kind: 'near' },
+              { value: wanted[1].value, text: wanted[1].text, kind: 'far' }],
+      description: `${answer.title}. The frames' sharp zones meet from ${wanted[1].text} to ${wanted[0].text}.`,
+    });
+    this.card = answer;
+    $('stack-card').replaceChildren();  // made when printed
+  }
+
+  // The plan as one pocket card: the title, then each frame's number and the focus distance to
+  // set, in columns.
+  makeCard() {
+    const answer = this.card;
+    const card = $('stack-card');
+    if (!answer || card.childElementCount) return;
+    card.classList.toggle('dense', answer.frames.length > 48);
+    const list = element('ol', { class: 'stack-card-frames' });
+    for (const frame of answer.frames) {
+      const item = element('li');
+      item.append(element('span', { class: 'frame' }, frame.frame), element('span', { class: 'focus' }, frame.focus.text));
+      list.append(item);
+    }
+    card.append(element('h3', { class: 'card-title' }, answer.title),
+                element('p', { class: 'stack-card-head' }, 'frame, focus at'), list,
+                element('p', { class: 'card-foot' }, 'Focus each frame at its distance, farthest first; ' +
+                            'merge the frames for one picture sharp throughout.'));
+  }
+}
+
+addEventListener('beforeprint', () => {
+  if (shownView instanceof FocusStacking) shownView.makeCard();
+});
+
 // --- switching views ----------------------------------------------------------------------------
 
-const views = new Map([new Calculator()].map((view) => [view.name, view]));
+const views = new Map([new Calculator(), new WhereToFocus(), new FocusStacking()].map((view) => [view.name, view]));
 
 function safely(action) {
   return (...args) => {
