@@ -43,9 +43,12 @@ void ReportCannotOpen(const std::string& name, const std::string& reason) {
     Report("cannot open " + Quoted(name) + " for writing: " + reason);
 }
 
+// What is written, as a failure names it: "the chart" (WriteChartOutput's `what`).
+std::string_view whatIsWritten = "the chart";
+
 // After a failure that left an earlier file untouched, the message says so.
 void ReportCannotWrite(const std::string& where, const std::string& reason, bool keptEarlier) {
-    Report("cannot write the chart to " + where + ": " + reason +
+    Report("cannot write " + std::string(whatIsWritten) + " to " + where + ": " + reason +
            (keptEarlier ? " (" + where + " is left as it was)" : ""));
 }
 
@@ -365,7 +368,8 @@ int WriteWhole(const std::string& name, const NativePath& path, bool replacing,
 }  // namespace
 
 int WriteChartOutput(const std::string& pathUtf8,
-                     const std::function<bool(std::FILE*)>& writeChart) {
+                     const std::function<bool(std::FILE*)>& writeChart, std::string_view what) {
+    whatIsWritten = what;
     PrepareForEndingSignals();
     if (pathUtf8.empty() || pathUtf8 == STANDARD_OUTPUT_NAME) {
         return WriteChartToStandardOutput(writeChart);

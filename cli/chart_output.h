@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Exit statuses of an output.
 inline constexpr int OUTPUT_WRITTEN = 0;
@@ -25,6 +26,7 @@ inline constexpr int OUTPUT_FAILED = 1;
 // write beyond a file-size limit fails with a message (SIGXFSZ is ignored).
 //
 // Returns OUTPUT_WRITTEN, or OUTPUT_FAILED after a message on standard error that names the
-// output and the reason.
+// output and the reason ("cannot write the chart to ...": `what` is what is written).
 int WriteChartOutput(const std::string& pathUtf8,
-                     const std::function<bool(std::FILE*)>& writeChart);
+                     const std::function<bool(std::FILE*)>& writeChart,
+                     std::string_view what = "the chart");

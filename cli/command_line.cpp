@@ -159,8 +159,67 @@ OptionSet::Outcome OptionSet::Parse(const std::vector<std::string>& arguments,
     return Outcome::READ;
 }
 
-int RefuseUsage(const std::string& message) {
+int RefuseUsage(const std::string& message, std::string_view subcommand) {
     ReportMessage(message);
-    ReportMessage("run with --help for the options.");
+    if (subcommand.empty()) {
+        ReportMessage("run with --help for the options.");
+    } else {
+        ReportMessage("run " + std::string(PROGRAM_NAME) + " " + std::string(subcommand) +
+                      " --help for the options.");
+    }
     return STATUS_USAGE_ERROR;
+}
+
+void ReportOptionProblem(std::string_view flag, const std::string& message,
+                         bool needsConfirmation, const std::string& value, std::string_view goal) {
+    const std::string option(flag);
+    if (needsConfirmation) {
+        ReportMessage(option + " " + value + ": " + message + "; add --yes to " +
+                      std::string(goal) + " anyway");
+    } else {
+        ReportMessage(option + ": " + message);
+    }
+}
+
+namespace {
+
+constexpr std::size_t HELP_OPTION_COLUMN = 25;
+
+}  // namespace
+
+void AppendHelpWrapped(std::string& out, std::string_view text, std::size_t column,
+                       std::size_t indent) {
+    bool lineStart = true;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (word.empty()) continue;
+        if (!lineStart && column + 1 + word.size() > HELP_WIDTH) {
+            out += '\n';
+            out.append(indent, ' ');
+            column = indent;
+            lineStart = true;
+        }
+        if (!lineStart) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        lineStart = false;
+    }
+    out += '\n';
+}
+
+void AppendHelpOption(std::string& out, std::string_view names, std::string_view description) {
+    out += "  ";
+    out += names;
+    std::size_t column = 2 + names.size();
+    if (column + 2 > HELP_OPTION_COLUMN) {  // too long for the column: the text goes below
+        out += '\n';
+        column = 0;
+    }
+    out.append(HELP_OPTION_COLUMN - column, ' ');
+    AppendHelpWrapped(out, description, HELP_OPTION_COLUMN, HELP_OPTION_COLUMN);
 }

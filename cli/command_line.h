@@ -12,6 +12,7 @@
 // Every usage error is one line that names the option and the value as typed (escaped).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,23 @@ private:
     std::vector<Option> options_;
 };
 
-// Writes "plenoro-chart: MESSAGE" and where to look for the options on standard error; returns
-// the status of a usage error, 2.
-int RefuseUsage(const std::string& message);
+// Writes "plenoro-chart: MESSAGE" and where to look for the options on standard error ("run with
+// --help", or for a subcommand "run plenoro-chart dof --help"); returns the status of a usage
+// error, 2.
+int RefuseUsage(const std::string& message, std::string_view subcommand = {});
+
+// Writes a problem of an option reader on standard error: "--coc: MESSAGE"; for the question
+// about a large circle of confusion, how to answer it on the command line: "--coc 0.11: MESSAGE;
+// add --yes to make the chart anyway" (`goal`: "make the chart").
+void ReportOptionProblem(std::string_view flag, const std::string& message,
+                         bool needsConfirmation, const std::string& value, std::string_view goal);
+
+// ---- Help texts, at most HELP_WIDTH columns wide, in the form help2man reads.
+inline constexpr std::size_t HELP_WIDTH = 80;
+
+// Appends the words of `text`, wrapped at HELP_WIDTH, the lines after the first indented by
+// `indent`; the first line goes on from `column`, where the text already there ends.
+void AppendHelpWrapped(std::string& out, std::string_view text, std::size_t column = 0,
+                       std::size_t indent = 0);
+// Appends an option's line: its names, then its description in a column of its own.
+void AppendHelpOption(std::string& out, std::string_view names, std::string_view description);

@@ -13,6 +13,9 @@
 
 enum class DistanceUnits { Feet, Metres };
 enum class ChartFormat { Text, Csv };
+// The units of the depth-of-field answers and the scene's: feet-and-inches computes in feet and
+// writes 5' 2".
+enum class AnswerUnits { Feet, Metres, FeetInches };
 
 // A length in millimetres in the chart's unit: one IEEE division (MillimetresToFeet or
 // MillimetresToMetres), as every chart converts its lens.

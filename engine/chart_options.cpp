@@ -6,6 +6,7 @@
 
 #include "chart_request_validation.h"
 #include "number_text.h"
+#include "scene.h"
 #include "sensor_presets.h"
 #include "tables.h"
 #include "text_to_double.h"
@@ -388,15 +389,6 @@ std::optional<IndexRange> ReadRange(const ListOfLabels& list, std::string_view t
 
 // ---- Names
 
-std::string SensorNames() {
-    std::string names;
-    for (int i = 0; i < SensorPresetCount(); ++i) {
-        if (i > 0) names += ", ";
-        names += SensorPresets()[i].name;
-    }
-    return names;
-}
-
 const SensorPreset* FindSensorIgnoringCase(std::string_view name) {
     for (int i = 0; i < SensorPresetCount(); ++i) {
         if (EqualIgnoringCase(SensorPresets()[i].name, name)) return &SensorPresets()[i];
@@ -404,14 +396,100 @@ const SensorPreset* FindSensorIgnoringCase(std::string_view name) {
     return nullptr;
 }
 
-// The index of the name (any case) among `names`, or -1.
-int IndexOfName(std::string_view typed, std::initializer_list<std::string_view> names) {
-    int index = 0;
-    for (const std::string_view name : names) {
-        if (EqualIgnoringCase(Trimmed(typed), name)) return index;
-        ++index;
+std::string SensorNames(bool digitalOnly) {
+    std::string names;
+    for (int i = 0; i < SensorPresetCount(); ++i) {
+        const SensorPreset& preset = SensorPresets()[i];
+        if (digitalOnly && !HasPixels(preset)) continue;
+        if (!names.empty()) names += ", ";
+        names += preset.name;
     }
-    return -1;
+    return names;
+}
+
+// ---- A circle of confusion from the sensor's pixels
+
+using Problems = std::vector<ChartOptionProblem>;
+
+void Refuse(Problems& problems, ChartOption option, std::string message) {
+    problems.push_back({option, std::move(message), false, {}});
+}
+
+// The circle of confusion of two pixel pitches: from a digital sensor's size and its
+// megapixels, or from a pixel pitch typed in micrometres. `preset` is the sensor named, when one
+// is (an unknown name is refused by the caller).
+std::optional<double> ReadPixelCircleOfConfusion(const ChartOptionTexts& texts,
+                                                 const SensorPreset* preset, Problems& problems) {
+    const bool byMegapixels = !texts.megapixels.empty();
+    const ChartOption option = byMegapixels ? ChartOption::Megapixels : ChartOption::PixelPitch;
+    const std::string& typed = byMegapixels ? texts.megapixels : texts.pixelPitch;
+    if (byMegapixels && !texts.pixelPitch.empty()) {
+        Refuse(problems, ChartOption::PixelPitch,
+               "megapixels and a pixel pitch were both given: give one of them");
+        return std::nullopt;
+    }
+    if (!texts.circleOfConfusion.empty()) {
+        Refuse(problems, option,
+               std::string(byMegapixels ? "megapixels" : "a pixel pitch") +
+                   " and a circle of confusion were both given: give one of them");
+        return std::nullopt;
+    }
+
+    std::string problem;
+    double pitchMm = 0;
+    if (byMegapixels) {
+        const std::optional<double> megapixels =
+            ReadPositiveNumber(texts.megapixels, "megapixels are", problem);
+        if (!megapixels) Refuse(problems, option, problem);
+        if (texts.sensor.empty()) {
+            Refuse(problems, option,
+                   "megapixels need the sensor they are on, for its size: one of " +
+                       SensorNames(true));
+            return std::nullopt;
+        }
+        if (preset == nullptr) return std::nullopt;
+        if (!HasPixels(*preset)) {
+            Refuse(problems, ChartOption::Sensor,
+                   Quoted(preset->name) + " is film, which has no pixels: give a circle of "
+                                          "confusion, or megapixels with a digital sensor (" +
+                       SensorNames(true) + ")");
+            return std::nullopt;
+        }
+        if (!megapixels) return std::nullopt;
+        pitchMm = PixelPitchMm(preset->widthMm, preset->heightMm, *megapixels);
+    } else {
+        if (!texts.sensor.empty()) {
+            Refuse(problems, ChartOption::PixelPitch,
+                   "a pixel pitch and a sensor were both given: give one of them (or the "
+                   "sensor with its megapixels)");
+            return std::nullopt;
+        }
+        const std::optional<double> pitchUm =
+            ReadPositiveNumber(texts.pixelPitch, "the pixel pitch is in micrometres", problem);
+        if (!pitchUm) {
+            Refuse(problems, option, problem);
+            return std::nullopt;
+        }
+        pitchMm = MicrometresToMillimetres(*pitchUm);
+    }
+
+    const double circleOfConfusionMm = PixelCircleOfConfusionMm(pitchMm);
+    if (!(circleOfConfusionMm >= COC_MIN_MM && circleOfConfusionMm <= COC_MAX_MM)) {
+        Refuse(problems, option,
+               "the circle of confusion of two pixel pitches, " +
+                   FormatGeneral(circleOfConfusionMm) + " mm, is outside the circle of confusion's "
+                   "range (" + COC_RANGE_TEXT + ")");
+        return std::nullopt;
+    }
+    if (circleOfConfusionMm > COC_CONFIRM_THRESHOLD_MM && !texts.confirmLargeCircleOfConfusion) {
+        problems.push_back({option,
+                            "two pixel pitches make " + FormatGeneral(circleOfConfusionMm) +
+                                " mm, above " + COC_CONFIRM_TEXT + ", which is larger than any "
+                                "camera's circle of confusion",
+                            true, EscapedText(Trimmed(typed))});
+        return std::nullopt;
+    }
+    return circleOfConfusionMm;
 }
 
 // ---- Lens lists
@@ -521,31 +599,43 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
         }
     }
 
-    // The circle of confusion: typed, or a sensor's, or the default.
-    std::string_view circleOfConfusionText = DEFAULT_CIRCLE_OF_CONFUSION;
-    ChartOption circleOfConfusionOption = ChartOption::CircleOfConfusion;
+    // The circle of confusion: from the sensor's pixels, typed, a sensor's, or the default. A
+    // sensor named with a pixel pitch is refused as such, whatever its name.
+    const bool fromPixels = !texts.megapixels.empty() || !texts.pixelPitch.empty();
+    const bool byPitch = fromPixels && texts.megapixels.empty();
+    const SensorPreset* preset = nullptr;
     bool circleOfConfusionGiven = true;
-    if (!texts.circleOfConfusion.empty()) circleOfConfusionText = texts.circleOfConfusion;
-    if (!texts.sensor.empty()) {
-        const SensorPreset* preset = FindSensorIgnoringCase(Trimmed(texts.sensor));
+    if (!texts.sensor.empty() && !byPitch) {
+        preset = FindSensorIgnoringCase(Trimmed(texts.sensor));
         if (preset == nullptr) {
             refuse(ChartOption::Sensor,
-                   Quoted(texts.sensor) + " is not one of the sensors: " + SensorNames());
+                   Quoted(texts.sensor) + " is not one of the sensors: " + SensorNames(false));
             circleOfConfusionGiven = false;
-        } else if (!texts.circleOfConfusion.empty()) {
-            refuse(ChartOption::Sensor, "a sensor and a circle of confusion were both given: "
-                                        "give one of them");
-            circleOfConfusionGiven = false;
-        } else {
-            circleOfConfusionText = preset->circleOfConfusionText;
-            circleOfConfusionOption = ChartOption::Sensor;
         }
     }
     double circleOfConfusion = 0.0;
-    if (circleOfConfusionGiven) {
+    if (fromPixels) {
+        const std::optional<double> value = ReadPixelCircleOfConfusion(texts, preset, problems);
+        if (value) circleOfConfusion = *value;
+    } else if (circleOfConfusionGiven) {
+        std::string_view circleOfConfusionText = DEFAULT_CIRCLE_OF_CONFUSION;
+        ChartOption circleOfConfusionOption = ChartOption::CircleOfConfusion;
+        if (!texts.circleOfConfusion.empty()) circleOfConfusionText = texts.circleOfConfusion;
+        if (preset != nullptr && !texts.circleOfConfusion.empty()) {
+            refuse(ChartOption::Sensor, "a sensor and a circle of confusion were both given: "
+                                        "give one of them");
+            circleOfConfusionGiven = false;
+        } else if (preset != nullptr) {
+            circleOfConfusionText = preset->circleOfConfusionText;
+            circleOfConfusionOption = ChartOption::Sensor;
+        }
         std::string problem;
-        if (const std::optional<double> value =
-                ReadLength(CIRCLE_OF_CONFUSION, circleOfConfusionText, problem)) {
+        std::optional<double> value;
+        if (circleOfConfusionGiven) {
+            value = ReadLength(CIRCLE_OF_CONFUSION, circleOfConfusionText, problem);
+            if (!value) refuse(ChartOption::CircleOfConfusion, problem);
+        }
+        if (value) {
             circleOfConfusion = *value;
             if (circleOfConfusion > COC_CONFIRM_THRESHOLD_MM && !texts.confirmLargeCircleOfConfusion) {
                 problems.push_back({circleOfConfusionOption,
@@ -553,8 +643,6 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
                                         ", which is larger than any camera's circle of confusion",
                                     true, EscapedText(Trimmed(circleOfConfusionText))});
             }
-        } else {
-            refuse(ChartOption::CircleOfConfusion, problem);
         }
     }
 
@@ -588,16 +676,8 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
                                       "give one of them");
     }
 
-    DistanceUnits units = DistanceUnits::Feet;
-    if (!texts.units.empty()) {
-        const int unit = IndexOfName(texts.units, {"feet", "metres", "meters"});
-        if (unit < 0) {
-            refuse(ChartOption::Units,
-                   Quoted(texts.units) + " is not one of the units: feet, metres (or meters)");
-        } else if (unit > 0) {
-            units = DistanceUnits::Metres;
-        }
-    }
+    const std::optional<AnswerUnits> units = ReadUnits(texts.units, false, problem);
+    if (!units) refuse(ChartOption::Units, problem);
     ChartFormat format = ChartFormat::Text;
     if (!texts.format.empty()) {
         const int named = IndexOfName(texts.format, {"text", "csv"});
@@ -611,14 +691,14 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
 
     std::stable_sort(problems.begin(), problems.end(),
                      [](const ChartOptionProblem& a, const ChartOptionProblem& b) {
-                         return a.option < b.option;
+                         return ChartOptionOrder(a.option) < ChartOptionOrder(b.option);
                      });
     if (!problems.empty()) return result;
 
     ChartKitRequest request;
     request.focalLengthsMm = std::move(focalLengths);
     request.circleOfConfusionMm = circleOfConfusion;
-    request.units = units;
+    request.units = *units == AnswerUnits::Metres ? DistanceUnits::Metres : DistanceUnits::Feet;
     request.firstDistanceIndex = distances->first;
     request.lastDistanceIndex = distances->last;
     request.firstStopIndex = fStops->first;
@@ -627,6 +707,8 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
     request.stops = series;
     request.fNumbers = std::move(typedFNumbers);
     request.distances = std::move(typedDistances);
+    request.markDiffraction = texts.markDiffraction;
+    request.diffractionLimitFNumber = DiffractionLimitFNumber(circleOfConfusion);
     result.request = std::move(request);
     return result;
 }
@@ -642,8 +724,81 @@ std::string_view ChartOptionFlag(ChartOption option) {
         case ChartOption::Format: return "--format";
         case ChartOption::Stops: return "--stops";
         case ChartOption::FNumbers: return "--f-numbers";
+        case ChartOption::Megapixels: return "--megapixels";
+        case ChartOption::PixelPitch: return "--pixel-pitch";
     }
     return {};
+}
+
+int ChartOptionOrder(ChartOption option) {
+    switch (option) {
+        case ChartOption::FocalLength: return 0;
+        case ChartOption::CircleOfConfusion: return 1;
+        case ChartOption::Sensor: return 2;
+        case ChartOption::Megapixels: return 3;
+        case ChartOption::PixelPitch: return 4;
+        case ChartOption::Distances: return 5;
+        case ChartOption::FStops: return 6;
+        case ChartOption::Units: return 7;
+        case ChartOption::Format: return 8;
+        case ChartOption::Stops: return 9;
+        case ChartOption::FNumbers: return 10;
+    }
+    return 11;
+}
+
+std::optional<double> ReadBareNumber(std::string_view text, std::string_view unitRule,
+                                     std::string& problem) {
+    const std::string_view trimmed = Trimmed(text);
+    std::size_t used = 0;
+    TextToDouble(trimmed, used);
+    if (used > 0 && used < trimmed.size()) {
+        const char next = Trimmed(trimmed.substr(used)).front();
+        const bool letter = IsLetter(next) || static_cast<unsigned char>(next) >= 0x80;  // "µm"
+        if (letter) {
+            problem = Quoted(text) + " is not a number: " + std::string(unitRule) +
+                      ", written as the number alone (" + std::string(trimmed.substr(0, used)) +
+                      ")";
+            return std::nullopt;
+        }
+    }
+    return ReadStrictNumber(text, &problem);
+}
+
+std::optional<double> ReadPositiveNumber(std::string_view text, std::string_view unitRule,
+                                         std::string& problem) {
+    const std::optional<double> value = ReadBareNumber(text, unitRule, problem);
+    if (!value) return std::nullopt;
+    if (!(*value > 0)) {
+        problem = Quoted(text) + " is not above zero";
+        return std::nullopt;
+    }
+    if (std::isinf(*value)) {
+        problem = Quoted(text) + " is too large";
+        return std::nullopt;
+    }
+    return value;
+}
+
+int IndexOfName(std::string_view typed, std::initializer_list<std::string_view> names) {
+    int index = 0;
+    for (const std::string_view name : names) {
+        if (EqualIgnoringCase(Trimmed(typed), name)) return index;
+        ++index;
+    }
+    return -1;
+}
+
+std::optional<AnswerUnits> ReadUnits(std::string_view text, bool feetInchesTaken,
+                                     std::string& problem) {
+    if (text.empty()) return AnswerUnits::Feet;
+    const int named = IndexOfName(text, {"feet", "metres", "meters", "feet-inches"});
+    if (named == 0) return AnswerUnits::Feet;
+    if (named == 1 || named == 2) return AnswerUnits::Metres;
+    if (named == 3 && feetInchesTaken) return AnswerUnits::FeetInches;
+    problem = Quoted(text) + " is not one of the units: feet, metres (or meters)" +
+              (feetInchesTaken ? ", feet-inches" : "");
+    return std::nullopt;
 }
 
 std::string DistanceLabelList() { return AllLabels(DISTANCE_LIST); }

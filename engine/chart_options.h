@@ -8,6 +8,7 @@
 // that means nothing.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,11 @@
 
 #include "chart_kit.h"
 
+// Problems are listed in the order of the options' help (ChartOptionOrder), not of these numbers,
+// which the web page's glue hands out: a new option goes at the end.
 enum class ChartOption {
-    FocalLength, CircleOfConfusion, Sensor, Distances, FStops, Units, Format, Stops, FNumbers
+    FocalLength, CircleOfConfusion, Sensor, Distances, FStops, Units, Format, Stops, FNumbers,
+    Megapixels, PixelPitch
 };
 
 struct ChartOptionTexts {
@@ -32,10 +36,19 @@ struct ChartOptionTexts {
     std::vector<std::string> fNumbers;      // typed f-numbers, in place of fStops
     // The words typed for the distances: one "FIRST..LAST" (as `distances`), or typed distances.
     std::vector<std::string> distanceValues;
+    // A circle of confusion of two pixel pitches, in place of `circleOfConfusion`: megapixels
+    // with a digital `sensor` (for its size), or a pixel pitch in micrometres alone.
+    std::string megapixels;
+    std::string pixelPitch;
+    // Mark the rows past the diffraction limit of the circle of confusion (ChartKitRequest).
+    bool markDiffraction = false;
 };
 
-struct ChartOptionProblem {
-    ChartOption option;
+// A problem of an option reader (the chart's, the depth-of-field answers', the scene's), about
+// one of its options.
+template <class Option>
+struct OptionProblem {
+    Option option;
     // What is wrong and the fix, without the option's name, the value quoted as typed, e.g.
     // "'35,5' is not a number: write the decimal point as '.' (35.5)". For the question, what
     // the value is: "above 0.1 mm, which is larger than any camera's circle of confusion".
@@ -47,6 +60,7 @@ struct ChartOptionProblem {
     // the problem is about no one value.
     std::string value;
 };
+using ChartOptionProblem = OptionProblem<ChartOption>;
 
 struct ChartOptionsResult {
     std::optional<ChartKitRequest> request;    // set exactly when there is no problem
@@ -76,10 +90,34 @@ inline constexpr const char COC_CONFIRM_TEXT[] = "0.1 mm";
 // f-stop range exclude each other, and so do typed distances and a distance range.
 ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts);
 
+// The rank of an option in the order problems are listed in: the lens, its circle of confusion
+// (typed, a sensor's or from pixels), the distances, the f-numbers, the units and format.
+int ChartOptionOrder(ChartOption option);
+
 // The number a text stands for, read strictly as above (decimal only); on failure `problem`
 // (when given) says why, e.g. "'50.5.5' is not a number: '50.5' is followed by '.5'", or for
 // hexadecimal "'0x10' is not a number: write it in decimal digits (16)".
 std::optional<double> ReadStrictNumber(std::string_view text, std::string* problem = nullptr);
+
+// A number read as ReadStrictNumber reads it, with nothing after it, not even "mm": a unit or a
+// word after the number is refused with the number alone as the fix, `unitRule` saying what the
+// number is in ("distances are in metres": "'2m' is not a number: distances are in metres,
+// written as the number alone (2)").
+std::optional<double> ReadBareNumber(std::string_view text, std::string_view unitRule,
+                                     std::string& problem);
+// As ReadBareNumber, and above zero and finite ("'0' is not above zero", "'1e999' is too large").
+std::optional<double> ReadPositiveNumber(std::string_view text, std::string_view unitRule,
+                                         std::string& problem);
+
+// The index of the typed name among `names`, trimmed and in any case, or -1: how every option
+// reader reads a name (units, formats, series).
+int IndexOfName(std::string_view typed, std::initializer_list<std::string_view> names);
+
+// Units as a user names them: feet (also for an empty text), metres or meters, and where
+// `feetInchesTaken` also feet-inches; trimmed, in any case. On failure `problem` says why:
+// "'yards' is not one of the units: feet, metres (or meters)".
+std::optional<AnswerUnits> ReadUnits(std::string_view text, bool feetInchesTaken,
+                                     std::string& problem);
 
 // The lenses of a text that lists them as a user types them into one field: "24 35 50",
 // "24, 35, 50", "24mm 35mm" and "35 mm" (a lone "mm" belongs to the number before it). A comma

@@ -7,6 +7,7 @@
 
 #include "focus.h"
 #include "number_text.h"
+#include "scene.h"
 
 namespace {
 
@@ -126,7 +127,14 @@ void AppendJsonObject(std::string& out, const DofAnswer& answer) {
     AppendJsonKey(out, "units");
     out += answer.units == DistanceUnits::Metres ? "\"metres\"," : "\"feet\",";
     out += LINE_END;
-    AppendJsonNumbers(out, answer, DISTANCE_FIELDS, std::size(DISTANCE_FIELDS), true);
+    AppendJsonNumbers(out, answer, DISTANCE_FIELDS, std::size(DISTANCE_FIELDS), false);
+    AppendJsonKey(out, "airy_mm");
+    AppendShortest(out, answer.airyMm);
+    out += ',';
+    out += LINE_END;
+    AppendJsonKey(out, "diffraction");
+    out += answer.diffraction ? "true" : "false";
+    out += LINE_END;
     out += "  }";
 }
 
@@ -183,6 +191,8 @@ DofAnswer ComputeDofAnswer(double focalLengthMm, double circleOfConfusionMm, dou
     answer.behind = toInfinity ? INFINITE : answer.farLimit - focus;
     answer.hyperfocal = hyperfocal;
     answer.hyperfocalNear = hyperfocal / 2;  // exact
+    answer.airyMm = AiryDiskMm(fNumber);
+    answer.diffraction = DiffractionTakesOver(fNumber, circleOfConfusionMm);
     return answer;
 }
 

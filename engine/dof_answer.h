@@ -8,8 +8,6 @@
 
 #include "chart_kit.h"
 
-// The units of an answer's distances: feet-and-inches computes in feet and writes 5' 2".
-enum class AnswerUnits { Feet, Metres, FeetInches };
 enum class AnswerFormat { Text, Json };
 
 // The numbers have passed the option reading (dof_options.h): every focus distance lies beyond
@@ -38,6 +36,8 @@ struct DofAnswer {
     double behind;          // far - focus
     double hyperfocal;
     double hyperfocalNear;  // the near limit when focused at the hyperfocal distance: half of it
+    double airyMm;          // the Airy disk's diameter at the f-number (AiryDiskMm), in mm
+    bool diffraction;       // it is larger than the circle of confusion (DiffractionTakesOver)
 };
 
 // The figures of an answer, in the order of the text block; their names are the web page's
@@ -72,7 +72,8 @@ std::string DofFigureText(const DofAnswer& answer, DofFigure figure, AnswerUnits
 //    its label and its text.
 //  - Json: an array of one object per answer with the keys focal_length_mm, coc_mm, f_number,
 //    units ("feet" or "metres"; "feet" for feet and inches), focus, near, far, depth, in_front,
-//    behind, hyperfocal, hyperfocal_near: each number the computed double in its shortest text
-//    that reads back as the same double, null for an infinite far, depth or behind.
+//    behind, hyperfocal, hyperfocal_near, airy_mm (mm) and diffraction (true or false): each
+//    number the computed double in its shortest text that reads back as the same double, null
+//    for an infinite far, depth or behind.
 // Returns false when the request has no answer or the sink refuses a write.
 bool WriteDofAnswers(const DofRequest& request, ChartSink& sink);

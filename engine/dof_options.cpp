@@ -9,21 +9,16 @@
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) { return "'" + EscapedText(text) + "'"; }
 
 DofOption LensOption(ChartOption option) {
     switch (option) {
         case ChartOption::CircleOfConfusion: return DofOption::CircleOfConfusion;
         case ChartOption::Sensor: return DofOption::Sensor;
+        case ChartOption::Megapixels: return DofOption::Megapixels;
+        case ChartOption::PixelPitch: return DofOption::PixelPitch;
         default: return DofOption::FocalLength;
     }
-}
-
-std::optional<AnswerUnits> ReadAnswerUnits(std::string_view text) {
-    if (text.empty() || text == "feet") return AnswerUnits::Feet;
-    if (text == "metres" || text == "meters") return AnswerUnits::Metres;
-    if (text == "feet-inches") return AnswerUnits::FeetInches;
-    return std::nullopt;
 }
 
 }  // namespace
@@ -41,6 +36,8 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
     lensTexts.circleOfConfusion = texts.circleOfConfusion;
     lensTexts.sensor = texts.sensor;
     lensTexts.confirmLargeCircleOfConfusion = texts.confirmLargeCircleOfConfusion;
+    lensTexts.megapixels = texts.megapixels;
+    lensTexts.pixelPitch = texts.pixelPitch;
     const ChartOptionsResult lens = ReadChartOptions(lensTexts);
     for (const ChartOptionProblem& problem : lens.problems) {
         problems.push_back({LensOption(problem.option), problem.message, problem.needsConfirmation,
@@ -49,23 +46,24 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
 
     // Units and format first (the focus is checked in the unit), their problems last: the
     // problems come in option order.
-    const std::optional<AnswerUnits> units = ReadAnswerUnits(texts.units);
-    AnswerFormat format = AnswerFormat::Text;
-    const bool formatRead = texts.format.empty() || texts.format == "text" || texts.format == "json";
-    if (texts.format == "json") format = AnswerFormat::Json;
+    std::string unitsProblem;
+    const std::optional<AnswerUnits> units = ReadUnits(texts.units, true, unitsProblem);
+    const int formatIndex = texts.format.empty() ? 0 : IndexOfName(texts.format, {"text", "json"});
+    const AnswerFormat format = formatIndex == 1 ? AnswerFormat::Json : AnswerFormat::Text;
 
     std::vector<std::string> messages;
     const std::vector<ChartAxisValue> fNumbers = ReadTypedFNumbers(texts.fNumbers, messages);
     for (std::string& message : messages) refuse(DofOption::FNumber, std::move(message));
     if (texts.fNumbers.empty()) {
-        refuse(DofOption::FNumber, "is required: give one f-number or several (2.8 5.6 8)");
+        refuse(DofOption::FNumber,
+               "an f-number is required: give one f-number or several (2.8 5.6 8)");
     }
     messages.clear();
     const std::vector<ChartAxisValue> focus = ReadTypedDistances(texts.focusDistances, messages);
     for (std::string& message : messages) refuse(DofOption::Focus, std::move(message));
     if (texts.focusDistances.empty()) {
-        refuse(DofOption::Focus, "is required: give the distance focused at, in the units of "
-                                 "the answer, or several (3 4.2 10)");
+        refuse(DofOption::Focus, "a focus distance is required: give the distance focused at, "
+                                 "in the units of the answer, or several (3 4.2 10)");
     }
 
     // Every focus distance beyond every focal length, in the unit the answer computes in.
@@ -87,11 +85,8 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
         }
     }
 
-    if (!units) {
-        refuse(DofOption::Units, Quoted(texts.units) + " is not one of the units: feet, metres "
-                                                       "(or meters), feet-inches");
-    }
-    if (!formatRead) {
+    if (!units) refuse(DofOption::Units, unitsProblem);
+    if (formatIndex < 0) {
         refuse(DofOption::Format, Quoted(texts.format) + " is not one of the formats: text, json");
     }
 
@@ -118,6 +113,8 @@ std::string_view DofOptionFlag(DofOption option) {
         case DofOption::Focus: return "--focus";
         case DofOption::Units: return "--units";
         case DofOption::Format: return "--format";
+        case DofOption::Megapixels: return "--megapixels";
+        case DofOption::PixelPitch: return "--pixel-pitch";
     }
     return {};
 }

@@ -11,9 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "chart_options.h"
 #include "dof_answer.h"
 
-enum class DofOption { FocalLength, CircleOfConfusion, Sensor, FNumber, Focus, Units, Format };
+// The web page's glue hands out these numbers: a new option goes at the end.
+enum class DofOption {
+    FocalLength, CircleOfConfusion, Sensor, FNumber, Focus, Units, Format, Megapixels, PixelPitch
+};
 
 struct DofOptionTexts {
     std::vector<std::string> focalLengths;    // one per lens; none: the default "50"
@@ -24,21 +28,19 @@ struct DofOptionTexts {
     std::string units;                        // "feet", "metres", "meters", "feet-inches"; empty: feet
     std::string format;                       // "text" or "json"; empty: text
     bool confirmLargeCircleOfConfusion = false;
+    std::string megapixels;                   // with a digital sensor: coc = two pixel pitches
+    std::string pixelPitch;                   // micrometres, alone: coc = two of it
 };
 
-struct DofOptionProblem {
-    DofOption option;
-    std::string message;         // without the option's name, as ChartOptionProblem's
-    bool needsConfirmation = false;  // as in ChartOptionProblem
-    std::string value;               // as in ChartOptionProblem
-};
+using DofOptionProblem = OptionProblem<DofOption>;
 
 struct DofOptionsResult {
     std::optional<DofRequest> request;       // set exactly when there is no problem
     std::vector<DofOptionProblem> problems;  // every problem found, in option order
 };
 
-// Reads the texts: the lens as the chart reads it; f-numbers and focus distances as typed
+// Reads the texts: the lens and its circle of confusion (typed, a sensor's, or from pixels) as
+// the chart reads them; f-numbers and focus distances as typed
 // values (value_lists.h), both required; a focus distance must lie beyond every focal length
 // (in the answer's unit), since a lens brings nothing nearer than its focal length into focus.
 DofOptionsResult ReadDofOptions(const DofOptionTexts& texts);

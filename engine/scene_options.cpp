@@ -8,7 +8,7 @@
 #include "chart_request_validation.h"
 #include "number_text.h"
 #include "sensor_presets.h"
-#include "text_to_double.h"
+#include "value_lists.h"
 
 namespace {
 
@@ -33,144 +33,21 @@ std::string_view Trimmed(std::string_view text) {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-// A number as a whole (ReadStrictNumber) with nothing after it: not even "mm", which the lens's
-// lengths may carry but these numbers may not. A unit or a word after the number is refused
-// with the number alone as the fix; `unitRule` says what the number is in.
-std::optional<double> ReadBareNumber(std::string_view text, std::string_view unitRule,
-                                     std::string& problem) {
-    const std::string_view trimmed = Trimmed(text);
-    std::size_t used = 0;
-    TextToDouble(trimmed, used);
-    if (used > 0 && used < trimmed.size()) {
-        const char next = Trimmed(trimmed.substr(used)).front();
-        const bool letter = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') ||
-                            static_cast<unsigned char>(next) >= 0x80;  // "µm"
-        if (letter) {
-            problem = Quoted(text) + " is not a number: " + std::string(unitRule) +
-                      ", written as the number alone (" + std::string(trimmed.substr(0, used)) +
-                      ")";
-            return std::nullopt;
-        }
-    }
-    return ReadStrictNumber(text, &problem);
-}
-
-// A number above zero and finite, read as ReadBareNumber reads it.
-std::optional<double> ReadPositiveNumber(std::string_view text, std::string_view unitRule,
-                                         std::string& problem) {
-    const std::optional<double> value = ReadBareNumber(text, unitRule, problem);
-    if (!value) return std::nullopt;
-    if (!(*value > 0)) {
-        problem = Quoted(text) + " is not above zero";
-        return std::nullopt;
-    }
-    if (std::isinf(*value)) {
-        problem = Quoted(text) + " is too large";
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::string SensorNames(bool digitalOnly) {
-    std::string names;
-    for (int i = 0; i < SensorPresetCount(); ++i) {
-        const SensorPreset& preset = SensorPresets()[i];
-        if (digitalOnly && !HasPixels(preset)) continue;
-        if (!names.empty()) names += ", ";
-        names += preset.name;
-    }
-    return names;
-}
-
 SceneOption FromChartOption(ChartOption option) {
     switch (option) {
         case ChartOption::CircleOfConfusion: return SceneOption::CircleOfConfusion;
         case ChartOption::Sensor: return SceneOption::Sensor;
         case ChartOption::Units: return SceneOption::Units;
+        case ChartOption::Megapixels: return SceneOption::Megapixels;
+        case ChartOption::PixelPitch: return SceneOption::PixelPitch;
+        case ChartOption::Stops: return SceneOption::Stops;
         case ChartOption::FocalLength:
         case ChartOption::Distances:
         case ChartOption::FStops:
-        case ChartOption::Format: break;
+        case ChartOption::Format:
+        case ChartOption::FNumbers: break;
     }
     return SceneOption::FocalLength;  // only the lens's options are given to the chart's reading
-}
-
-// The circle of confusion of two pixel pitches: from a digital sensor's size and its
-// megapixels, or from a pixel pitch typed in micrometres. The sensor's name itself is checked
-// by the chart's reading.
-std::optional<double> ReadPixelCircleOfConfusion(const SceneOptionTexts& texts,
-                                                 Problems& problems) {
-    const bool byMegapixels = !texts.megapixels.empty();
-    const SceneOption option = byMegapixels ? SceneOption::Megapixels : SceneOption::PixelPitch;
-    if (byMegapixels && !texts.pixelPitch.empty()) {
-        Refuse(problems, SceneOption::PixelPitch,
-               "megapixels and a pixel pitch were both given: give one of them");
-        return std::nullopt;
-    }
-    if (!texts.circleOfConfusion.empty()) {
-        Refuse(problems, option,
-               std::string(byMegapixels ? "megapixels" : "a pixel pitch") +
-                   " and a circle of confusion were both given: give one of them");
-        return std::nullopt;
-    }
-
-    std::string problem;
-    double pitchMm = 0;
-    if (byMegapixels) {
-        const std::optional<double> megapixels =
-            ReadPositiveNumber(texts.megapixels, "megapixels are", problem);
-        if (!megapixels) Refuse(problems, option, problem);
-        if (texts.sensor.empty()) {
-            Refuse(problems, option,
-                   "megapixels need the sensor they are on, for its size: one of " +
-                       SensorNames(true));
-            return std::nullopt;
-        }
-        const SensorPreset* preset = FindSensorPreset(texts.sensor);
-        if (preset == nullptr) return std::nullopt;  // the chart's reading says so
-        if (!HasPixels(*preset)) {
-            Refuse(problems, SceneOption::Sensor,
-                   Quoted(preset->name) + " is film, which has no pixels: give a circle of "
-                                          "confusion, or megapixels with a digital sensor (" +
-                       SensorNames(true) + ")");
-            return std::nullopt;
-        }
-        if (!megapixels) return std::nullopt;
-        pitchMm = PixelPitchMm(preset->widthMm, preset->heightMm, *megapixels);
-    } else {
-        if (!texts.sensor.empty()) {
-            Refuse(problems, SceneOption::PixelPitch,
-                   "a pixel pitch and a sensor were both given: give one of them (or the "
-                   "sensor with its megapixels)");
-            return std::nullopt;
-        }
-        const std::optional<double> pitchUm =
-            ReadPositiveNumber(texts.pixelPitch, "the pixel pitch is in micrometres", problem);
-        if (!pitchUm) {
-            Refuse(problems, option, problem);
-            return std::nullopt;
-        }
-        pitchMm = MicrometresToMillimetres(*pitchUm);
-    }
-
-    const double circleOfConfusionMm = PixelCircleOfConfusionMm(pitchMm);
-    if (!(circleOfConfusionMm >= COC_MIN_MM && circleOfConfusionMm <= COC_MAX_MM)) {
-        Refuse(problems, option,
-               "the circle of confusion of two pixel pitches, " +
-                   FormatGeneral(circleOfConfusionMm) + " mm, is outside the circle of confusion's "
-                   "range (" + FormatGeneral(COC_MIN_MM) + " to " + FormatGeneral(COC_MAX_MM) +
-                   " mm)");
-        return std::nullopt;
-    }
-    if (circleOfConfusionMm > COC_CONFIRM_THRESHOLD_MM && !texts.confirmLargeCircleOfConfusion) {
-        problems.push_back({option,
-                            "two pixel pitches make " + FormatGeneral(circleOfConfusionMm) +
-                                " mm, above 0.1 mm, which is larger than any camera's circle of "
-                                "confusion",
-                            true, {}});
-        return std::nullopt;
-    }
-    return circleOfConfusionMm;
 }
 
 struct CommonReading {
@@ -212,16 +89,15 @@ CommonReading ReadCommon(const SceneOptionTexts& texts, Problems& problems) {
     CommonReading reading;
     const std::size_t problemsBefore = problems.size();
 
-    const bool fromPixels = !texts.megapixels.empty() || !texts.pixelPitch.empty();
+    // The lens and its circle of confusion (typed, a sensor's or from pixels) as the chart
+    // reads them.
     ChartOptionTexts lens;
     lens.focalLengths = texts.focalLengths;
     lens.confirmLargeCircleOfConfusion = texts.confirmLargeCircleOfConfusion;
-    if (!fromPixels) {
-        lens.circleOfConfusion = texts.circleOfConfusion;
-        lens.sensor = texts.sensor;
-    } else if (!texts.megapixels.empty()) {
-        lens.sensor = texts.sensor;  // its name is checked as for the chart
-    }
+    lens.circleOfConfusion = texts.circleOfConfusion;
+    lens.sensor = texts.sensor;
+    lens.megapixels = texts.megapixels;
+    lens.pixelPitch = texts.pixelPitch;
     const ChartOptionsResult chart = ReadChartOptions(lens);
     for (const ChartOptionProblem& problem : chart.problems) {
         problems.push_back({FromChartOption(problem.option), problem.message,
@@ -231,22 +107,13 @@ CommonReading ReadCommon(const SceneOptionTexts& texts, Problems& problems) {
         reading.focalLengthsMm = chart.request->focalLengthsMm;
         reading.circleOfConfusionMm = chart.request->circleOfConfusionMm;
     }
-    if (fromPixels) {
-        const std::optional<double> pixelCircle = ReadPixelCircleOfConfusion(texts, problems);
-        if (pixelCircle) reading.circleOfConfusionMm = *pixelCircle;
-    }
-
-    if (texts.units == "metres" || texts.units == "meters") {
-        reading.units = DistanceUnits::Metres;
-    } else if (texts.units == "feet-inches") {
-        reading.feetAndInches = true;
-    } else if (!texts.units.empty() && texts.units != "feet") {
-        Refuse(problems, SceneOption::Units,
-               Quoted(texts.units) + " is not one of the units: feet, metres (or meters), "
-                                     "feet-inches");
-    }
 
     std::string problem;
+    const std::optional<AnswerUnits> units = ReadUnits(texts.units, true, problem);
+    if (!units) Refuse(problems, SceneOption::Units, problem);
+    reading.units = units == AnswerUnits::Metres ? DistanceUnits::Metres : DistanceUnits::Feet;
+    reading.feetAndInches = units == AnswerUnits::FeetInches;
+
     const std::optional<double> nearWanted =
         ReadDistance(texts.nearDistance, false, reading.units, "the near limit", problem);
     if (nearWanted) {
@@ -285,13 +152,12 @@ FocusOptionsResult ReadFocusOptions(const SceneOptionTexts& texts) {
     const CommonReading common = ReadCommon(texts, problems);
 
     MarkSeries series = MarkSeries::Third;
-    if (texts.stops == "full") {
-        series = MarkSeries::Full;
-    } else if (texts.stops == "half") {
-        series = MarkSeries::Half;
-    } else if (!texts.stops.empty() && texts.stops != "third") {
-        Refuse(problems, SceneOption::Stops,
-               Quoted(texts.stops) + " is not one of the series of stops: full, half, third");
+    if (!texts.stops.empty()) {
+        std::string problem;
+        const std::optional<StopSeries> stops = ReadStopSeries(texts.stops, problem);
+        if (!stops) Refuse(problems, SceneOption::Stops, problem);
+        if (stops == StopSeries::Full) series = MarkSeries::Full;
+        if (stops == StopSeries::Half) series = MarkSeries::Half;
     }
 
     if (common.complete) {

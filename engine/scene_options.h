@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart_options.h"
 #include "focus_stack.h"
 #include "scene.h"
 
@@ -43,16 +44,9 @@ struct SceneOptionTexts {
     bool confirmLargeCircleOfConfusion = false;  // the answer "yes" to the dialog's question
 };
 
-struct SceneOptionProblem {
-    SceneOption option;
-    // What is wrong, without the option's name: "'2m' is not a number: distances are in
-    // metres, written as the number alone (2)".
-    std::string message;
-    bool needsConfirmation = false;  // the dialog's question about a large circle of confusion
-    // The value the problem is about, as typed (escaped as the chart's problems show it); empty
-    // where the problem is about no one value.
-    std::string value;
-};
+// What is wrong is said without the option's name: "'2m' is not a number: distances are in
+// metres, written as the number alone (2)".
+using SceneOptionProblem = OptionProblem<SceneOption>;
 
 // Requests are set exactly when there is no problem; problems come in option order, every one
 // found. A range that passed the reading may still be refused by the arithmetic (no mark holds

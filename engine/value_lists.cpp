@@ -29,12 +29,20 @@ struct ValueKind {
     bool lowestTaken;
     double highest;
     std::string_view prefix;  // may come first, not part of the label ("f/")
+    bool rangeTaken;          // the same words may be a range FIRST..LAST instead
 };
 
 const ValueKind F_NUMBER = {"an f-number", "from 0.5 to 1024", MIN_TYPED_F_NUMBER, true,
-                            MAX_TYPED_F_NUMBER, "f/"};
+                            MAX_TYPED_F_NUMBER, "f/", false};
 const ValueKind DISTANCE = {"a distance", "above 0 and at most 1000000", 0, false,
-                            MAX_TYPED_DISTANCE, {}};
+                            MAX_TYPED_DISTANCE, {}, true};
+
+// "2-50": two numbers joined by a dash, as a range is often written.
+bool IsDashedRange(std::string_view text) {
+    const std::size_t dash = text.find('-', 1);
+    return dash != std::string_view::npos && ReadStrictNumber(text.substr(0, dash)) &&
+           ReadStrictNumber(text.substr(dash + 1));
+}
 
 bool StartsWithPrefix(std::string_view text, std::string_view prefix) {
     if (prefix.empty() || text.size() < prefix.size()) return false;
@@ -73,6 +81,13 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
                                ": give the number alone (" + std::string(number) + ")");
             continue;
         }
+        if (kind.rangeTaken && IsDashedRange(label)) {
+            const std::size_t dash = label.find('-', 1);
+            problems.push_back(Quoted(typed) + " is not " + kind.name + ": write a range as "
+                               "FIRST..LAST (" + std::string(label.substr(0, dash)) + ".." +
+                               std::string(label.substr(dash + 1)) + ")");
+            continue;
+        }
         std::string problem;
         const std::optional<double> value = ReadStrictNumber(label, &problem);
         if (!value) {
@@ -93,11 +108,13 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
 }  // namespace
 
 std::optional<StopSeries> ReadStopSeries(std::string_view text, std::string& problem) {
-    const std::string_view trimmed = Trimmed(text);
-    for (const StopSeries series : {StopSeries::Full, StopSeries::Half, StopSeries::Third}) {
-        if (trimmed == StopSeriesName(series)) return series;
+    if (text.empty()) return StopSeries::Full;
+    switch (IndexOfName(text, {"full", "half", "third"})) {
+        case 0: return StopSeries::Full;
+        case 1: return StopSeries::Half;
+        case 2: return StopSeries::Third;
+        default: break;
     }
-    if (trimmed.empty()) return StopSeries::Full;
     problem = Quoted(text) + " is not one of the series of stops: full, half, third";
     return std::nullopt;
 }

@@ -186,8 +186,9 @@ TEST_F(PlenoroChart, RefusedValuesAndUsageErrorsWriteNothing) {
         // labels not in their lists: the option is named and the valid labels listed
         {{"--distances", "2..45"}, {"--distances", "'45'", distances}},
         {{"--distances", "2.0..50"}, {"--distances", "'2.0'", distances}},
-        {{"--distances", "2"}, {"--distances", "FIRST..LAST", distances}},
-        {{"--distances", "2-50"}, {"--distances", "FIRST..LAST", distances}},
+        {{"--distances", "2-50"}, {"--distances: '2-50' is not a distance: write a range as "
+                                    "FIRST..LAST (2..50)"}},
+        {{"--distances", "2..3..5"}, {"--distances", "'3..5'", distances}},
         {{"--f-stops", "f/3..f/8"}, {"--f-stops", "'f/3'", fNumbers}},
         {{"--f-stops", "f/4..g/8"}, {"--f-stops", "'g/8'", fNumbers}},
         {{"--f-stops", "4..f/"}, {"--f-stops", "'f/'", fNumbers}},
@@ -339,7 +340,14 @@ TEST_F(PlenoroChart, CommandLinesAsANewUserTriesThem) {
         {{"--sensor", "aps-c", "--sensor", "aps-c"}, 2, "--sensor was given twice", "", {}},
         {{"--units", "feet", "--units=metres"}, 2, "--units was given twice", "", {}},
         {{"--format", "csv", "--format", "csv"}, 2, "--format was given twice", "", {}},
-        {{"--distances", "2..50", "--distances", "2..50"}, 2, "--distances was given twice", "",
+        {{"--stops", "half", "--stops", "half"}, 2, "--stops was given twice", "", {}},
+        {{"--megapixels", "45", "--megapixels", "24", "--sensor", "aps-c"}, 2,
+         "--megapixels was given twice", "", {}},
+        {{"--mark-diffraction", "--mark-diffraction=yes"}, 2,
+         "--mark-diffraction takes no value", "", {}},
+        // a range is one word: given twice, or among typed distances, it is refused as such
+        {{"--distances", "2..50", "--distances", "2..50"}, 2,
+         "--distances: '2..50' is a range: give FIRST..LAST alone, or the values one by one", "",
          {}},
         {{"--focal-length", "50", "--distances", "2..2", "--focal-length", "85", "--f-stops",
           "4..4"},

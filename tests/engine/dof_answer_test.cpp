@@ -40,13 +40,16 @@ std::vector<std::string> Problems(const DofOptionTexts& texts) {
     return lines;
 }
 
-// The numbers of a JSON text, in order, each read back with strtod; null reads as infinity.
+// The numbers of a JSON text, in order, each read back with strtod; null reads as infinity, true
+// as 1 and false as 0.
 std::vector<double> JsonNumbers(const std::string& json) {
     std::vector<double> numbers;
     for (std::size_t at = json.find(": "); at != std::string::npos; at = json.find(": ", at)) {
         at += 2;
         if (json.compare(at, 4, "null") == 0) {
             numbers.push_back(HUGE_VAL);
+        } else if (json.compare(at, 4, "true") == 0 || json.compare(at, 5, "false") == 0) {
+            numbers.push_back(json[at] == 't' ? 1 : 0);
         } else if (json[at] != '"') {
             char* end = nullptr;
             numbers.push_back(std::strtod(json.c_str() + at, &end));
@@ -163,14 +166,24 @@ TEST(DofAnswer, JsonNumbersReadBackToTheSameDoubles) {
     const std::vector<double> numbers = JsonNumbers(json);
     const DofRequest request = *ReadDofOptions(texts).request;
     const std::vector<DofAnswer> answers = ComputeDofAnswers(request);
-    ASSERT_EQ(numbers.size(), answers.size() * 11);
+    constexpr std::size_t KEYS = 13;
+    ASSERT_EQ(numbers.size(), answers.size() * KEYS);
     for (std::size_t i = 0; i < answers.size(); ++i) {
         const DofAnswer& a = answers[i];
-        const double expected[] = {a.focalLengthMm, a.circleOfConfusionMm, a.fNumber, a.focus,
-                                   a.nearLimit,     a.farLimit,            a.depth,   a.inFront,
-                                   a.behind,        a.hyperfocal,          a.hyperfocalNear};
-        for (int k = 0; k < 11; ++k) EXPECT_EQ(numbers[i * 11 + k], expected[k]) << i << " " << k;
+        const double expected[KEYS] = {a.focalLengthMm, a.circleOfConfusionMm, a.fNumber,
+                                       a.focus,         a.nearLimit,           a.farLimit,
+                                       a.depth,         a.inFront,             a.behind,
+                                       a.hyperfocal,    a.hyperfocalNear,      a.airyMm,
+                                       a.diffraction ? 1.0 : 0.0};
+        for (std::size_t k = 0; k < KEYS; ++k) {
+            EXPECT_EQ(numbers[i * KEYS + k], expected[k]) << i << " " << k;
+        }
     }
+    // 0.03 mm: diffraction takes over past f/22.35, so at f/11 not, at f/32 it does
+    EXPECT_NE(json.find("\"diffraction\": false"), std::string::npos);
+    texts.fNumbers = {"32"};
+    EXPECT_NE(Written(texts).find("\"airy_mm\": 0.042944,\r\n    \"diffraction\": true"),
+              std::string::npos);
     EXPECT_NE(json.find("\"far\": null"), std::string::npos);  // 24 mm at f/11 from 4.2 m on
     EXPECT_NE(json.find("\"units\": \"metres\""), std::string::npos);
     texts.units = "feet-inches";
@@ -195,8 +208,8 @@ TEST(DofOptions, Refusals) {
         {Texts({"2"}, {"far"}), "--focus: 'far' is not a number"},
         {Texts({"2"}, {"3m"}), "--focus: '3m' is not a distance: give the number alone (3)"},
         {Texts({"2"}, {"nan"}), "--focus: 'nan' is not a distance: use a number above 0 and at most 1000000"},
-        {Texts({"2"}, {}), "--focus: is required: give the distance focused at, in the units of the answer, or several (3 4.2 10)"},
-        {Texts({}, {"3"}), "--f-number: is required: give one f-number or several (2.8 5.6 8)"},
+        {Texts({"2"}, {}), "--focus: a focus distance is required: give the distance focused at, in the units of the answer, or several (3 4.2 10)"},
+        {Texts({}, {"3"}), "--f-number: an f-number is required: give one f-number or several (2.8 5.6 8)"},
         {Texts({"2"}, {"3"}, "inches"), "--units: 'inches' is not one of the units: feet, metres (or meters), feet-inches"},
         {Texts({"2"}, {"3"}, "", "csv"), "--format: 'csv' is not one of the formats: text, json"},
     };
