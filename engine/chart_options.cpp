@@ -104,12 +104,6 @@ std::string Lowered(std::string_view text) {
     return lowered;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -806,3 +800,9 @@ std::string DistanceLabelList() { return AllLabels(DISTANCE_LIST); }
 std::string FStopLabelList() { return AllLabels(F_NUMBER_LIST); }
 
 std::string FStopLabelList(StopSeries series) { return AllLabels(StopList(series)); }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
+}

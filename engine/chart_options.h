@@ -135,6 +135,10 @@ std::vector<std::string> LensesOfArguments(const std::vector<std::string>& argum
 // are not UTF-8 ("\xff").
 std::string EscapedText(std::string_view text);
 
+// Whether two texts are the same but for the case of ASCII letters ("Metres" and "metres"): how
+// names typed for units, formats, sensors and series are read.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
 // The command line's name of an option ("--focal-length"), for messages and help.
 std::string_view ChartOptionFlag(ChartOption option);
 

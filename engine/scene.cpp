@@ -12,23 +12,11 @@ constexpr double MICROMETRES_PER_MM = 1000;
 constexpr double NOT_GIVEN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INFINITE_DISTANCE = std::numeric_limits<double>::infinity();
 
-// The marks as the camera labels them. This table is the one place the series come from here.
-const std::vector<double>& MarksTable(MarkSeries series) {
-    static const std::vector<double> full = {1, 1.4, 2, 2.8, 4, 5.6, 8, 11, 16, 22, 32, 45, 64,
-                                             90, 128};
-    static const std::vector<double> half = {1,  1.2, 1.4, 1.7, 2,  2.4, 2.8, 3.3, 4,  4.8,
-                                             5.6, 6.7, 8,  9.5, 11, 13,  16,  19,  22, 27,
-                                             32, 38,  45, 54,  64, 76,  90,  108, 128};
-    static const std::vector<double> third = {
-        1,  1.1, 1.2, 1.4, 1.6, 1.8, 2,  2.2, 2.5, 2.8, 3.2, 3.5, 4,  4.5, 5,
-        5.6, 6.3, 7.1, 8,  9,   10,  11, 13,  14,  16,  18,  20,  22, 25,  29,
-        32, 36,  40,  45, 51,  57,  64, 72,  81,  90,  102, 114, 128};
-    switch (series) {
-        case MarkSeries::Full: return full;
-        case MarkSeries::Half: return half;
-        case MarkSeries::Third: break;
-    }
-    return third;
+// The marks of a series as one vector, read once from the engine's table of marks.
+std::vector<double> MarksOf(StopSeries series) {
+    std::vector<double> marks;
+    for (int i = 0; i < FNumberMarks::Count(series); ++i) marks.push_back(FNumberMarks::At(series, i));
+    return marks;
 }
 
 std::string FNumberText(double fNumber) { return "f/" + FormatGeneral(fNumber); }
@@ -108,7 +96,12 @@ WantedRangeProblem CheckWantedRange(double focalLength, double focalLengthMm, do
     return WantedRangeProblem::None;
 }
 
-const std::vector<double>& SeriesMarks(MarkSeries series) { return MarksTable(series); }
+const std::vector<double>& SeriesMarks(StopSeries series) {
+    static const std::vector<double> full = MarksOf(StopSeries::Full);
+    static const std::vector<double> half = MarksOf(StopSeries::Half);
+    static const std::vector<double> third = MarksOf(StopSeries::Third);
+    return series == StopSeries::Full ? full : series == StopSeries::Half ? half : third;
+}
 
 FocusRefusal CheckFocusRequest(const FocusRequest& request, std::string& message) {
     const double f = InChartUnits(request.focalLengthMm, request.units);
@@ -168,7 +161,7 @@ FocusAnswer ComputeFocusSettings(const FocusRequest& request) {
     const double spreadMm = spread * MillimetresPerChartUnit(request.units);
     answer.optimumFNumber = std::sqrt(spreadMm / (2 * AIRY_DIAMETER_PER_F_NUMBER_MM));
     answer.optimumBlurMm = std::sqrt(AIRY_DIAMETER_PER_F_NUMBER_MM * spreadMm);
-    const std::vector<double>& marks = MarksTable(request.series);
+    const std::vector<double>& marks = SeriesMarks(request.series);
     answer.optimumMark = NearestMark(marks, answer.optimumFNumber);
 
     for (const double mark : marks) {

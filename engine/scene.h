@@ -50,10 +50,9 @@ enum class WantedRangeProblem { None, NearNotBeyondFocalLength, NearNotBeforeFar
 WantedRangeProblem CheckWantedRange(double focalLength, double focalLengthMm, double nearWanted,
                                     double farWanted, DistanceUnits units, std::string& message);
 
-// The f-number marks a camera sets: full stops f/1 ... f/128, half or third stops between.
-enum class MarkSeries { Full, Half, Third };
-// The marks of a series, ascending, each the double of its label as written (5.6, not 2^2.5).
-const std::vector<double>& SeriesMarks(MarkSeries series);
+// The f-number marks of a series (the engine's table, FNumberMarks), ascending, each the double
+// of its label as written (5.6, not 2^2.5): full stops f/1 ... f/128, half or third stops between.
+const std::vector<double>& SeriesMarks(StopSeries series);
 
 struct FocusRequest {
     double focalLengthMm = 50;
@@ -62,7 +61,7 @@ struct FocusRequest {
     bool feetAndInches = false;  // to be shown as feet and inches; the arithmetic is in feet
     double nearWanted = 0;       // A, in units
     double farWanted = 0;        // B, in units; +infinity: to infinity
-    MarkSeries series = MarkSeries::Third;
+    StopSeries series = StopSeries::Third;
 };
 
 enum class FocusRefusal {

@@ -8,6 +8,7 @@
 #include "chart_request_validation.h"
 #include "number_text.h"
 #include "sensor_presets.h"
+#include "text_to_double.h"
 #include "value_lists.h"
 
 namespace {
@@ -151,13 +152,16 @@ FocusOptionsResult ReadFocusOptions(const SceneOptionTexts& texts) {
     Problems& problems = result.problems;
     const CommonReading common = ReadCommon(texts, problems);
 
-    MarkSeries series = MarkSeries::Third;
-    if (!texts.stops.empty()) {
+    // The series as the chart reads it (any case), third stops when none is named.
+    StopSeries series = StopSeries::Third;
+    if (!Trimmed(texts.stops).empty()) {
         std::string problem;
-        const std::optional<StopSeries> stops = ReadStopSeries(texts.stops, problem);
-        if (!stops) Refuse(problems, SceneOption::Stops, problem);
-        if (stops == StopSeries::Full) series = MarkSeries::Full;
-        if (stops == StopSeries::Half) series = MarkSeries::Half;
+        const std::optional<StopSeries> read = ReadStopSeries(texts.stops, problem);
+        if (read) {
+            series = *read;
+        } else {
+            Refuse(problems, SceneOption::Stops, problem);
+        }
     }
 
     if (common.complete) {

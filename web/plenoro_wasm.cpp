@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,10 @@
 #include "chart_options.h"
 #include "dof_answer.h"
 #include "dof_options.h"
+#include "focus_stack.h"
+#include "scene.h"
+#include "scene_answer.h"
+#include "scene_options.h"
 #include "sensor_presets.h"
 #include "tables.h"
 
@@ -367,6 +372,210 @@ PLENORO_EXPORT(plenoro_dof_problem_needs_confirmation)
 int plenoro_dof_problem_needs_confirmation(int index) {
     return lastDofRead.problems.at(static_cast<std::size_t>(index)).needsConfirmation ? 1 : 0;
 }
+
+// ---- Where to focus and focus-stacking plans (the command line's "focus" and "stack"). The
+// options are the scene's, set by name; plenoro_make_focus answers one request per lens,
+// plenoro_make_stack plans one lens's stack and keeps its frames for the page's picture.
+
+namespace scene_glue {
+
+SceneOptionTexts sceneOptions;
+std::vector<SceneOptionProblem> sceneProblems;
+std::vector<FocusRequest> focusRequests;
+std::vector<FocusAnswer> focusAnswers;
+std::optional<StackRequest> stackRequest;
+std::vector<StackFrame> stackFrames;
+
+// Keeps every frame of a plan.
+class FrameKeeper final : public StackFrameSink {
+public:
+    bool Begin(std::int64_t frameCount) override {
+        stackFrames.reserve(static_cast<std::size_t>(frameCount));
+        return true;
+    }
+    bool Frame(const StackFrame& frame) override {
+        stackFrames.push_back(frame);
+        return true;
+    }
+};
+
+const SceneOptionProblem& Problem(int index) {
+    return sceneProblems.at(static_cast<std::size_t>(index));
+}
+
+}  // namespace scene_glue
+
+// Every scene option back to "not given".
+PLENORO_EXPORT(plenoro_clear_scene_options) void plenoro_clear_scene_options() {
+    scene_glue::sceneOptions = SceneOptionTexts();
+}
+
+// A scene option by the command line's name, as plenoro_set_named_option: the input buffer holds
+// the name (its first nameLength bytes), then the value as typed. "focal-length" takes words
+// ("24 35 50"; a plan takes one); "coc", "sensor", "megapixels", "pixel-pitch", "near", "far"
+// (a distance or inf), "stops" (full, half, third), "f-number", "overlap" (percent) and "units"
+// (feet, metres, feet-inches) take the text; "yes" answers the question about a large circle of
+// confusion ("yes" or empty). Returns 1, or 0 for a name it does not know.
+PLENORO_EXPORT(plenoro_set_scene_option) int plenoro_set_scene_option(std::size_t nameLength) {
+    SceneOptionTexts& texts = scene_glue::sceneOptions;
+    const std::string_view name = NameOfInput(nameLength);
+    std::string value = ValueOfInput(nameLength);
+    if (name == "focal-length") {
+        texts.focalLengths = Words(value);
+    } else if (name == "yes") {
+        texts.confirmLargeCircleOfConfusion = value == "yes";
+    } else {
+        std::string* const fields[] = {&texts.circleOfConfusion, &texts.sensor,
+                                       &texts.megapixels,        &texts.pixelPitch,
+                                       &texts.nearDistance,      &texts.farDistance,
+                                       &texts.stops,             &texts.fNumber,
+                                       &texts.overlap,           &texts.units};
+        static constexpr std::string_view NAMES[] = {"coc",  "sensor", "megapixels", "pixel-pitch",
+                                                     "near", "far",    "stops",      "f-number",
+                                                     "overlap", "units"};
+        std::size_t i = 0;
+        while (i < std::size(NAMES) && NAMES[i] != name) ++i;
+        if (i == std::size(NAMES)) return 0;
+        *fields[i] = std::move(value);
+    }
+    return 1;
+}
+
+// Reads the scene options and answers where to focus, one answer per lens: returns their count,
+// or -1 when there are problems (plenoro_scene_problem_count and the rest). An answer whose range
+// no mark holds is kept (its mark's figures are NaN; plenoro_focus_message says why).
+PLENORO_EXPORT(plenoro_make_focus) std::int32_t plenoro_make_focus() {
+    FocusOptionsResult read = ReadFocusOptions(scene_glue::sceneOptions);
+    scene_glue::sceneProblems = std::move(read.problems);
+    scene_glue::focusRequests = std::move(read.requests);
+    scene_glue::focusAnswers.clear();
+    if (!scene_glue::sceneProblems.empty()) return -1;
+    for (const FocusRequest& request : scene_glue::focusRequests) {
+        scene_glue::focusAnswers.push_back(ComputeFocusSettings(request));
+    }
+    return static_cast<std::int32_t>(scene_glue::focusAnswers.size());
+}
+
+// The answers as plenoro-chart focus writes them: format 0 the text blocks, 1 the JSON array.
+// Returns the length in plenoro_result; 0 without answers.
+PLENORO_EXPORT(plenoro_focus_write) std::size_t plenoro_focus_write(int format) {
+    result.clear();
+    ResultSink sink;
+    WriteFocusAnswers(scene_glue::focusRequests, scene_glue::focusAnswers,
+                      format == 1 ? AnswerFormat::Json : AnswerFormat::Text, sink);
+    return result.size();
+}
+
+// The figures of a focus answer: 0 near-wanted, 1 far-wanted, 2 focus, 3 f-number, 4
+// f-number-exact, 5 near, 6 far, 7 airy, 8 diffraction (the judgement in words), 9
+// diffraction-limit, 10 optimum-f-number, 11 optimum-mark, 12 optimum-blur. Its name (the page's
+// data-result), its text as the text block shows it, and its number: distances in the answer's
+// unit (feet for feet-inches), Infinity for infinity; f-numbers; mm behind the lens; diffraction
+// 1 or 0; NaN where no mark holds the range.
+PLENORO_EXPORT(plenoro_focus_figure_name) std::size_t plenoro_focus_figure_name(int figure) {
+    return Answer(FocusFigureName(static_cast<FocusFigure>(figure)));
+}
+
+PLENORO_EXPORT(plenoro_focus_text) std::size_t plenoro_focus_text(int answer, int figure) {
+    const std::size_t i = static_cast<std::size_t>(answer);
+    return Answer(FocusFigureText(scene_glue::focusRequests.at(i), scene_glue::focusAnswers.at(i),
+                                  static_cast<FocusFigure>(figure)));
+}
+
+PLENORO_EXPORT(plenoro_focus_number) double plenoro_focus_number(int answer, int figure) {
+    const std::size_t i = static_cast<std::size_t>(answer);
+    return FocusFigureValue(scene_glue::focusRequests.at(i), scene_glue::focusAnswers.at(i),
+                            static_cast<FocusFigure>(figure));
+}
+
+// Why no mark holds the answer's range ("no f-number up to f/128 holds ..."); empty when one
+// does.
+PLENORO_EXPORT(plenoro_focus_message) std::size_t plenoro_focus_message(int answer) {
+    return Answer(scene_glue::focusAnswers.at(static_cast<std::size_t>(answer)).message);
+}
+
+// Reads the scene options and plans the stack: returns its frame count, or -1 when there are
+// problems (plenoro_scene_problem_count and the rest), a plan that cannot be made among them.
+PLENORO_EXPORT(plenoro_make_stack) std::int32_t plenoro_make_stack() {
+    StackOptionsResult read = ReadStackOptions(scene_glue::sceneOptions);
+    scene_glue::sceneProblems = std::move(read.problems);
+    scene_glue::stackRequest = read.request;
+    scene_glue::stackFrames.clear();
+    if (!scene_glue::stackRequest) return -1;
+    scene_glue::FrameKeeper keeper;
+    const StackPlan plan = PlanFocusStack(*scene_glue::stackRequest, &keeper);
+    if (plan.refusal != StackRefusal::None) {
+        scene_glue::sceneProblems.push_back({SceneOption::Near, plan.message, false, {}});
+        scene_glue::stackRequest.reset();
+        return -1;
+    }
+    return static_cast<std::int32_t>(scene_glue::stackFrames.size());
+}
+
+// The plan as plenoro-chart stack writes it: format 0 text, 1 CSV, 2 JSON. Returns the length in
+// plenoro_result; 0 without a plan.
+PLENORO_EXPORT(plenoro_stack_write) std::size_t plenoro_stack_write(int format) {
+    result.clear();
+    if (!scene_glue::stackRequest) return 0;
+    ResultSink sink;
+    WriteStackPlan(*scene_glue::stackRequest,
+                   format == 1 ? StackFormat::Csv : format == 2 ? StackFormat::Json : StackFormat::Text,
+                   sink);
+    return result.size();
+}
+
+// A frame's figure (0-based frame; figure 0 focus, 1 near, 2 far): its text as the plan's table
+// shows it, and its number in the plan's unit (feet for feet-inches), Infinity for infinity.
+PLENORO_EXPORT(plenoro_stack_text) std::size_t plenoro_stack_text(int frame, int figure) {
+    const StackFrame& kept = scene_glue::stackFrames.at(static_cast<std::size_t>(frame));
+    const StackRequest& request = *scene_glue::stackRequest;
+    return Answer(FormatAnswerDistance(StackFigureValue(kept, static_cast<StackFigure>(figure)),
+                                       SceneAnswerUnits(request.units, request.feetAndInches)));
+}
+
+PLENORO_EXPORT(plenoro_stack_number) double plenoro_stack_number(int frame, int figure) {
+    return StackFigureValue(scene_glue::stackFrames.at(static_cast<std::size_t>(frame)),
+                            static_cast<StackFigure>(figure));
+}
+
+// The plan's wanted range, for the picture: which 0 the near limit, 1 the far limit (Infinity
+// for infinity), in the plan's unit; its text with 2 and 3.
+PLENORO_EXPORT(plenoro_stack_wanted) double plenoro_stack_wanted(int which) {
+    const StackRequest& request = *scene_glue::stackRequest;
+    return which == 0 ? request.nearWanted : request.farWanted;
+}
+
+PLENORO_EXPORT(plenoro_stack_wanted_text) std::size_t plenoro_stack_wanted_text(int which) {
+    const StackRequest& request = *scene_glue::stackRequest;
+    return Answer(FormatAnswerDistance(which == 0 ? request.nearWanted : request.farWanted,
+                                       SceneAnswerUnits(request.units, request.feetAndInches)));
+}
+
+// The problems of the last plenoro_make_focus or plenoro_make_stack: the option (a SceneOption's
+// number: 0 focal-length, 1 coc, 2 sensor, 3 megapixels, 4 pixel-pitch, 5 near, 6 far, 7 stops,
+// 8 f-number, 9 overlap, 10 units), its command line name, the message, and 1 when it is the
+// question about a large circle of confusion.
+PLENORO_EXPORT(plenoro_scene_problem_count) int plenoro_scene_problem_count() {
+    return static_cast<int>(scene_glue::sceneProblems.size());
+}
+
+PLENORO_EXPORT(plenoro_scene_problem_option) int plenoro_scene_problem_option(int index) {
+    return static_cast<int>(scene_glue::Problem(index).option);
+}
+
+PLENORO_EXPORT(plenoro_scene_problem_flag) std::size_t plenoro_scene_problem_flag(int index) {
+    return Answer(SceneOptionFlag(scene_glue::Problem(index).option));
+}
+
+PLENORO_EXPORT(plenoro_scene_problem_message) std::size_t plenoro_scene_problem_message(int index) {
+    return Answer(scene_glue::Problem(index).message);
+}
+
+PLENORO_EXPORT(plenoro_scene_problem_needs_confirmation)
+int plenoro_scene_problem_needs_confirmation(int index) {
+    return scene_glue::Problem(index).needsConfirmation ? 1 : 0;
+}
+// ---- (end of where to focus and focus-stacking plans)
 
 PLENORO_EXPORT(plenoro_result) const char* plenoro_result() {
     return result.data();

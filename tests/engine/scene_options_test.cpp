@@ -38,7 +38,7 @@ TEST(SceneOptions, DefaultsAndTypedValues) {
     EXPECT_EQ(focus.requests[0].focalLengthMm, 50);
     EXPECT_EQ(focus.requests[0].circleOfConfusionMm, 0.02);
     EXPECT_EQ(focus.requests[0].units, DistanceUnits::Feet);
-    EXPECT_EQ(focus.requests[0].series, MarkSeries::Third);
+    EXPECT_EQ(focus.requests[0].series, StopSeries::Third);
     EXPECT_EQ(focus.requests[0].farWanted, INFINITY);
 
     SceneOptionTexts texts = Texts(" 1.5 ", "Infinity");
@@ -52,7 +52,7 @@ TEST(SceneOptions, DefaultsAndTypedValues) {
     EXPECT_EQ(kit.requests[1].circleOfConfusionMm, 0.03);
     EXPECT_EQ(kit.requests[1].nearWanted, 1.5);
     EXPECT_EQ(kit.requests[1].units, DistanceUnits::Metres);
-    EXPECT_EQ(kit.requests[1].series, MarkSeries::Half);
+    EXPECT_EQ(kit.requests[1].series, StopSeries::Half);
 
     texts = Texts("1.5", "30");
     texts.focalLengths = {"150"};

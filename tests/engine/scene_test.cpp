@@ -14,7 +14,7 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 
 FocusRequest Request(double focalLengthMm, double cocMm, double nearWanted, double farWanted,
                      DistanceUnits units = DistanceUnits::Metres,
-                     MarkSeries series = MarkSeries::Third) {
+                     StopSeries series = StopSeries::Third) {
     FocusRequest request;
     request.focalLengthMm = focalLengthMm;
     request.circleOfConfusionMm = cocMm;
@@ -70,18 +70,18 @@ TEST(Diffraction, LimitAndAiryDisk) {
     EXPECT_TRUE(DiffractionTakesOver(16, 0.02));
 }
 
-TEST(MarkSeries, SeriesAscendFromF1ToF128AndFullStopsAreTheChartsRows) {
-    EXPECT_EQ(SeriesMarks(MarkSeries::Full).size(), 15u);
-    EXPECT_EQ(SeriesMarks(MarkSeries::Half).size(), 29u);
-    EXPECT_EQ(SeriesMarks(MarkSeries::Third).size(), 43u);
-    for (const MarkSeries series : {MarkSeries::Full, MarkSeries::Half, MarkSeries::Third}) {
+TEST(SeriesMarks, SeriesAscendFromF1ToF128AndFullStopsAreTheChartsRows) {
+    EXPECT_EQ(SeriesMarks(StopSeries::Full).size(), 15u);
+    EXPECT_EQ(SeriesMarks(StopSeries::Half).size(), 29u);
+    EXPECT_EQ(SeriesMarks(StopSeries::Third).size(), 43u);
+    for (const StopSeries series : {StopSeries::Full, StopSeries::Half, StopSeries::Third}) {
         const std::vector<double>& marks = SeriesMarks(series);
         EXPECT_EQ(marks.front(), 1);
         EXPECT_EQ(marks.back(), 128);
         for (std::size_t i = 1; i < marks.size(); ++i) EXPECT_LT(marks[i - 1], marks[i]);
     }
     for (int i = 0; i < FStopTable::COUNT; ++i) {
-        EXPECT_EQ(SeriesMarks(MarkSeries::Full)[static_cast<std::size_t>(i)], FStopTable::At(i));
+        EXPECT_EQ(SeriesMarks(StopSeries::Full)[static_cast<std::size_t>(i)], FStopTable::At(i));
     }
 }
 
@@ -132,7 +132,7 @@ TEST(FocusSettings, TheMarkHoldsTheRangeAndTheMarkBeforeItDoesNot) {
     const Range ranges[] = {{0.5, 0.6}, {1, 2}, {2, 5}, {3, INF}, {5, 50}, {10, INF}, {40, INF}};
     int held = 0;
     for (const DistanceUnits units : {DistanceUnits::Metres, DistanceUnits::Feet}) {
-        for (const MarkSeries series : {MarkSeries::Full, MarkSeries::Half, MarkSeries::Third}) {
+        for (const StopSeries series : {StopSeries::Full, StopSeries::Half, StopSeries::Third}) {
             const std::vector<double>& marks = SeriesMarks(series);
             for (const double lens : lenses) {
                 for (const Range& range : ranges) {
@@ -187,7 +187,7 @@ TEST(FocusSettings, RefusalsSayWhichAndWhy) {
         {Request(50, 0.03, 0.3, INF), FocusRefusal::NoMarkHolds,
          "no f-number up to f/128 holds 0.3 metres to infinity sharp: it takes f/151.515; "
          "focus stacking can do it"},
-        {Request(50, 0.03, 1, INF, DistanceUnits::Metres, MarkSeries::Full), FocusRefusal::None,
+        {Request(50, 0.03, 1, INF, DistanceUnits::Metres, StopSeries::Full), FocusRefusal::None,
          ""},
     };
     for (const Case& c : cases) {

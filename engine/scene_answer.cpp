@@ -1,0 +1,460 @@
+#include "scene_answer.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+#include "number_text.h"
+
+namespace {
+
+constexpr std::string_view LINE_END = "\r\n";
+constexpr int SIGNIFICANT_DIGITS = 3;
+constexpr int F_NUMBER_DECIMALS = 2;  // an exact f-number: f/12.72
+constexpr std::size_t LABEL_WIDTH = 27;  // as the depth-of-field answer's labels
+// A plan's bytes go to the sink in blocks of whole lines of about this size.
+constexpr std::size_t STACK_BLOCK_BYTES = 1 << 16;
+// The narrowest columns of a plan's table: "frame" and a distance ("0.0804 m", "infinity",
+// "328' 1\""); a longer text widens its row's column, still parted by two spaces.
+constexpr std::size_t FRAME_COLUMN = 5;
+constexpr std::size_t DISTANCE_COLUMN = 10;
+constexpr std::string_view COLUMN_GAP = "  ";
+
+std::string MarkText(double fNumber) { return "f/" + FormatGeneral(fNumber); }
+
+std::string ExactFNumberText(double fNumber) { return "f/" + FormatFixed(fNumber, F_NUMBER_DECIMALS); }
+
+std::string MillimetresText(double lengthMm) {
+    return FormatSignificant(lengthMm, SIGNIFICANT_DIGITS) + " mm";
+}
+
+bool HasMark(const FocusAnswer& answer) { return !std::isnan(answer.fNumber); }
+
+// "the first third-stop mark": the series in words.
+const char* SeriesWords(StopSeries series) {
+    switch (series) {
+        case StopSeries::Full: return "full-stop";
+        case StopSeries::Half: return "half-stop";
+        case StopSeries::Third: break;
+    }
+    return "third-stop";
+}
+
+// Whether diffraction softens the picture at the mark, in a photographer's words.
+std::string DiffractionJudgement(const FocusRequest& request, const FocusAnswer& answer) {
+    if (!HasMark(answer)) return {};
+    const std::string airy = MillimetresText(answer.airyMm);
+    const std::string coc = FormatGeneral(request.circleOfConfusionMm) + " mm";
+    if (answer.diffraction) {
+        return "softens the picture at " + MarkText(answer.fNumber) + ": its blur (Airy disk " +
+               airy + ") is larger than the " + coc + " circle of confusion";
+    }
+    return "none visible at " + MarkText(answer.fNumber) + ": its blur (Airy disk " + airy +
+           ") stays within the " + coc + " circle of confusion";
+}
+
+void AppendLabelled(std::string& out, std::string_view label, std::string_view text) {
+    out += label;
+    out.append(label.size() < LABEL_WIDTH ? LABEL_WIDTH - label.size() : 1, ' ');
+    out += text;
+    out += LINE_END;
+}
+
+void AppendFocusBlock(std::string& out, const FocusRequest& request, const FocusAnswer& answer) {
+    const auto text = [&](FocusFigure figure) { return FocusFigureText(request, answer, figure); };
+    AppendGeneral(out, request.focalLengthMm);
+    out += " mm, circle of confusion ";
+    AppendGeneral(out, request.circleOfConfusionMm);
+    out += " mm, wanted sharp from ";
+    out += text(FocusFigure::NearWanted);
+    out += " to ";
+    out += text(FocusFigure::FarWanted);
+    out += LINE_END;
+    AppendLabelled(out, "Focus at:", text(FocusFigure::Focus));
+    if (HasMark(answer)) {
+        AppendLabelled(out, "f-number:",
+                       text(FocusFigure::FNumber) + ", the first " + SeriesWords(request.series) +
+                           " mark from " + text(FocusFigure::FNumberExact) + " that holds it");
+        AppendLabelled(out, "Near limit:", text(FocusFigure::Near));
+        AppendLabelled(out, "Far limit:", text(FocusFigure::Far));
+        AppendLabelled(out, "Diffraction:", text(FocusFigure::Diffraction));
+    } else {
+        AppendLabelled(out, "f-number:",
+                       text(FocusFigure::FNumber) + " holds it: it takes " +
+                           text(FocusFigure::FNumberExact) + "; focus stacking can do it");
+    }
+    AppendLabelled(out, "Diffraction limit:",
+                   text(FocusFigure::DiffractionLimit) +
+                       " (stopped down further, diffraction softens the whole picture)");
+    AppendLabelled(out, "Sharpest f-number:",
+                   text(FocusFigure::OptimumMark) + " (exactly " +
+                       text(FocusFigure::OptimumFNumber) +
+                       "), where defocus and diffraction together blur least: " +
+                       text(FocusFigure::OptimumBlur));
+}
+
+void AppendJsonKey(std::string& out, std::string_view indent, std::string_view key) {
+    out += indent;
+    out += '"';
+    out += key;
+    out += "\": ";
+}
+
+// A number, or null for an infinity or a NaN (a figure the answer does not have).
+void AppendJsonNumber(std::string& out, double value) {
+    if (std::isfinite(value)) {
+        AppendShortest(out, value);
+    } else {
+        out += "null";
+    }
+}
+
+const char* UnitsName(DistanceUnits units) {
+    return units == DistanceUnits::Metres ? "metres" : "feet";
+}
+
+struct FocusJsonField {
+    const char* key;
+    FocusFigure figure;
+};
+// The figures after "far_wanted", in the object's order, but for "diffraction" (a truth value).
+constexpr FocusJsonField FOCUS_JSON_FIGURES[] = {
+    {"focus", FocusFigure::Focus},
+    {"f_number_exact", FocusFigure::FNumberExact},
+    {"f_number", FocusFigure::FNumber},
+    {"near", FocusFigure::Near},
+    {"far", FocusFigure::Far},
+    {"airy_mm", FocusFigure::Airy},
+    {"diffraction", FocusFigure::Diffraction},
+    {"diffraction_limit_f_number", FocusFigure::DiffractionLimit},
+    {"optimum_f_number", FocusFigure::OptimumFNumber},
+    {"optimum_blur_mm", FocusFigure::OptimumBlur},
+};
+
+void AppendFocusJson(std::string& out, const FocusRequest& request, const FocusAnswer& answer) {
+    constexpr std::string_view INDENT = "    ";
+    const auto field = [&](std::string_view key, double value) {
+        AppendJsonKey(out, INDENT, key);
+        AppendJsonNumber(out, value);
+        out += ',';
+        out += LINE_END;
+    };
+    out += "  {";
+    out += LINE_END;
+    field("focal_length_mm", request.focalLengthMm);
+    field("coc_mm", request.circleOfConfusionMm);
+    AppendJsonKey(out, INDENT, "units");
+    out += '"';
+    out += UnitsName(request.units);
+    out += "\",";
+    out += LINE_END;
+    field("near_wanted", request.nearWanted);
+    field("far_wanted", request.farWanted);
+    for (const FocusJsonField& figure : FOCUS_JSON_FIGURES) {
+        if (figure.figure != FocusFigure::Diffraction) {
+            field(figure.key, FocusFigureValue(request, answer, figure.figure));
+            continue;
+        }
+        AppendJsonKey(out, INDENT, figure.key);
+        out += !HasMark(answer) ? "null," : answer.diffraction ? "true," : "false,";
+        out += LINE_END;
+    }
+    // The last field has no comma.
+    out.erase(out.size() - LINE_END.size() - 1, 1);
+    out += "  }";
+}
+
+// ---- Plans
+
+void AppendRightAligned(std::string& out, std::string_view text, std::size_t width) {
+    if (text.size() < width) out.append(width - text.size(), ' ');
+    out += text;
+}
+
+std::size_t DigitCount(std::int64_t value) {
+    std::size_t digits = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+// Hands the frames on as they come, in the format asked for, a block of lines at a time.
+class PlanWriter final : public StackFrameSink {
+public:
+    PlanWriter(const StackRequest& request, StackFormat format, ChartSink& sink)
+        : request_(request), format_(format), sink_(sink),
+          units_(SceneAnswerUnits(request.units, request.feetAndInches)) {}
+
+    bool Begin(std::int64_t frameCount) override {
+        switch (format_) {
+            case StackFormat::Text: BeginText(frameCount); break;
+            case StackFormat::Csv:
+                out_ += "frame,focus,near,far";
+                out_ += LINE_END;
+                break;
+            case StackFormat::Json: BeginJson(); break;
+        }
+        return true;
+    }
+
+    bool Frame(const StackFrame& frame) override {
+        switch (format_) {
+            case StackFormat::Text: TextRow(frame); break;
+            case StackFormat::Csv: CsvRow(frame); break;
+            case StackFormat::Json: JsonRow(frame); break;
+        }
+        if (out_.size() < STACK_BLOCK_BYTES) return true;
+        return Flush();
+    }
+
+    // The rest of the bytes, after the last frame.
+    bool End() {
+        if (format_ == StackFormat::Json) {
+            out_ += LINE_END;
+            out_ += "  ]";
+            out_ += LINE_END;
+            out_ += '}';
+            out_ += LINE_END;
+        }
+        return Flush();
+    }
+
+private:
+    bool Flush() {
+        const bool written = sink_.Write(out_);
+        out_.clear();
+        return written;
+    }
+
+    std::string Distance(double distance) const { return FormatAnswerDistance(distance, units_); }
+
+    void BeginText(std::int64_t frameCount) {
+        frameWidth_ = DigitCount(frameCount);
+        if (frameWidth_ < FRAME_COLUMN) frameWidth_ = FRAME_COLUMN;
+        out_ += std::to_string(frameCount);
+        out_ += frameCount == 1 ? " frame: " : " frames: ";
+        AppendGeneral(out_, request_.focalLengthMm);
+        out_ += " mm at f/";
+        AppendGeneral(out_, request_.fNumber);
+        out_ += ", circle of confusion ";
+        AppendGeneral(out_, request_.circleOfConfusionMm);
+        out_ += " mm, sharp from ";
+        out_ += Distance(request_.nearWanted);
+        out_ += " to ";
+        out_ += Distance(request_.farWanted);
+        if (request_.overlapPercent > 0) {
+            out_ += ", each frame overlapping the one before by ";
+            AppendGeneral(out_, request_.overlapPercent);
+            out_ += '%';
+        }
+        out_ += LINE_END;
+        out_ += LINE_END;
+        AppendRightAligned(out_, "frame", frameWidth_);
+        for (const StackFigure figure : {StackFigure::Focus, StackFigure::Near, StackFigure::Far}) {
+            out_ += COLUMN_GAP;
+            AppendRightAligned(out_, StackFigureName(figure), DISTANCE_COLUMN);
+        }
+        out_ += LINE_END;
+    }
+
+    void TextRow(const StackFrame& frame) {
+        AppendRightAligned(out_, std::to_string(frame.frame), frameWidth_);
+        for (const StackFigure figure : {StackFigure::Focus, StackFigure::Near, StackFigure::Far}) {
+            out_ += COLUMN_GAP;
+            AppendRightAligned(out_, Distance(StackFigureValue(frame, figure)), DISTANCE_COLUMN);
+        }
+        out_ += LINE_END;
+    }
+
+    void CsvRow(const StackFrame& frame) {
+        out_ += std::to_string(frame.frame);
+        for (const StackFigure figure : {StackFigure::Focus, StackFigure::Near, StackFigure::Far}) {
+            out_ += ',';
+            AppendShortest(out_, StackFigureValue(frame, figure));  // "inf" for infinity
+        }
+        out_ += LINE_END;
+    }
+
+    void BeginJson() {
+        constexpr std::string_view INDENT = "  ";
+        const auto field = [this, INDENT](std::string_view key, double value) {
+            AppendJsonKey(out_, INDENT, key);
+            AppendJsonNumber(out_, value);
+            out_ += ',';
+            out_ += LINE_END;
+        };
+        out_ += '{';
+        out_ += LINE_END;
+        field("focal_length_mm", request_.focalLengthMm);
+        field("coc_mm", request_.circleOfConfusionMm);
+        field("f_number", request_.fNumber);
+        AppendJsonKey(out_, INDENT, "units");
+        out_ += '"';
+        out_ += UnitsName(request_.units);
+        out_ += "\",";
+        out_ += LINE_END;
+        field("near_wanted", request_.nearWanted);
+        field("far_wanted", request_.farWanted);
+        field("overlap_percent", request_.overlapPercent);
+        AppendJsonKey(out_, INDENT, "frames");
+        out_ += '[';
+    }
+
+    void JsonRow(const StackFrame& frame) {
+        if (frame.frame > 1) out_ += ',';
+        out_ += LINE_END;
+        out_ += "    {\"frame\": ";
+        out_ += std::to_string(frame.frame);
+        for (const StackFigure figure : {StackFigure::Focus, StackFigure::Near, StackFigure::Far}) {
+            out_ += ", \"";
+            out_ += StackFigureName(figure);
+            out_ += "\": ";
+            AppendJsonNumber(out_, StackFigureValue(frame, figure));
+        }
+        out_ += '}';
+    }
+
+    const StackRequest& request_;
+    StackFormat format_;
+    ChartSink& sink_;
+    AnswerUnits units_;
+    std::size_t frameWidth_ = FRAME_COLUMN;
+    std::string out_;
+};
+
+}  // namespace
+
+AnswerUnits SceneAnswerUnits(DistanceUnits units, bool feetAndInches) {
+    if (feetAndInches) return AnswerUnits::FeetInches;
+    return units == DistanceUnits::Metres ? AnswerUnits::Metres : AnswerUnits::Feet;
+}
+
+const char* FocusFigureName(FocusFigure figure) {
+    switch (figure) {
+        case FocusFigure::NearWanted: return "near-wanted";
+        case FocusFigure::FarWanted: return "far-wanted";
+        case FocusFigure::Focus: return "focus";
+        case FocusFigure::FNumber: return "f-number";
+        case FocusFigure::FNumberExact: return "f-number-exact";
+        case FocusFigure::Near: return "near";
+        case FocusFigure::Far: return "far";
+        case FocusFigure::Airy: return "airy";
+        case FocusFigure::Diffraction: return "diffraction";
+        case FocusFigure::DiffractionLimit: return "diffraction-limit";
+        case FocusFigure::OptimumFNumber: return "optimum-f-number";
+        case FocusFigure::OptimumMark: return "optimum-mark";
+        case FocusFigure::OptimumBlur: return "optimum-blur";
+    }
+    return "";
+}
+
+double FocusFigureValue(const FocusRequest& request, const FocusAnswer& answer,
+                        FocusFigure figure) {
+    switch (figure) {
+        case FocusFigure::NearWanted: return request.nearWanted;
+        case FocusFigure::FarWanted: return request.farWanted;
+        case FocusFigure::Focus: return answer.focus;
+        case FocusFigure::FNumber: return answer.fNumber;
+        case FocusFigure::FNumberExact: return answer.fNumberExact;
+        case FocusFigure::Near: return answer.nearLimit;
+        case FocusFigure::Far: return answer.farLimit;
+        case FocusFigure::Airy: return answer.airyMm;
+        case FocusFigure::Diffraction:
+            return HasMark(answer) ? (answer.diffraction ? 1 : 0) : answer.fNumber;
+        case FocusFigure::DiffractionLimit: return answer.diffractionLimitFNumber;
+        case FocusFigure::OptimumFNumber: return answer.optimumFNumber;
+        case FocusFigure::OptimumMark: return answer.optimumMark;
+        case FocusFigure::OptimumBlur: return answer.optimumBlurMm;
+    }
+    return 0;
+}
+
+std::string FocusFigureText(const FocusRequest& request, const FocusAnswer& answer,
+                            FocusFigure figure) {
+    const double value = FocusFigureValue(request, answer, figure);
+    switch (figure) {
+        case FocusFigure::NearWanted:
+        case FocusFigure::FarWanted:
+        case FocusFigure::Focus:
+        case FocusFigure::Near:
+        case FocusFigure::Far:
+            if (std::isnan(value)) return {};
+            return FormatAnswerDistance(value, SceneAnswerUnits(request.units,
+                                                                request.feetAndInches));
+        case FocusFigure::FNumber:
+            if (!HasMark(answer)) return "none up to " + MarkText(SeriesMarks(request.series).back());
+            return MarkText(value);
+        case FocusFigure::OptimumMark: return MarkText(value);
+        case FocusFigure::FNumberExact:
+        case FocusFigure::DiffractionLimit:
+        case FocusFigure::OptimumFNumber: return ExactFNumberText(value);
+        case FocusFigure::Airy:
+            if (std::isnan(value)) return {};
+            return MillimetresText(value);
+        case FocusFigure::OptimumBlur: return MillimetresText(value);
+        case FocusFigure::Diffraction: return DiffractionJudgement(request, answer);
+    }
+    return {};
+}
+
+bool WriteFocusAnswers(const std::vector<FocusRequest>& requests,
+                       const std::vector<FocusAnswer>& answers, AnswerFormat format,
+                       ChartSink& sink) {
+    std::string out;
+    bool first = true;
+    if (format == AnswerFormat::Json) {
+        out += '[';
+        out += LINE_END;
+    }
+    for (std::size_t i = 0; i < requests.size() && i < answers.size(); ++i) {
+        const FocusAnswer& answer = answers[i];
+        if (answer.refusal != FocusRefusal::None && answer.refusal != FocusRefusal::NoMarkHolds) {
+            continue;
+        }
+        if (format == AnswerFormat::Json) {
+            if (!first) {
+                out += ',';
+                out += LINE_END;
+            }
+            AppendFocusJson(out, requests[i], answer);
+        } else {
+            if (!first) out += LINE_END;  // an empty line between two blocks
+            AppendFocusBlock(out, requests[i], answer);
+        }
+        first = false;
+    }
+    if (first) return false;
+    if (format == AnswerFormat::Json) {
+        out += LINE_END;
+        out += ']';
+        out += LINE_END;
+    }
+    return sink.Write(out);
+}
+
+const char* StackFigureName(StackFigure figure) {
+    switch (figure) {
+        case StackFigure::Focus: return "focus";
+        case StackFigure::Near: return "near";
+        case StackFigure::Far: return "far";
+    }
+    return "";
+}
+
+double StackFigureValue(const StackFrame& frame, StackFigure figure) {
+    switch (figure) {
+        case StackFigure::Focus: return frame.focus;
+        case StackFigure::Near: return frame.nearLimit;
+        case StackFigure::Far: return frame.farLimit;
+    }
+    return 0;
+}
+
+StackPlan WriteStackPlan(const StackRequest& request, StackFormat format, ChartSink& sink) {
+    PlanWriter writer(request, format, sink);
+    StackPlan plan = PlanFocusStack(request, &writer);
+    if (plan.refusal == StackRefusal::None && !plan.stopped && !writer.End()) plan.stopped = true;
+    return plan;
+}
