@@ -6,12 +6,12 @@ WebAssembly module (as base64) written into the page, so that it loads nothing f
 
 The styles and the scripts are read from beside the page (the files its <link> and <script>
 elements name: the page's, the pocket cards', the views' and their picture's). The result must
-stay within 320 KiB."""
+stay within 384 KiB."""
 import base64
 import pathlib
 import sys
 
-LIMIT = 320 * 1024
+LIMIT = 384 * 1024
 
 
 def main():

@@ -11,6 +11,7 @@
 //     bands: [{ from, to, kind }],           kind 'sharp' or 'frame'; to may be Infinity
 //     wanted: { from, to } or null,          the range wanted (the focus view, the stack view)
 //     marks: [{ value, text, kind }],        kind 'near', 'far', 'focus' or 'hyperfocal'
+//     span: { low, high } or absent,         the least span of the axis (0.1 to 1000)
 //     description }                          the text alternative, in words and engine texts
 
 const SVG = 'http://www.w3.org/2000/svg';
@@ -20,7 +21,7 @@ const BAND = { y: 32, height: 24 };
 const WANTED = { y: 60, height: 8 };
 const AXIS_START = 40;        // px: room for the camera
 const INFINITY_ROOM = 30;     // px: the break and the infinity sign at the right
-const TICK_GAP = 34;          // px: the least room between two tick labels
+const TICK_GAP = 28;          // px: the least room between two tick labels
 const CHAR_WIDTH = 6.6;       // px: a 12 px character, at most, for keeping texts inside
 // The axis covers at least these distances (in its unit) and whatever the picture shows.
 const SPAN = { low: 0.1, high: 1000 };
@@ -38,8 +39,9 @@ function scale(picture, width) {
   const values = [...picture.bands.flatMap((b) => [b.from, b.to]), ...picture.marks.map((m) => m.value),
                   ...(picture.wanted ? [picture.wanted.from, picture.wanted.to] : [])]
     .filter((v) => Number.isFinite(v) && v > 0);
-  const low = Math.log(Math.min(SPAN.low, ...values.map((v) => v / 1.25)));
-  const high = Math.log(Math.max(SPAN.high, ...values.map((v) => v * 1.25)));
+  const span = picture.span ?? SPAN;
+  const low = Math.log(Math.min(span.low, ...values.map((v) => v / 1.25)));
+  const high = Math.log(Math.max(span.high, ...values.map((v) => v * 1.25)));
   const end = width - INFINITY_ROOM;
   const infinity = width - 12;
   const x = (value) => {
@@ -50,10 +52,10 @@ function scale(picture, width) {
   return { x, end, infinity };
 }
 
-// The ticks that fit: the labels starting with 1 first (0.1, 1, 10 ...), then 3, 5 and 2, each
+// The ticks that fit: the labels starting with 1 first (0.1, 1, 10 ...), then 3, 5, 2 and the rest, each
 // where it keeps its distance from those already chosen.
 function chooseTicks(ticks, x, end) {
-  const order = ['1', '3', '5', '2'];
+  const order = ['1', '3', '5', '2', '7', '4', '6', '8', '9'];
   const lead = (text) => text.replace(/^[0.]+/, '')[0];
   const chosen = [];
   for (const digit of order) {

@@ -34,8 +34,9 @@ const FIELDS = {
   near: { label: 'Nearest to be sharp', kind: 'number' },
   far: { label: 'Farthest to be sharp', kind: 'number', hint: 'inf: to infinity' },
   overlap: { label: 'Overlap (%)', kind: 'number', placeholder: '0' },
-  megapixels: { label: 'Megapixels', kind: 'number', hint: 'with the sensor: a pixel-sharp circle of confusion' },
-  'pixel-pitch': { label: 'Pixel pitch (µm)', kind: 'number', hint: 'alone: a pixel-sharp circle of confusion' },
+  // A pixel-sharp circle of confusion: two pixels, from the sensor's megapixels or the pitch.
+  megapixels: { label: "Sensor's megapixels", kind: 'number' },
+  'pixel-pitch': { label: 'or pixel pitch (µm)', kind: 'number' },
 };
 // The fields a view passes to another when the user switches (the lens and the camera).
 const SHARED = ['focal-length', 'coc', 'sensor', 'megapixels', 'pixel-pitch', 'units'];
@@ -497,6 +498,8 @@ class FocusStacking extends SceneView {
     window.plenoroPicture.draw(picture, {
       ticks: ticks(), unit: unitWords(this.state.units),
       bands: frames.map((frame) => ({ from: frame.near.value, to: frame.far.value, kind: 'frame' })),
+      // A closed range fills the axis: a close-up's frames get room to be seen.
+      span: wanted[1].value < Infinity ? { low: wanted[0].value / 1.5, high: wanted[1].value * 1.5 } : undefined,
       wanted: { from: wanted[0].value, to: wanted[1].value },
       marks: [{ value: wanted[0].value, text: wanted[0].text, kind: 'near' },
               { value: wanted[1].value, text: wanted[1].text, kind: 'far' }],

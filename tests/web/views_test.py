@@ -225,3 +225,140 @@ class Phone(PictureCase):
                     ticks = dict(picture["ticks"])
                     self.assertGreater(ticks[300] - ticks[0.3], 150)
                     screenshot(driver, shot, bottom)
+
+
+class FocusView(PictureCase):
+    """Where to focus: the figures of plenoro-chart focus's text block for the same request; the
+    range held as the band, the wanted range beneath it; a range no mark holds, said why."""
+
+    ADDRESSES = [
+        [("focal-length", "50"), ("coc", "0.03"), ("near", "2"), ("far", "5"), ("units", "metres")],
+        [("focal-length", "50"), ("coc", "0.03"), ("near", "3"), ("far", "inf"), ("units", "metres")],
+        [("focal-length", "24"), ("sensor", "full-frame"), ("megapixels", "45"), ("near", "1.5"), ("far", "inf"),
+         ("units", "metres"), ("stops", "full")],
+        [("focal-length", "35"), ("pixel-pitch", "3.76"), ("near", "6"), ("far", "40")],  # feet
+    ]
+
+    def test_addresses(self):
+        with browser.chromium() as driver:
+            for query in self.ADDRESSES:
+                with self.subTest(query=query):
+                    self.assertEqual(open_view(driver, "focus", query), "answer")
+                    lines = labelled(run("focus", query, keep={"stops"}))
+                    shown = figures(driver, "focus")
+                    self.assertEqual(shown["focus"], lines["Focus at"])
+                    self.assertEqual(shown["near"], lines["Near limit"])
+                    self.assertEqual(shown["far"], lines["Far limit"])
+                    self.assertEqual(shown["diffraction"], lines["Diffraction"])
+                    self.assertTrue(lines["f-number"].startswith(f"{shown['f-number']}, the first "))
+                    self.assertIn(f" from {shown['f-number-exact']} that holds it", lines["f-number"])
+                    self.assertTrue(lines["Diffraction limit"].startswith(f"{shown['diffraction-limit']} ("))
+                    self.assertEqual(lines["Sharpest f-number"].split(" (exactly ")[0], shown["optimum-mark"])
+                    self.assertIn(f"exactly {shown['optimum-f-number']})", lines["Sharpest f-number"])
+                    self.assertTrue(lines["Sharpest f-number"].endswith(f": {shown['optimum-blur']}"))
+                    answer = json.loads(run("focus", query, keep={"stops"}, form="json"))[0]
+                    picture = self.picture(driver, "focus")
+                    self.assert_band(picture, picture["bands"][0], answer["near"], answer["far"])
+                    self.assertIn(shown["focus"], picture["label"])
+
+    def test_range_no_mark_holds(self):
+        query = [("focal-length", "200"), ("coc", "0.01"), ("near", "0.5"), ("far", "inf"), ("units", "metres")]
+        with browser.chromium() as driver:
+            open_view(driver, "focus", query)
+            refusal = driver.find_element(By.ID, "focus-refusal")
+            browser.wait_for(driver, lambda d: refusal.is_displayed(), "the reason no mark holds the range")
+            status, _, errors = browser.run_chart(arguments("focus", query))
+            self.assertEqual(status, 2)
+            self.assertIn(refusal.text, errors)
+            self.assertEqual(self.picture(driver, "focus")["bands"], [])
+
+
+class StackView(PictureCase):
+    """Focus stacking: the count and the table of plenoro-chart stack's text, the frames as
+    adjoining bands from the wanted far to the wanted near, the downloads byte for byte, and the
+    plan printed as one pocket card."""
+
+    PLANS = [
+        [("focal-length", "24"), ("coc", "0.03"), ("f-number", "8"), ("near", "0.5"), ("far", "inf"),
+         ("units", "metres")],
+        [("focal-length", "150"), ("coc", "0.019"), ("f-number", "8"), ("near", "0.45"), ("far", "inf"),
+         ("units", "metres")],  # about 200 frames
+        [("focal-length", "50"), ("coc", "0.03"), ("f-number", "8"), ("near", "2"), ("far", "5"), ("overlap", "30"),
+         ("units", "metres")],
+    ]
+
+    def assert_plan(self, driver, query):
+        text = run("stack", query).split("\r\n")
+        title, table = text[0], [line.split() for line in text[3:] if line]
+        self.assertEqual(driver.find_element(By.CSS_SELECTOR, "#stack [data-result='plan']").text, title)
+        rows = driver.execute_script("return [...document.querySelectorAll('#stack-table tbody tr')]"
+                                     ".map((r) => [...r.cells].map((c) => c.textContent))")
+        self.assertEqual([" ".join(row).split() for row in rows], table)
+        plan = json.loads(run("stack", query, form="json"))
+        picture = self.picture(driver, "stack")
+        self.assertEqual(len(picture["bands"]), len(plan["frames"]))
+        for band, frame in zip(picture["bands"], plan["frames"]):
+            self.assert_band(picture, band, frame["near"], frame["far"])
+        for farther, nearer in zip(picture["bands"], picture["bands"][1:]):  # adjoining or overlapping
+            self.assertLessEqual(nearer[1], farther[0] + 0.01)
+        return plan
+
+    def test_plans_and_downloads(self):
+        with tempfile.TemporaryDirectory(prefix="plenoro-stack-") as folder, \
+                browser.chromium(downloads=folder) as driver:
+            for number, query in enumerate(self.PLANS):
+                with self.subTest(query=query):
+                    self.assertEqual(open_view(driver, "stack", query), "answer")
+                    self.assert_plan(driver, query)
+            for form in ("csv", "json"):
+                driver.find_element(By.ID, f"stack-download-{form}").click()
+                got = browser.wait_for_file(folder, f"FocusStack.{form}")
+                self.assertEqual(got, run("stack", self.PLANS[-1], form=form).encode("utf-8"))
+            # Typing changes the plan and the address.
+            near = driver.find_element(By.ID, "stack-near")
+            near.send_keys(Keys.CONTROL, "a")
+            near.send_keys("1.5")
+            browser.wait_for(driver, lambda d: "near=1.5" in d.current_url, "the typed near limit in the address")
+            self.assert_plan(driver, [("near", "1.5") if name == "near" else (name, value)
+                                      for name, value in self.PLANS[-1]])
+
+    def test_refusals(self):
+        with browser.chromium() as driver:
+            for query, field in (([("near", "5"), ("far", "2"), ("f-number", "8")], "near"),
+                                 ([("near", "2"), ("far", "5"), ("f-number", "8"), ("overlap", "95")], "overlap")):
+                with self.subTest(query=query):
+                    self.assertEqual(open_view(driver, "stack", query), "problems")
+                    status, _, errors = browser.run_chart(arguments("stack", query))
+                    self.assertEqual(status, 2)
+                    shown = driver.execute_script(
+                        "return [...document.querySelectorAll('#stack .message, #stack .scene-problems')]"
+                        ".map((e) => e.textContent).filter((t) => t).join(' ')")
+                    self.assertTrue(shown)
+                    self.assertIn(shown, errors)
+                    self.assertFalse(driver.find_element(By.ID, "stack-download-csv").is_enabled())
+
+    def test_printed_card(self):
+        import cards_test  # the PDF's words, read back with poppler
+        query = self.PLANS[1]
+        with tempfile.TemporaryDirectory(prefix="plenoro-stack-card-") as folder, browser.chromium() as driver:
+            open_view(driver, "stack", query)
+            plan = self.assert_plan(driver, query)
+            focus = driver.execute_script("return [...document.querySelectorAll('#stack-table tbody tr')]"
+                                          ".map((r) => r.cells[1].textContent)")
+            path = pathlib.Path(folder) / "stack.pdf"
+            cards_test.print_pdf(driver, "A4", path)
+            pages = cards_test.pdf_pages(path)
+            self.assertEqual(len(pages), 1)
+            words = pages[0]["words"]
+            lefts = [w[1] for w in words]
+            rights = [w[3] for w in words]
+            # One card of A6's width (148 mm) with its frames: each frame's number and focus text.
+            self.assertLessEqual(max(rights) - min(lefts), 148 * cards_test.PT_PER_MM + 1)
+            texts = [w[0] for w in words]
+            numbers = [str(frame["frame"]) for frame in plan["frames"]]
+            self.assertLessEqual(set(numbers), set(texts))
+            joined = " ".join(texts)
+            for text in focus:
+                self.assertIn(text, joined)
+            title = driver.find_element(By.CSS_SELECTOR, "#stack [data-result='plan']").text
+            self.assertIn(" ".join(title.split()[:4]), joined)
