@@ -8,7 +8,10 @@
 # rounds whose order alternates, so that a change of the machine's load touches both alike. Both
 # files are removed before every run: replacing a file's content makes ext4 flush it when it is
 # closed, milliseconds of disk that would hide what the programs themselves cost.
-# Goal: plenoro-chart within 2 times the floor, for both.
+# Goal: plenoro-chart within 2 times the floor, for both. Then the subcommands: one answer of
+# `focus` and a three-frame `stack` plan at the process floor (within 1.2 times printf), and a
+# plan of 10,162 frames (a macro lens close up, 437 KB of text) within 1.5 times printf writing
+# the same bytes, each line one argument of printf's "%s".
 #
 #   bench/cli_startup.sh [ROUNDS]      (default 5; builds build/native in Release first)
 set -euo pipefail
@@ -74,12 +77,41 @@ measure chart "$work/expected.txt" "'$chart' -o '$work/chart.out' ${largest[*]}"
 measure kit "$work/expected-kit.csv" "'$chart' -o '$work/chart.out' ${kit[*]}" \
         "$kit_floor_command"
 
+# The subcommands: printf writes their bytes from arguments, one line each (the texts hold no
+# quote that the command line would read).
+floor_of_lines() {  # FILE: a printf command that writes its bytes
+    if grep -q "'" "$1"; then
+        echo "cli_startup: $1 holds a quote that the command line would read" >&2
+        exit 1
+    fi
+    local command="/usr/bin/printf %s" line
+    while IFS= read -r line || [[ -n $line ]]; do
+        command+=" '${line%$'\r'}"$'\r\n'"'"
+    done <"$1"
+    printf '%s' "$command"
+}
+focus=(focus --focal-length 50 --coc 0.03 --near 2 --far 5 --units metres)
+stack=(stack --focal-length 24 --f-number 8 --coc 0.03 --near 0.5 --far inf --units metres)
+macro=(stack --focal-length 100 --f-number 2 --coc 0.016 --near 0.1001 --far 0.3 --units metres)
+for name in focus stack macro; do
+    declare -n args=$name
+    "$chart" "${args[@]}" -o "$work/expected-$name.txt"
+    floor=$(floor_of_lines "$work/expected-$name.txt")
+    eval "$floor" | cmp -s - "$work/expected-$name.txt" ||
+        { echo "cli_startup: the floor does not write the $name's bytes" >&2; exit 1; }
+    measure "$name" "$work/expected-$name.txt" "'$chart' -o '$work/chart.out' ${args[*]}" "$floor"
+    unset -n args
+done
+
 python3 - "$work" "$rounds" <<'EOF'
 import json, statistics, sys
 # Medians of wall time.
 work, rounds = sys.argv[1], int(sys.argv[2])
-for name in ("chart", "kit"):
-    print(f"the largest {name}:")
+goals = {"chart": 2, "kit": 2, "focus": 1.2, "stack": 1.2, "macro": 1.5}
+titles = {"chart": "the largest chart", "kit": "the largest kit", "focus": "focus, one answer",
+          "stack": "stack, three frames", "macro": "stack, 10,162 frames (437 KB)"}
+for name, goal in goals.items():
+    print(f"{titles[name]}:")
     print(f"{'round':>5} {'plenoro-chart':>14} {'printf':>9} {'ratio':>6}")
     ratios = []
     for r in range(1, rounds + 1):
@@ -89,5 +121,5 @@ for name in ("chart", "kit"):
         ratios.append(chart / floor)
         print(f"{r:>5} {chart * 1e3:>11.3f} ms {floor * 1e3:>6.3f} ms {ratios[-1]:>6.2f}")
     print(f"plenoro-chart / printf: median {statistics.median(ratios):.2f}, rounds "
-          f"{min(ratios):.2f} to {max(ratios):.2f} (goal: at most 2)")
+          f"{min(ratios):.2f} to {max(ratios):.2f} (goal: at most {goal})")
 EOF

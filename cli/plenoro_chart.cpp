@@ -26,7 +26,9 @@
 #include "chart_output.h"
 #include "command_line.h"
 #include "console_text.h"
+#include "help_text.h"
 #include "plenoro_chart.h"
+#include "scene_command.h"
 #include "sensor_presets.h"
 #include "subcommands.h"
 
@@ -44,6 +46,10 @@ struct Subcommand {
 constexpr Subcommand SUBCOMMANDS[] = {
     {"dof", &DofCommand,
      "the depth of field at a focus distance: near and far limits, depth, hyperfocal distance"},
+    {"focus", &FocusCommand,
+     "where to focus and which f-number hold the range sharp, with diffraction and the sharpest "
+     "f-number"},
+    {"stack", &StackCommand, "a focus-stacking plan: the frames and where to focus each"},
 };
 
 // The whole --help text, at most HELP_WIDTH columns wide. help2man makes the manual page of

@@ -46,11 +46,11 @@ std::string DiffractionJudgement(const FocusRequest& request, const FocusAnswer&
     const std::string airy = MillimetresText(answer.airyMm);
     const std::string coc = FormatGeneral(request.circleOfConfusionMm) + " mm";
     if (answer.diffraction) {
-        return "softens the picture at " + MarkText(answer.fNumber) + ": its blur (Airy disk " +
-               airy + ") is larger than the " + coc + " circle of confusion";
+        return "softens the picture at " + MarkText(answer.fNumber) + " (Airy disk " + airy +
+               ", larger than the " + coc + " circle of confusion)";
     }
-    return "none visible at " + MarkText(answer.fNumber) + ": its blur (Airy disk " + airy +
-           ") stays within the " + coc + " circle of confusion";
+    return "none visible at " + MarkText(answer.fNumber) + " (Airy disk " + airy +
+           ", within the " + coc + " circle of confusion)";
 }
 
 void AppendLabelled(std::string& out, std::string_view label, std::string_view text) {
@@ -85,11 +85,11 @@ void AppendFocusBlock(std::string& out, const FocusRequest& request, const Focus
     }
     AppendLabelled(out, "Diffraction limit:",
                    text(FocusFigure::DiffractionLimit) +
-                       " (stopped down further, diffraction softens the whole picture)");
+                       ": stopped down further, it softens the whole picture");
     AppendLabelled(out, "Sharpest f-number:",
                    text(FocusFigure::OptimumMark) + " (exactly " +
                        text(FocusFigure::OptimumFNumber) +
-                       "), where defocus and diffraction together blur least: " +
+                       "): least blur from defocus and diffraction, " +
                        text(FocusFigure::OptimumBlur));
 }
 

@@ -104,6 +104,23 @@ expect_completion "" --focal-length ''
 touch "$work/lens chart.txt"
 expect_completion "lens chart.txt" -o 'lens '
 
+# The subcommands, their options and values.
+expect_completion "focus" f
+expect_completion "feet-inches" focus --units feet-
+expect_completion "text json" focus --format ''
+expect_completion "text csv json" stack --format ''
+expect_completion "full half third" focus --stops ''
+expect_completion "inf" stack --far ''
+expect_completion "--f-number" stack --f-
+for subcommand in focus stack; do
+    offered=" $(complete_line plenoro-chart "$subcommand" - | tr '\n' ' ') "
+    for option in $("$program" "$subcommand" --help | grep -oE '^ +-[^ ]+' | tr ',' '\n' |
+                    grep -oE '^-+[a-z-]+'); do
+        [[ $offered == *" $option "* ]] || fail "the completion does not offer $subcommand $option"
+    done
+done
+grep -q 'plenoro\\-chart stack' "$page" || fail "the manual page has no example of stack"
+
 # Every option that --help lists is offered.
 offered=" $(complete_line plenoro-chart - | tr '\n' ' ') "
 for option in $("$program" --help | grep -oE '^ +-[^ ]+' | tr ',' '\n' | grep -oE '^-+[a-z-]+'); do

@@ -210,3 +210,70 @@ for (const options of answers) {
   }
 }
 console.log(`${checked} requests: the glue in WebAssembly gives the native glue's bytes`);
+
+// ---- Where to focus and focus-stacking plans: the glue's bytes against plenoro-chart focus and
+// plenoro-chart stack, every format, and the same refusals.
+
+function wasmScene(make, write, format, options) {
+  engine.plenoro_clear_scene_options();
+  setNamed(engine.plenoro_set_scene_option, options);
+  const count = make();
+  if (count < 0) return { status: 2, messages: problems(engine.plenoro_scene_problem_count(), engine.plenoro_scene_problem_message) };
+  return { status: 0, stdout: Buffer.from(text(write(format))) };
+}
+
+function nativeScene(subcommand, format, options) {
+  const args = [subcommand, '--format', format];
+  for (const [name, value] of Object.entries(options)) {
+    if (name === 'yes') args.push('--yes');
+    else args.push(`--${name}`, ...(name === 'focal-length' ? value.split(' ') : [value]));
+  }
+  try {
+    return { status: 0, stdout: execFileSync(chartProgram, args, { stdio: ['ignore', 'pipe', 'pipe'] }) };
+  } catch (error) {
+    return { status: error.status, stderr: error.stderr.toString() };
+  }
+}
+
+const scenes = [
+  ['focus', ['text', 'json'], { 'focal-length': '50', coc: '0.03', near: '2', far: '5', units: 'metres' }],
+  ['focus', ['text', 'json'], { 'focal-length': '14 24 35 50', sensor: 'full-frame', megapixels: '45', near: '10', far: 'inf', stops: 'half' }],
+  ['focus', ['text', 'json'], { 'focal-length': '24', 'pixel-pitch': '3.76', near: '8', far: '60', units: 'feet-inches', stops: 'full' }],
+  ['stack', ['text', 'csv', 'json'], { 'focal-length': '24', 'f-number': '8', coc: '0.03', near: '0.5', far: 'inf', units: 'metres' }],
+  ['stack', ['text', 'csv', 'json'], { 'focal-length': '150', 'f-number': 'f/8', coc: '0.019', near: '0.45', far: 'inf', units: 'metres', overlap: '30' }],
+  ['stack', ['text', 'csv', 'json'], { 'focal-length': '100', 'f-number': '2', coc: '0.016', near: '0.35', far: '1', units: 'feet-inches' }],
+  ['focus', ['text'], { near: '5', far: '2' }],                       // refused
+  ['stack', ['json'], { 'f-number': '8', near: '1', far: 'inf', overlap: '95' }],  // refused
+  ['stack', ['csv'], { sensor: '4x5', megapixels: '50', near: '1', far: '2' }],    // refused
+];
+const FORMATS = { focus: { text: 0, json: 1 }, stack: { text: 0, csv: 1, json: 2 } };
+for (const [subcommand, formats, options] of scenes) {
+  const make = subcommand === 'focus' ? engine.plenoro_make_focus : engine.plenoro_make_stack;
+  const write = subcommand === 'focus' ? engine.plenoro_focus_write : engine.plenoro_stack_write;
+  for (const format of formats) {
+    const wasm = wasmScene(make, write, FORMATS[subcommand][format], options);
+    const nativeResult = nativeScene(subcommand, format, options);
+    assert.equal(wasm.status, nativeResult.status, `${subcommand} ${JSON.stringify(options)}: ${nativeResult.stderr}`);
+    if (wasm.status === 0) {
+      assert.ok(wasm.stdout.equals(nativeResult.stdout), `different ${format} for ${subcommand} ${JSON.stringify(options)}:\n${wasm.stdout}\n${nativeResult.stdout}`);
+    } else {
+      for (const message of wasm.messages.trim().split('\n')) {
+        assert.ok(nativeResult.stderr.includes(message), `"${message}" is not in plenoro-chart's "${nativeResult.stderr}"`);
+      }
+    }
+    ++checked;
+  }
+}
+// The picture's numbers are the plan's: each frame's focus, near and far as the JSON has them.
+engine.plenoro_clear_scene_options();
+setNamed(engine.plenoro_set_scene_option, scenes[4][2]);
+const frames = engine.plenoro_make_stack();
+const plan = JSON.parse(text(engine.plenoro_stack_write(2)).toString());
+assert.equal(frames, plan.frames.length);
+plan.frames.forEach((frame, i) => {
+  ['focus', 'near', 'far'].forEach((key, figure) => {
+    const number = engine.plenoro_stack_number(i, figure);
+    assert.equal(frame[key] === null ? Infinity : frame[key], number, `${key} of frame ${i + 1}`);
+  });
+});
+console.log(`${checked} requests: focus and stack in WebAssembly give plenoro-chart's bytes`);

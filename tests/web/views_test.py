@@ -252,10 +252,10 @@ class FocusView(PictureCase):
                     self.assertEqual(shown["diffraction"], lines["Diffraction"])
                     self.assertTrue(lines["f-number"].startswith(f"{shown['f-number']}, the first "))
                     self.assertIn(f" from {shown['f-number-exact']} that holds it", lines["f-number"])
-                    self.assertTrue(lines["Diffraction limit"].startswith(f"{shown['diffraction-limit']} ("))
-                    self.assertEqual(lines["Sharpest f-number"].split(" (exactly ")[0], shown["optimum-mark"])
-                    self.assertIn(f"exactly {shown['optimum-f-number']})", lines["Sharpest f-number"])
-                    self.assertTrue(lines["Sharpest f-number"].endswith(f": {shown['optimum-blur']}"))
+                    self.assertTrue(lines["Diffraction limit"].startswith(f"{shown['diffraction-limit']}:"))
+                    self.assertTrue(lines["Sharpest f-number"].startswith(
+                        f"{shown['optimum-mark']} (exactly {shown['optimum-f-number']})"))
+                    self.assertTrue(lines["Sharpest f-number"].endswith(f" {shown['optimum-blur']}"))
                     answer = json.loads(run("focus", query, keep={"stops"}, form="json"))[0]
                     picture = self.picture(driver, "focus")
                     self.assert_band(picture, picture["bands"][0], answer["near"], answer["far"])

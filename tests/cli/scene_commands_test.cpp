@@ -1,0 +1,237 @@
+// plenoro-chart focus and plenoro-chart stack started as a user starts them, in a fresh working
+// folder: hand-checked answers and plans, refusals that say which and why with nothing written,
+// the output file, and fingerprints of large outputs that every build must match. (Their CSV and
+// JSON are read back with Python: scene_read_back.py.)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;  // CR LF read as LF
+};
+
+class SceneCommands : public ::testing::Test {
+protected:
+    TempWorkingFolder folder;
+
+    Outcome Run(const Args& args) {
+        static const fs::path program = BesideThisProgram(PLENORO_CHART_FROM_TESTS);
+        const int status = RunProgram(program, args, "stdout.bin", "stderr.txt");
+        std::string err = ReadFileBytes("stderr.txt");
+        err.erase(std::remove(err.begin(), err.end(), '\r'), err.end());
+        return {status, ReadFileBytes("stdout.bin"), err};
+    }
+};
+
+std::string Describe(const Args& args) {
+    std::string text = "plenoro-chart";
+    for (const std::string& arg : args) text += " '" + arg + "'";
+    return text;
+}
+
+// FNV-1a, 64 bits.
+std::uint64_t Fingerprint(const std::string& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3u;
+    }
+    return hash;
+}
+
+const Args CLOSED = {"focus", "--focal-length", "50", "--coc", "0.03", "--near", "2", "--far",
+                     "5", "--units", "metres"};
+
+}  // namespace
+
+TEST_F(SceneCommands, HandCheckedAnswersAndPlans) {
+    struct Case {
+        Args args;
+        std::vector<std::string> lines;  // each found in the output, in this order
+    };
+    const Case cases[] = {
+        // 50 mm, 0.03 mm, 2 m to 5 m: focus 2.857 m, exact f/12.72, third-stop mark f/13.
+        {CLOSED,
+         {"50 mm, circle of confusion 0.03 mm, wanted sharp from 2.00 m to 5.00 m\r\n",
+          "Focus at:                  2.86 m\r\n",
+          "f-number:                  f/13, the first third-stop mark from f/12.72 that holds it"}},
+        {{"focus", "--focal-length", "50", "--coc", "0.03", "--near", "2", "--far", "5",
+          "--units", "metres", "--format", "JSON"},
+         {"\"focus\": 2.857142857142857,", "\"f_number_exact\": 12.72",
+          "\"f_number\": 13,"}},
+        // 3 m to infinity: focus 6 m, exact f/14.01, mark f/16; full stops give the same mark.
+        {{"focus", "--focal-length", "50", "--coc", "0.03", "--near", "3", "--far", "inf",
+          "--units", "metres", "--stops", "Full"},
+         {"Focus at:                  6.00 m\r\n", "f/16, the first full-stop mark from f/14.01",
+          "Far limit:                 infinity\r\n"}},
+        // The sharpest f-number for 1 m to infinity: f/31.3, a blur of 59.4 um.
+        {{"focus", "--focal-length", "50", "--coc", "0.03", "--near", "1", "--far", "inf",
+          "--units", "metres"},
+         {"Sharpest f-number:         f/32 (exactly f/31.31): least blur from defocus and "
+          "diffraction, 0.0594 mm\r\n"}},
+        // Diffraction at the mark, in words; feet and inches.
+        {{"focus", "--focal-length", "24", "--sensor", "full-frame", "--megapixels", "45",
+          "--near", "10", "--far", "inf", "--units", "feet-inches"},
+         {"circle of confusion 0.00876", "Focus at:                  20' 0\"\r\n",
+          "Diffraction:               softens the picture at f/"}},
+        // Several lenses: one answer each, in their order, parted by an empty line.
+        {{"focus", "--focal-length", "24", "85", "--coc", "0.03", "--near", "2", "--far", "5",
+          "--units", "metres"},
+         {"24 mm, circle", "\r\n\r\n85 mm, circle"}},
+        // 24 mm, f/8, 0.03 mm to 0.5 m: three frames at 2424, 813.4 and 492.6 mm.
+        {{"stack", "--focal-length", "24", "--f-number", "8", "--coc", "0.03", "--near", "0.5",
+          "--far", "inf", "--units", "metres"},
+         {"3 frames: 24 mm at f/8, circle of confusion 0.03 mm, sharp from 0.500 m to "
+          "infinity\r\n\r\n",
+          "frame       focus        near         far\r\n",
+          "    1      2.42 m      1.21 m    infinity\r\n",
+          "    2     0.813 m     0.612 m      1.21 m\r\n",
+          "    3     0.493 m     0.412 m     0.612 m\r\n"}},
+        // 150 mm, f/8, 0.019 mm to 0.45 m: 201 frames (a rule of thumb says 165).
+        {{"stack", "--focal-length", "150", "--f-number", "f/8", "--coc", "0.019", "--near",
+          "0.45", "--far", "inf", "--units", "metres"},
+         {"201 frames: ", "\r\n  201 "}},
+        // A closed range that one frame holds.
+        {{"stack", "--focal-length", "50", "--f-number", "16", "--coc", "0.03", "--near", "2",
+          "--far", "5", "--units", "metres"},
+         {"1 frame: ", "    1      2.58 m      1.73 m      5.00 m\r\n"}},
+        {{"stack", "--f-number", "8", "--near", "2", "--far", "30", "--overlap", "30%",
+          "--format", "csv"},
+         {"frame,focus,near,far\r\n1,"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.err, "");
+        std::size_t at = 0;
+        for (const std::string& line : c.lines) {
+            const std::size_t found = outcome.out.find(line, at);
+            EXPECT_NE(found, std::string::npos) << line << "\nin\n" << outcome.out;
+            if (found != std::string::npos) at = found + line.size();
+        }
+    }
+}
+
+TEST_F(SceneCommands, RefusalsSayWhichAndWhyAndWriteNothing) {
+    struct Case {
+        Args args;
+        std::string err;
+    };
+    const std::string usage = "plenoro-chart: run 'plenoro-chart stack --help' for its options.\n";
+    const Case cases[] = {
+        {{"focus", "--near", "2", "--far", "5", "--far", "6"},
+         "plenoro-chart: focus: --far was given twice ('5', then '6'): give it once\n"
+         "plenoro-chart: run 'plenoro-chart focus --help' for its options.\n"},
+        {{"stack", "--f-number", "8", "--near", "2", "--far", "inf", "--overlap", "91"},
+         "plenoro-chart: --overlap: the overlap 91% is not from 0 to 90%\n"},
+        {{"stack", "--f-number", "8", "--near", "2", "--far", "inf", "--overlap", "-1"},
+         "plenoro-chart: --overlap: the overlap -1% is not from 0 to 90%\n"},
+        {{"stack", "--f-number", "8", "--near", "5", "--far", "2"},
+         "plenoro-chart: --far: the near limit 5 feet is not before the far limit 2 feet: the "
+         "near limit comes first\n"},
+        {{"stack", "--focal-length", "100", "--f-number", "8", "--near", "0.1", "--far", "1",
+          "--units", "metres"},
+         "plenoro-chart: --near: the near limit 0.1 metres is not beyond the focal length 100 mm: "
+         "a lens cannot be sharp that near\n"},
+        {{"stack", "--focal-length", "24", "35", "--f-number", "8", "--near", "1", "--far", "2"},
+         "plenoro-chart: --focal-length: a plan is for one lens: give one focal length, not 2\n"},
+        {{"stack", "--near", "1", "--far", "2"}, "plenoro-chart: --f-number: the f-number is missing\n"},
+        {{"stack", "--f-number", "8", "--near", "1", "--far", "2", "--format", "xml"},
+         "plenoro-chart: --format: 'xml' is not one of the formats: text, csv, json\n"},
+        {{"focus", "--focal-length", "200", "--near", "0.3", "--far", "inf", "--units", "metres"},
+         "plenoro-chart: 200 mm: no f-number up to f/128 holds 0.3 metres to infinity sharp: it "
+         "takes f/5000; focus stacking can do it\n"},
+        {{"focus", "--near", "2", "--far", "inf", "--units", "yards"},
+         "plenoro-chart: --units: 'yards' is not one of the units: feet, metres (or meters), "
+         "feet-inches\n"},
+        {{"focus", "--near", "2", "--far", "inf", "--stops", "quarter"},
+         "plenoro-chart: --stops: 'quarter' is not one of the series of stops: full, half, third\n"},
+        {{"focus", "--sensor", "6x6", "--megapixels", "50", "--near", "2", "--far", "inf"},
+         "plenoro-chart: --sensor: '6x6' is film, which has no pixels: give a circle of "
+         "confusion, or megapixels with a digital sensor (compact, one-inch, four-thirds, "
+         "aps-c-canon, aps-c, full-frame, medium-format)\n"},
+        {{"focus", "--pixel-pitch", "60", "--near", "2", "--far", "inf"},
+         "plenoro-chart: --pixel-pitch: two pixel pitches make 0.12 mm, above 0.1 mm, which is "
+         "larger than any camera's circle of confusion; add --yes to go on anyway\n"},
+        {{"stack", "--f-number", "8", "--near", "1", "--far", "2", "--stops", "full"},
+         "plenoro-chart: stack: unknown option '--stops'\n" + usage},
+        {{"focus", "--near", "2"}, "plenoro-chart: --far: the far limit (a distance or inf) is missing\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        Args args = c.args;
+        args.insert(args.end(), {"-o", "answer.txt"});
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_FALSE(fs::exists("answer.txt"));
+    }
+}
+
+TEST_F(SceneCommands, OutputFileAndStandardOutputHoldTheSameBytes) {
+    const Outcome toStdout = Run(CLOSED);
+    Args toFile = CLOSED;
+    toFile.insert(toFile.end(), {"-o", "answer.txt"});
+    const Outcome written = Run(toFile);
+    EXPECT_EQ(written.status, 0);
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(ReadFileBytes("answer.txt"), toStdout.out);
+    // The help of each, with examples.
+    for (const char* subcommand : {"focus", "stack"}) {
+        const Outcome help = Run({subcommand, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find(std::string("Usage: plenoro-chart ") + subcommand), std::string::npos);
+        EXPECT_NE(help.out.find(std::string("\n  plenoro-chart ") + subcommand + " --"), std::string::npos);
+    }
+}
+
+TEST_F(SceneCommands, EveryBuildWritesTheSameBytes) {
+    // Fingerprints of the native build's outputs; the Windows build must match them. The macro
+    // plan has 10,162 frames.
+    const Args macro = {"stack", "--focal-length", "100", "--f-number", "2", "--coc", "0.016",
+                        "--near", "0.1001", "--far", "0.3", "--units", "metres"};
+    const auto with = [](Args args, std::initializer_list<std::string> more) {
+        args.insert(args.end(), more);
+        return args;
+    };
+    struct Case {
+        Args args;
+        std::size_t size;
+        std::uint64_t fingerprint;
+    };
+    const Case cases[] = {
+        {macro, 437101, 0xfb9e95d35e649985u},
+        {with(macro, {"--format", "csv"}), 664188, 0x798fb5c6a3be828au},
+        {with(macro, {"--format", "json", "--overlap", "33.3"}), 1656404, 0xf5eaef7dc2e4e15cu},
+        {{"stack", "--focal-length", "150", "--f-number", "8", "--coc", "0.019", "--near", "1.5",
+          "--far", "inf", "--units", "feet-inches"}, 8603, 0xd25fb9ff254f1a57u},
+        {{"focus", "--focal-length", "14", "24", "35", "50", "--sensor", "full-frame",
+          "--megapixels", "61", "--near", "8", "--far", "1000", "--stops", "half"},
+         2355, 0x8eab893863d0b2ddu},
+        {{"focus", "--focal-length", "14", "24", "35", "50", "--coc", "0.02", "--near", "2",
+          "--far", "inf", "--units", "metres", "--format", "json"}, 1859, 0xe41fb242502e0ee0u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out.size(), c.size);
+        EXPECT_EQ(Fingerprint(outcome.out), c.fingerprint) << std::hex << Fingerprint(outcome.out);
+    }
+}
