@@ -75,7 +75,7 @@ function label(text, x, y, anchor, width, className) {
   const length = text.length * CHAR_WIDTH;
   let left = anchor === 'end' ? x - length : anchor === 'middle' ? x - length / 2 : x;
   left = Math.max(2, Math.min(left, width - 2 - length));
-  return svg('text', { x: left.toFixed(1), y, class: className }, text);
+  return svg('text', { x: left, y, class: className }, text);
 }
 
 function camera() {
@@ -101,15 +101,15 @@ function render(container, picture, width) {
   picture.bands.forEach((band, i) => {
     const from = x(band.from);
     const to = x(band.to);
-    bands.append(svg('rect', { class: `band ${band.kind}${i % 2 ? ' odd' : ''}`, x: from.toFixed(2), y: BAND.y,
-                               width: Math.max(1, to - from).toFixed(2), height: BAND.height,
+    bands.append(svg('rect', { class: `band ${band.kind}${i % 2 ? ' odd' : ''}`, x: from, y: BAND.y,
+                               width: Math.max(1, to - from), height: BAND.height,
                                'data-from': band.from, 'data-to': band.to }));
   });
   root.append(bands);
   if (picture.wanted) {
     const from = x(picture.wanted.from);
     const to = x(picture.wanted.to);
-    root.append(svg('rect', { class: 'wanted', x: from.toFixed(2), y: WANTED.y, width: Math.max(1, to - from).toFixed(2),
+    root.append(svg('rect', { class: 'wanted', x: from, y: WANTED.y, width: Math.max(1, to - from),
                               height: WANTED.height }));
   }
   // The axis, its break before infinity, its ticks.

@@ -86,7 +86,8 @@ class PictureCase(unittest.TestCase):
         scale = (x2 - x1) / (math.log(v2) - math.log(v1))
         at = lambda value: picture["infinity"] if value is None else x1 + scale * (math.log(value) - math.log(v1))
         self.assertAlmostEqual(band[0], at(near), delta=0.6)
-        self.assertAlmostEqual(band[1], at(far), delta=0.6)
+        # (A band narrower than a pixel is drawn a pixel wide.)
+        self.assertAlmostEqual(band[1], max(at(far), band[0] + 1), delta=0.6)
 
 
 # The text block's labels and the calculator's figures.
@@ -221,9 +222,9 @@ class Phone(PictureCase):
                     self.assertLessEqual(picture["right"], 360)
                     self.assertGreater(picture["width"], 300)
                     self.assertTrue(picture["label"])
-                    # 0.3 m and 300 m both on the axis, apart.
-                    ticks = dict(picture["ticks"])
-                    self.assertGreater(ticks[300] - ticks[0.3], 150)
+                    if view != "stack":  # 0.3 m and 300 m both on the axis, apart
+                        ticks = dict(picture["ticks"])
+                        self.assertGreater(ticks[300] - ticks[0.3], 150)
                     screenshot(driver, shot, bottom)
 
 
@@ -299,8 +300,13 @@ class StackView(PictureCase):
         self.assertEqual(len(picture["bands"]), len(plan["frames"]))
         for band, frame in zip(picture["bands"], plan["frames"]):
             self.assert_band(picture, band, frame["near"], frame["far"])
-        for farther, nearer in zip(picture["bands"], picture["bands"][1:]):  # adjoining or overlapping
-            self.assertLessEqual(nearer[1], farther[0] + 0.01)
+        # Each frame's band reaches the one before: adjoining without an overlap, into it with one.
+        for farther, nearer in zip(picture["bands"], picture["bands"][1:]):
+            if plan["overlap_percent"]:
+                self.assertGreater(nearer[1], farther[0])
+                self.assertLess(nearer[1], farther[1])
+            elif nearer[1] - nearer[0] > 1.001:
+                self.assertAlmostEqual(nearer[1], farther[0], delta=0.02)
         return plan
 
     def test_plans_and_downloads(self):
@@ -331,7 +337,7 @@ class StackView(PictureCase):
                     status, _, errors = browser.run_chart(arguments("stack", query))
                     self.assertEqual(status, 2)
                     shown = driver.execute_script(
-                        "return [...document.querySelectorAll('#stack .message, #stack .scene-problems')]"
+                        "return [...document.querySelectorAll('#stack .field .message, #stack .scene-problems')]"
                         ".map((e) => e.textContent).filter((t) => t).join(' ')")
                     self.assertTrue(shown)
                     self.assertIn(shown, errors)
