@@ -13,7 +13,7 @@
 const OPTION = { focalLength: 0, coc: 1, sensor: 2, distances: 3, fStops: 4, units: 5, format: 6, confirm: 7 };
 const MESSAGE_FIELD = ['focal-length', 'coc', 'coc', 'distances', 'f-stops', 'units', 'units'];
 // The fields of the messages about options that the glue names by flag.
-const FLAG_FIELD = { '--stops': 'f-stops', '--f-numbers': 'f-stops' };
+const FLAG_FIELD = { '--stops': 'f-stops', '--f-numbers': 'f-stops', '--megapixels': 'coc', '--pixel-pitch': 'coc' };
 const LIST = { distances: 0, fStops: 1, sensors: 2, halfStops: 3, thirdStops: 4 };
 const SERIES_LIST = { full: LIST.fStops, half: LIST.halfStops, third: LIST.thirdStops };
 // The address follows the fields once the typing pauses this long (ms), and at once when the
@@ -141,6 +141,8 @@ function optionTexts(state) {
     ['focal-length', state.focalLength],
     ['coc', state.coc],
     ['sensor', state.sensor],
+    ['megapixels', state.megapixels],
+    ['pixel-pitch', state.pixelPitch],
     ['distances', state.distances],
     ['stops', state.stops],
     state.fNumbers.trim() ? ['f-numbers', state.fNumbers] : ['f-stops', state.fStops],
@@ -149,10 +151,12 @@ function optionTexts(state) {
   ];
 }
 
-// The chart for the state in the format ('text' or 'csv'): { bytes } or { problems }.
-function makeChart(state, format) {
+// The chart for the state in the format ('text' or 'csv'): { bytes } or { problems }. Marked:
+// the rows past the diffraction limit marked (the CSV's column past_diffraction_limit), for the
+// page's tables; the downloads are the command line's charts, unmarked.
+function makeChart(state, format, marked = false) {
   engine.plenoro_clear_options();
-  for (const [name, text] of [...optionTexts(state), ['format', format]]) {
+  for (const [name, text] of [...optionTexts(state), ['format', format], ['mark-diffraction', marked ? 'yes' : '']]) {
     setNamedOption(engine.plenoro_set_named_option, name, text);
   }
   const length = engine.plenoro_make_chart();
@@ -194,20 +198,22 @@ function csvFields(line) {
 function lensCharts(csv) {
   const [header, ...rows] = csv.split('\r\n').filter((line) => line).map(csvFields);
   const column = Object.fromEntries(header.map((name, i) => [name, i]));
-  const [focal, coc, units, stop, distance, near, far, hyper] =
-    ['focal_length_mm', 'coc_mm', 'units', 'f_number', 'distance', 'near', 'far', 'hyperfocal'].map((n) => column[n]);
+  const [focal, coc, units, stop, distance, near, far, hyper, past] =
+    ['focal_length_mm', 'coc_mm', 'units', 'f_number', 'distance', 'near', 'far', 'hyperfocal',
+     'past_diffraction_limit'].map((n) => column[n]);
   const lenses = [];
   let lens = null;
   for (const row of rows) {
     if (!lens || row[focal] !== lens.focalLength ||
         (row[stop] === lens.stops[0] && row[distance] === lens.distances[0])) {
       lens = { focalLength: row[focal], coc: row[coc], units: row[units],
-               distances: [], stops: [], cells: new Map(), hyperfocal: new Map() };
+               distances: [], stops: [], cells: new Map(), hyperfocal: new Map(), pastDiffraction: new Set() };
       lenses.push(lens);
     }
     if (!lens.hyperfocal.has(row[stop])) {
       lens.stops.push(row[stop]);
       lens.hyperfocal.set(row[stop], row[hyper]);
+      if (row[past] === 'yes') lens.pastDiffraction.add(row[stop]);
     }
     if (lens.stops.length === 1) lens.distances.push(row[distance]);
     lens.cells.set(`${row[stop]} ${row[distance]}`, `${row[near]}-${row[far]}`);
@@ -233,6 +239,7 @@ function chartTable(lens) {
   const body = table.createTBody();
   for (const stop of lens.stops) {
     const row = body.insertRow();
+    if (lens.pastDiffraction.has(stop)) row.className = 'past-diffraction';
     row.append(element('th', { scope: 'row' }, stop));
     for (const distance of lens.distances) row.insertCell().textContent = lens.cells.get(`${stop} ${distance}`);
     row.append(element('td', { class: 'hyper' }, lens.hyperfocal.get(stop)));
@@ -298,7 +305,7 @@ const DEFAULTS = {
   focalLength: '50', coc: '0.02', sensor: '',
   distances: `${$('first-distance').value}..${$('last-distance').value}`,
   fStops: `${$('first-stop').value}..${$('last-stop').value}`,
-  units: 'feet', confirmed: false, stops: 'full', fNumbers: '',
+  units: 'feet', confirmed: false, stops: 'full', fNumbers: '', megapixels: '', pixelPitch: '',
 };
 
 // The state from the address: the command line's option names, e.g.
@@ -315,6 +322,8 @@ function stateFromAddress() {
   take('units', 'units');
   take('stops', 'stops');
   take('f-numbers', 'fNumbers');
+  take('megapixels', 'megapixels');
+  take('pixel-pitch', 'pixelPitch');
   state.confirmed = query.has('yes');
   if (query.has('sensor') && !query.has('coc')) state.coc = '';  // the preset's value
   return state;
@@ -325,6 +334,8 @@ function addressOf(state) {
   query.set('focal-length', state.focalLength);
   if (state.coc || !state.sensor) query.set('coc', state.coc);
   if (state.sensor) query.set('sensor', state.sensor);
+  if (state.megapixels) query.set('megapixels', state.megapixels);
+  if (state.pixelPitch) query.set('pixel-pitch', state.pixelPitch);
   query.set('distances', state.distances);
   if (state.stops !== DEFAULTS.stops) query.set('stops', state.stops);
   if (state.fNumbers.trim()) query.set('f-numbers', state.fNumbers);
@@ -354,6 +365,12 @@ function showState(state) {
     fillStopLists(series);
   }
   $('typed-f-numbers').value = state.fNumbers;
+  $('megapixels').value = state.megapixels;
+  $('pixel-pitch').value = state.pixelPitch;
+  // An address that uses them opens the further choices.
+  if (state.fNumbers || !range || state.megapixels || state.pixelPitch || state.stops !== DEFAULTS.stops) {
+    $('more-choices').open = true;
+  }
   const stop = (text) => (text && !text.startsWith('f/') ? `f/${text}` : text);
   const [firstStop, lastStop] = state.fStops.split('..').map(stop);
   if (stopLabels.includes(firstStop)) $('first-stop').value = firstStop;
@@ -455,7 +472,7 @@ function buildCharts(lenses) {
 function update() {
   scheduleAddress();
   // The tables come from the CSV; the text chart is made when it is downloaded.
-  const csv = makeChart(state, 'csv');
+  const csv = makeChart(state, 'csv', true);
   showProblems(csv.problems ?? []);
   $('download-text').disabled = $('download-csv').disabled = !csv.bytes;
   if (!csv.bytes) {
@@ -467,9 +484,10 @@ function update() {
     document.body.dataset.state = 'problems';
     return;
   }
-  shown = { state, csv: csv.bytes };
+  shown = { state };
   const lenses = lensCharts(decoder.decode(csv.bytes));
   $('status').textContent = '';
+  $('diffraction-legend').hidden = !lenses.some((lens) => lens.pastDiffraction.size);
   buildCharts(lenses);
   announceCharts(lenses);
 }
@@ -492,6 +510,8 @@ function readForm() {
       : `${$('first-distance').value}..${$('last-distance').value}`,
     stops: $('stops').value,
     fNumbers: $('typed-f-numbers').value,
+    megapixels: $('megapixels').value,
+    pixelPitch: $('pixel-pitch').value,
     fStops: `${$('first-stop').value}..${$('last-stop').value}`,
     units: $('units').value,
   };
@@ -541,9 +561,10 @@ $('download-text').addEventListener('click', safely(() => {
   const text = shown && makeChart(shown.state, 'text');
   if (text?.bytes) download(text.bytes, 'DepthOfFieldChart.txt', 'text/plain');
 }));
-$('download-csv').addEventListener('click', () => {
-  if (shown) download(shown.csv, 'DepthOfFieldChart.csv', 'text/csv');
-});
+$('download-csv').addEventListener('click', safely(() => {
+  const csv = shown && makeChart(shown.state, 'csv');
+  if (csv?.bytes) download(csv.bytes, 'DepthOfFieldChart.csv', 'text/csv');
+}));
 
 addEventListener('error', (event) => showFailure(event.error ?? event.message));
 addEventListener('unhandledrejection', (event) => showFailure(event.reason));

@@ -154,6 +154,12 @@ static bool SetChartOption(std::string_view name, std::string value) {
         options.format = std::move(value);
     } else if (name == "yes") {
         options.confirmLargeCircleOfConfusion = value == "yes";
+    } else if (name == "megapixels") {
+        options.megapixels = std::move(value);
+    } else if (name == "pixel-pitch") {
+        options.pixelPitch = std::move(value);
+    } else if (name == "mark-diffraction") {
+        options.markDiffraction = value == "yes";
     } else {
         return false;
     }
@@ -265,8 +271,10 @@ PLENORO_EXPORT(plenoro_problem_flag) std::size_t plenoro_problem_flag(int index)
 // A chart option by the command line's name, without "--": the input buffer holds the name (its
 // first nameLength bytes), then the value as typed. "focal-length", "f-numbers" and "distances"
 // take words parted by spaces ("24 35 50"; "distances" one FIRST..LAST or typed distances);
-// "coc", "sensor", "f-stops", "stops" (full, half, third), "units", "format" take the text; "yes"
-// answers the question about a large circle of confusion ("yes" or empty). Returns 1, or 0 for
+// "coc", "sensor", "megapixels", "pixel-pitch", "f-stops", "stops" (full, half, third), "units",
+// "format" take the text; "yes" answers the question about a large circle of confusion ("yes" or
+// empty), and "mark-diffraction" ("yes" or empty) marks the rows past the diffraction limit (in
+// the CSV, the column past_diffraction_limit). Returns 1, or 0 for
 // a name it does not know.
 PLENORO_EXPORT(plenoro_set_named_option) int plenoro_set_named_option(std::size_t nameLength) {
     return SetChartOption(NameOfInput(nameLength), ValueOfInput(nameLength)) ? 1 : 0;
@@ -282,7 +290,7 @@ PLENORO_EXPORT(plenoro_clear_dof_options) void plenoro_clear_dof_options() {
 
 // An option of the answers by the command line's name, as plenoro_set_named_option: words for
 // "focal-length", "f-number" and "focus"; the text for "coc", "sensor", "units" (feet, metres,
-// feet-inches) and "format" (text, json); "yes" as for the chart. Returns 1, or 0 for a name it
+// feet-inches), "format" (text, json), "megapixels" and "pixel-pitch"; "yes" as for the chart. Returns 1, or 0 for a name it
 // does not know.
 PLENORO_EXPORT(plenoro_set_dof_option) int plenoro_set_dof_option(std::size_t nameLength) {
     const std::string_view name = NameOfInput(nameLength);
@@ -303,6 +311,10 @@ PLENORO_EXPORT(plenoro_set_dof_option) int plenoro_set_dof_option(std::size_t na
         dofOptions.format = std::move(value);
     } else if (name == "yes") {
         dofOptions.confirmLargeCircleOfConfusion = value == "yes";
+    } else if (name == "megapixels") {
+        dofOptions.megapixels = std::move(value);
+    } else if (name == "pixel-pitch") {
+        dofOptions.pixelPitch = std::move(value);
     } else {
         return 0;
     }

@@ -266,7 +266,7 @@ const DOF_FIGURES = 8;  // near, far, depth, in-front, behind, hyperfocal, hyper
 
 class Calculator extends SceneView {
   constructor() {
-    super('calculator', ['focal-length', 'units', 'coc', 'sensor', 'stops', 'f-number', 'focus'],
+    super('calculator', [...CAMERA, 'stops', 'f-number', 'focus'],
           { 'focal-length': '50', units: 'feet', stops: 'third', 'f-number': '8', focus: '10' });
   }
 
@@ -325,20 +325,24 @@ class Calculator extends SceneView {
   compute() {
     const { engine, resultText } = api;
     engine.plenoro_clear_dof_options();
-    this.setOptions(engine.plenoro_set_dof_option, ['focal-length', 'coc', 'sensor', 'f-number', 'focus', 'units']);
+    this.setOptions(engine.plenoro_set_dof_option, ['focal-length', 'coc', 'sensor', 'megapixels', 'pixel-pitch',
+                                                    'f-number', 'focus', 'units']);
     if (engine.plenoro_make_dof() < 1) return { problems: readProblems('dof') };
+    // Whether diffraction takes over at the f-number: the engine's judgement in its JSON.
+    const [json] = JSON.parse(resultText(engine.plenoro_dof_write(1)));
     const figures = {};
     for (let figure = 0; figure < DOF_FIGURES; ++figure) {
       figures[resultText(engine.plenoro_dof_figure_name(figure))] = {
         text: resultText(engine.plenoro_dof_text(0, figure)), value: engine.plenoro_dof_number(0, figure),
       };
     }
-    return { figures };
+    return { figures, diffraction: json.diffraction === true };
   }
 
   show(answer) {
     const picture = $('calculator-picture');
     showFigures(this.section, answer?.figures ?? {});
+    $('calculator-diffraction').hidden = !answer?.diffraction;
     if (!answer) {
       window.plenoroPicture.clear(picture);
       return;

@@ -368,3 +368,26 @@ class StackView(PictureCase):
                 self.assertIn(text, joined)
             title = driver.find_element(By.CSS_SELECTOR, "#stack [data-result='plan']").text
             self.assertIn(" ".join(title.split()[:4]), joined)
+
+
+class Diffraction(unittest.TestCase):
+    """Rows past the diffraction limit marked in the chart view (plenoro-chart --mark-diffraction's
+    rows), with the legend; the calculator says so beside its figures when dof's JSON does."""
+
+    def test_marked_rows_and_calculator(self):
+        query = [("focal-length", "50"), ("coc", "0.02"), ("f-stops", "f/4..f/32")]
+        with browser.chromium() as driver:
+            browser.open_page(driver, query)
+            marked = driver.execute_script(
+                "return [...document.querySelectorAll('#charts tr.past-diffraction th')].map((t) => t.textContent)")
+            chart = run("--mark-diffraction", [*query]).split("\r\n")
+            expected = [line.split()[0].rstrip("*") for line in chart if re.match(r"^\s*[0-9.]+\*\s", line)]
+            self.assertEqual(marked, expected)
+            self.assertTrue(expected)
+            self.assertTrue(driver.find_element(By.ID, "diffraction-legend").is_displayed())
+            for f_number in ("8", "22"):
+                calculator = [("focal-length", "50"), ("coc", "0.02"), ("f-number", f_number), ("focus", "10")]
+                open_view(driver, "calculator", calculator)
+                answer = json.loads(run("dof", calculator, form="json"))[0]
+                self.assertEqual(driver.find_element(By.ID, "calculator-diffraction").is_displayed(),
+                                 answer["diffraction"], f_number)
