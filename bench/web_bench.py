@@ -80,8 +80,8 @@ new PerformanceObserver((list) => {
 # One keystroke's update: the field's new value, its input event and the page's style and layout
 # that follow, in the page's own clock; then a pause until the page is idle.
 TYPE_SCRIPT = """
-const [values, done] = arguments;
-const field = document.getElementById('focal-length');
+const [values, id, done] = arguments;
+const field = document.getElementById(id);
 const idle = () => new Promise((resolve) => setTimeout(() => requestAnimationFrame(() => setTimeout(resolve, 200)), 50));
 (async () => {
   await idle();
@@ -112,10 +112,20 @@ def first_chart_times(driver, query=None):
     return times
 
 
-def typing(driver, query, values):
+def typing(driver, query, values, field="focal-length"):
     browser.open_page(driver, query)
     driver.execute_script(WATCH_LONG_TASKS)
-    return driver.execute_async_script(TYPE_SCRIPT, values)
+    return driver.execute_async_script(TYPE_SCRIPT, values, field)
+
+
+# The views beside the chart: a keystroke's update is the engine's answer, the figures and the
+# picture redrawn. The calculator's focus distance and where-to-focus's near limit, typed.
+VIEW_TYPING = [
+    ("calculator, focus distance typed", [("view", "calculator"), ("focal-length", "35"), ("units", "metres")],
+     "calculator-focus", ["4", "4.2", "4", "4.5", "4", "3", "3.5", "30", "3", "0.5"] * 2),
+    ("where to focus, near limit typed", [("view", "focus"), ("far", "inf"), ("units", "metres")],
+     "focus-near", ["1", "1.5", "1", "2", "2.5", "2", "0.5", "0.8", "3", "1.2"] * 2),
+]
 
 
 def page_timings(driver):
@@ -134,6 +144,11 @@ def page_timings(driver):
               f"median {statistics.median(typed['times']):.1f} ms (max {max(typed['times']):.1f}); "
               f"long tasks over 50 ms: {sum(t > 50 for t in typed['longTasks'])}, "
               f"longest {max(typed['longTasks'], default=0):.0f} ms")
+        for name, query, field, values in VIEW_TYPING:
+            typed = typing(driver, query, values, field)
+            print(f"[{slowed}] a keystroke's update, {name}: median {statistics.median(typed['times']):.1f} ms "
+                  f"(max {max(typed['times']):.1f}, {len(values)} keystrokes); "
+                  f"longest task {max(typed['longTasks'], default=0):.0f} ms")
     driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
 
 

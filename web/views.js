@@ -255,9 +255,11 @@ function showFigures(section, figures) {
   }
 }
 
-// The axis's labels: the engine's distance labels.
+// The axis's labels: the engine's distance labels (read once).
+let distanceTicks = null;
 function ticks() {
-  return api.listTexts(api.LIST.distances).map((text) => ({ text, value: Number(text) }));
+  distanceTicks ??= api.listTexts(api.LIST.distances).map((text) => ({ text, value: Number(text) }));
+  return distanceTicks;
 }
 
 // --- the calculator -----------------------------------------------------------------------------
