@@ -14,7 +14,12 @@
 //     span: { low, high } or absent,         the least span of the axis (0.1 to 1000)
 //     description }                          the text alternative, in words and engine texts
 
-const SVG = 'http://www.w3.org/2000/svg';
+// SVG's namespace, as the HTML parser gives it to an <svg> element.
+const SVG = (() => {
+  const template = document.createElement('template');
+  template.innerHTML = '<svg></svg>';
+  return template.content.firstChild.namespaceURI;
+})();
 const HEIGHT = 136;
 const AXIS_Y = 78;
 const BAND = { y: 32, height: 24 };

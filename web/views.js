@@ -276,8 +276,8 @@ class Calculator extends SceneView {
   // over the engine's focus steps.
   extendField(name, field, control) {
     if (name === 'f-number') {
-      const marks = element('select', { id: 'calculator-f-mark', 'aria-label': 'F-number mark' });
-      control.after(marks);
+      const marks = element('select', { id: 'calculator-f-mark' });
+      control.after(element('label', { for: 'calculator-f-mark', class: 'visually-hidden' }, 'F-number mark'), marks);
       field.classList.add('paired');
       marks.addEventListener('input', safely(() => {
         if (!marks.value) return;
@@ -289,10 +289,10 @@ class Calculator extends SceneView {
       this.steps = api.listTexts(5);
       this.stepValues = this.steps.map(Number);
       const slider = element('input', { id: 'calculator-focus-slider', type: 'range', min: '0',
-                                        max: String(this.steps.length - 1), step: '1',
-                                        'aria-label': 'Focus distance, slider' });
+                                        max: String(this.steps.length - 1), step: '1' });
       field.classList.add('with-slider');
-      control.after(slider);
+      control.after(element('label', { for: 'calculator-focus-slider', class: 'visually-hidden' },
+                            'Focus distance on a slider'), slider);
       slider.addEventListener('input', safely(() => {
         const text = this.steps[slider.valueAsNumber];
         control.value = text;
