@@ -141,6 +141,16 @@ def print_typing(slowed, what, typed):
           f"longest {max(typed['longTasks'], default=0):.0f} ms")
 
 
+# The views beside the chart: a keystroke's update is the engine's answer, the figures and the
+# picture redrawn. The calculator's focus distance and where-to-focus's near limit, typed.
+VIEW_TYPING = [
+    ("calculator, focus distance typed", [("view", "calculator"), ("focal-length", "35"), ("units", "metres")],
+     "calculator-focus", ["4", "4.2", "4", "4.5", "4", "3", "3.5", "30", "3", "0.5"] * 2),
+    ("where to focus, near limit typed", [("view", "focus"), ("far", "inf"), ("units", "metres")],
+     "focus-near", ["1", "1.5", "1", "2", "2.5", "2", "0.5", "0.8", "3", "1.2"] * 2),
+]
+
+
 def page_timings(driver):
     for rate in (1, THROTTLE):
         driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
@@ -153,6 +163,8 @@ def page_timings(driver):
                      typing(driver, KIT, KIT_VALUES))
         print_typing(slowed, "largest kit, the first distance picked (every lens changes)",
                      typing(driver, KIT, KIT_DISTANCES, "first-distance"))
+        for name, query, field, values in VIEW_TYPING:
+            print_typing(slowed, name, typing(driver, query, values, field))
     driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
 
 

@@ -88,6 +88,7 @@ function chartTable(lenses, [rowStart, rowEnd], [columnStart, columnEnd], classN
   for (const lens of lenses) {
     for (const stop of lens.stops.slice(rowStart, rowEnd)) {
       const row = body.insertRow();
+      if (lens.pastDiffraction?.has(stop)) row.className = 'past-diffraction';
       row.append(element('th', { scope: 'row' }, stop));
       for (const distance of distances) row.insertCell().textContent = lens.cells.get(`${stop} ${distance}`);
       row.append(element('td', { class: 'hyper' }, lens.hyperfocal.get(stop)));
@@ -116,7 +117,9 @@ function cardElement(lens, sensor, size, rowRun, columnRun, part) {
   card.append(chartTable([lens], rowRun, columnRun, 'card-chart', true));
   card.append(element('p', { class: 'card-foot' },
     `Each cell: near-far, sharp from the near to the far distance, in ${lens.units}, at the ` +
-    'focus distance above it; "inf": sharp to infinity. hyper: the hyperfocal distance.'));
+    'focus distance above it; "inf": sharp to infinity. hyper: the hyperfocal distance.' +
+    (lens.pastDiffraction?.size ? ' *: past the diffraction limit, where diffraction blurs more than the ' +
+                                  'circle of confusion allows.' : '')));
   for (const mark of ['top left h', 'top left v', 'top right h', 'top right v',
                       'bottom left h', 'bottom left v', 'bottom right h', 'bottom right v']) {
     card.append(element('span', { class: `cut ${mark}`, 'aria-hidden': 'true' }));

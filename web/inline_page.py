@@ -5,12 +5,13 @@ WebAssembly module (as base64) written into the page, so that it loads nothing f
     inline_page.py PAGE.html MODULE.wasm OUT.html
 
 The styles and the scripts are read from beside the page (the files its <link> and <script>
-elements name: the page's and the pocket cards'). The result must stay within 256 KiB."""
+elements name: the page's, the pocket cards', the views' and their picture's). The result must
+stay within 384 KiB."""
 import base64
 import pathlib
 import sys
 
-LIMIT = 256 * 1024
+LIMIT = 384 * 1024
 
 
 def main():
@@ -19,7 +20,7 @@ def main():
     page = page_path.read_text(encoding="utf-8")
     module = base64.b64encode(module_path.read_bytes()).decode("ascii")
     engine = f'<script id="plenoro-engine" type="application/octet-stream">{module}</script>\n'
-    for name in ("plenoro.css", "cards.css", "cards.js", "plenoro.js"):
+    for name in ("plenoro.css", "cards.css", "views.css", "cards.js", "picture.js", "views.js", "plenoro.js"):
         text = (folder / name).read_text(encoding="utf-8")
         element = "style" if name.endswith(".css") else "script"
         if "</" + element in text.lower():

@@ -4,12 +4,18 @@
 //
 // The page shows one view at a time, named by the address's view= (none: the chart). Each view
 // is a <section class="view" data-view="NAME"> in <main>; the script of a view listens for
-// "plenoro-view" ({ view }) and for "plenoro-charts" (the charts of the request, or its problems).
+// "plenoro-view" ({ view }), "plenoro-engine" ({ engine, resultText, listTexts, sensors }: the
+// engine once it is loaded, and the lists) and "plenoro-charts" (the charts of the request, or
+// its problems). The chart and the cards views keep the address here; another view puts its own
+// request into the address.
 
 // The engine's option numbers (the glue's), and the page's fields for their messages.
 const OPTION = { focalLength: 0, coc: 1, sensor: 2, distances: 3, fStops: 4, units: 5, format: 6, confirm: 7 };
 const MESSAGE_FIELD = ['focal-length', 'coc', 'coc', 'distances', 'f-stops', 'units', 'units'];
-const LIST = { distances: 0, fStops: 1, sensors: 2 };
+// The fields of the messages about options that the glue names by flag.
+const FLAG_FIELD = { '--stops': 'f-stops', '--f-numbers': 'f-stops', '--megapixels': 'coc', '--pixel-pitch': 'coc' };
+const LIST = { distances: 0, fStops: 1, sensors: 2, halfStops: 3, thirdStops: 4 };
+const SERIES_LIST = { full: LIST.fStops, half: LIST.halfStops, third: LIST.thirdStops };
 // The address follows the fields once the typing pauses this long (ms), and at once when the
 // page loses the focus, is hidden or left, or something is copied: browsers limit how often a
 // page may replace its address.
@@ -37,12 +43,16 @@ function currentView() {
 // Shows the address's view, and tells the views' scripts.
 function showView() {
   const view = currentView();
+  const previous = document.body.dataset.view;
   document.body.dataset.view = view;
   for (const section of document.querySelectorAll('main > .view')) {
     section.hidden = section.dataset.view !== view;
   }
-  document.dispatchEvent(new CustomEvent('plenoro-view', { detail: { view } }));
+  document.dispatchEvent(new CustomEvent('plenoro-view', { detail: { view, previous } }));
 }
+
+// The views whose request this script keeps in the address.
+const ownsAddress = () => ['chart', 'cards'].includes(document.body.dataset.view);
 
 addEventListener('popstate', showView);
 showView();
@@ -104,11 +114,16 @@ function resultText(length) {
   return decoder.decode(resultBytes(length));
 }
 
-function setOption(option, text) {
+// An option by the command line's name, through `setter` (the glue's plenoro_set_named_option or
+// another of its setters by name): the name and the value written into the input buffer.
+function setNamedOption(setter, name, text) {
+  const nameBytes = encoder.encode(name);
   const bytes = encoder.encode(text);
-  const start = engine.plenoro_input(bytes.length);
-  new Uint8Array(engine.memory.buffer, start, bytes.length).set(bytes);
-  engine.plenoro_set_option(option);
+  const start = engine.plenoro_input(nameBytes.length + bytes.length);
+  const memory = new Uint8Array(engine.memory.buffer, start, nameBytes.length + bytes.length);
+  memory.set(nameBytes);
+  memory.set(bytes, nameBytes.length);
+  return setter(nameBytes.length);
 }
 
 function listTexts(list, field = 0) {
@@ -119,29 +134,36 @@ function listTexts(list, field = 0) {
   return texts;
 }
 
-// The request as texts, in the command line's terms.
+// The request as texts, by the command line's names: typed f-numbers in place of the range.
 function optionTexts(state) {
   return [
-    [OPTION.focalLength, state.focalLength],
-    [OPTION.coc, state.coc],
-    [OPTION.sensor, state.sensor],
-    [OPTION.distances, state.distances],
-    [OPTION.fStops, state.fStops],
-    [OPTION.units, state.units],
-    [OPTION.confirm, state.confirmed ? 'yes' : ''],
+    ['focal-length', state.focalLength],
+    ['coc', state.coc],
+    ['sensor', state.sensor],
+    ['megapixels', state.megapixels],
+    ['pixel-pitch', state.pixelPitch],
+    ['distances', state.distances],
+    ['stops', state.stops],
+    state.fNumbers.trim() ? ['f-numbers', state.fNumbers] : ['f-stops', state.fStops],
+    ['units', state.units],
+    ['yes', state.confirmed ? 'yes' : ''],
   ];
 }
 
-// The chart for the state in the format ('text' or 'csv'): { bytes } or { problems }.
-function makeChart(state, format) {
+// The chart for the state in the format ('text' or 'csv'): { bytes } or { problems }. Marked:
+// the rows past the diffraction limit marked (the CSV's column past_diffraction_limit), for the
+// page's tables; the downloads are the command line's charts, unmarked.
+function makeChart(state, format, marked = false) {
   engine.plenoro_clear_options();
-  for (const [option, text] of [...optionTexts(state), [OPTION.format, format]]) setOption(option, text);
+  for (const [name, text] of [...optionTexts(state), ['format', format], ['mark-diffraction', marked ? 'yes' : '']]) {
+    setNamedOption(engine.plenoro_set_named_option, name, text);
+  }
   const length = engine.plenoro_make_chart();
   if (length >= 0) return { bytes: resultBytes(length) };
   const problems = [];
   for (let i = 0; i < engine.plenoro_problem_count(); ++i) {
     problems.push({
-      field: MESSAGE_FIELD[engine.plenoro_problem_option(i)],
+      field: MESSAGE_FIELD[engine.plenoro_problem_option(i)] ?? FLAG_FIELD[resultText(engine.plenoro_problem_flag(i))],
       needsConfirmation: engine.plenoro_problem_needs_confirmation(i) === 1,
       message: resultText(engine.plenoro_problem_message(i)),
     });
@@ -172,6 +194,9 @@ function csvFields(line) {
 // The engine's CSV: this header, CR LF line ends, no line break inside a field.
 const CSV_HEADER = 'focal_length_mm,coc_mm,units,f_number,distance,near,far,hyperfocal';
 const [FOCAL, COC, UNITS, STOP, DISTANCE, NEAR, FAR, HYPER] = CSV_HEADER.split(',').keys();
+// With the rows past the diffraction limit marked, a further column says which ("yes" or "no").
+const MARKED_HEADER = `${CSV_HEADER},past_diffraction_limit`;
+const PAST = HYPER + 1;
 
 // One lens's chart: its rows of the engine's CSV (the f-numbers in turn, each with every
 // distance), read into lists and maps only when something asks for them (the cards, a print).
@@ -181,6 +206,7 @@ class LensChart {
   #stops = [];
   #cells = new Map();
   #hyperfocal = new Map();
+  #pastDiffraction = new Set();
 
   constructor(text) {
     this.text = text;  // its CSV lines, each with its line end: the same text, the same chart
@@ -202,6 +228,7 @@ class LensChart {
       if (!this.#hyperfocal.has(row[STOP])) {
         this.#stops.push(row[STOP]);
         this.#hyperfocal.set(row[STOP], row[HYPER]);
+        if (row[PAST] === 'yes') this.#pastDiffraction.add(row[STOP]);
       }
       if (this.#stops.length === 1) this.#distances.push(row[DISTANCE]);
       this.#cells.set(`${row[STOP]} ${row[DISTANCE]}`, `${row[NEAR]}-${row[FAR]}`);
@@ -212,6 +239,7 @@ class LensChart {
   get stops() { this.#read(); return this.#stops; }
   get cells() { this.#read(); return this.#cells; }
   get hyperfocal() { this.#read(); return this.#hyperfocal; }
+  get pastDiffraction() { this.#read(); return this.#pastDiffraction; }
 }
 
 // The CSV's lenses, each a LensChart. A lens's rows start again at the first f-number and
@@ -221,7 +249,7 @@ class LensChart {
 // read before is the same object again.
 function lensCharts(csv, known) {
   const start = csv.indexOf('\r\n') + 2;
-  if (csv.slice(0, start - 2) !== CSV_HEADER) throw new Error('the engine wrote an unknown CSV header');
+  if (![CSV_HEADER, MARKED_HEADER].includes(csv.slice(0, start - 2))) throw new Error('the engine wrote an unknown CSV header');
   if (start >= csv.length) return [];
   const firstEnd = csv.indexOf('\r\n', start);
   const first = csvFields(csv.slice(start, firstEnd));
@@ -261,7 +289,7 @@ function chartFigure(lens) {
     const row = rows[i];
     if (i === 0 || row[STOP] !== rows[i - 1][STOP]) {
       if (i) body.push(`<td class="hyper">${rows[i - 1][HYPER]}</td></tr>`);
-      body.push(`<tr><th scope="row">${row[STOP]}</th>`);
+      body.push(`<tr${row[PAST] === 'yes' ? ' class="past-diffraction"' : ''}><th scope="row">${row[STOP]}</th>`);
     }
     if (row[STOP] === rows[0][STOP]) head.push(`<th scope="col">${row[DISTANCE]}</th>`);
     body.push(`<td>${row[NEAR]}-${row[FAR]}</td>`);
@@ -299,7 +327,8 @@ function watchScrolling(box) {
 // --- the form ----------------------------------------------------------------------------------
 
 const distanceLabels = listTexts(LIST.distances);
-const stopLabels = listTexts(LIST.fStops);
+const seriesLabels = Object.fromEntries(Object.entries(SERIES_LIST).map(([name, list]) => [name, listTexts(list)]));
+let stopLabels = seriesLabels.full;
 const sensorFormats = listTexts(LIST.sensors, 1);
 const sensorCocs = listTexts(LIST.sensors, 2);
 const sensors = listTexts(LIST.sensors, 0).map((name, i) => ({
@@ -307,14 +336,26 @@ const sensors = listTexts(LIST.sensors, 0).map((name, i) => ({
 }));
 
 function fillList(select, labels, chosen) {
-  select.append(...labels.map((label) => element('option', { value: label }, label)));
+  select.replaceChildren(...labels.map((label) => element('option', { value: label }, label)));
   select.value = labels[chosen];
+}
+
+// The f-number lists of a series of marks, keeping the ends where the series has them.
+function fillStopLists(series) {
+  const list = SERIES_LIST[series] ?? LIST.fStops;
+  const labels = seriesLabels[series] ?? seriesLabels.full;
+  if (labels === stopLabels && $('first-stop').options.length) return;
+  for (const [id, end] of [['first-stop', 0], ['last-stop', 1]]) {
+    const kept = $(id).value;
+    fillList($(id), labels, engine.plenoro_list_default(list, end));
+    if (labels.includes(kept)) $(id).value = kept;
+  }
+  stopLabels = labels;
 }
 
 fillList($('first-distance'), distanceLabels, engine.plenoro_list_default(LIST.distances, 0));
 fillList($('last-distance'), distanceLabels, engine.plenoro_list_default(LIST.distances, 1));
-fillList($('first-stop'), stopLabels, engine.plenoro_list_default(LIST.fStops, 0));
-fillList($('last-stop'), stopLabels, engine.plenoro_list_default(LIST.fStops, 1));
+fillStopLists('full');
 $('sensor').append(...sensors.map((sensor) => element('option', { value: sensor.name },
   `${sensor.name}: ${sensor.format} (${sensor.coc} mm)`)));
 
@@ -322,7 +363,7 @@ const DEFAULTS = {
   focalLength: '50', coc: '0.02', sensor: '',
   distances: `${$('first-distance').value}..${$('last-distance').value}`,
   fStops: `${$('first-stop').value}..${$('last-stop').value}`,
-  units: 'feet', confirmed: false,
+  units: 'feet', confirmed: false, stops: 'full', fNumbers: '', megapixels: '', pixelPitch: '',
 };
 
 // The state from the address: the command line's option names, e.g.
@@ -337,6 +378,10 @@ function stateFromAddress() {
   take('distances', 'distances');
   take('f-stops', 'fStops');
   take('units', 'units');
+  take('stops', 'stops');
+  take('f-numbers', 'fNumbers');
+  take('megapixels', 'megapixels');
+  take('pixel-pitch', 'pixelPitch');
   state.confirmed = query.has('yes');
   if (query.has('sensor') && !query.has('coc')) state.coc = '';  // the preset's value
   return state;
@@ -347,8 +392,12 @@ function addressOf(state) {
   query.set('focal-length', state.focalLength);
   if (state.coc || !state.sensor) query.set('coc', state.coc);
   if (state.sensor) query.set('sensor', state.sensor);
+  if (state.megapixels) query.set('megapixels', state.megapixels);
+  if (state.pixelPitch) query.set('pixel-pitch', state.pixelPitch);
   query.set('distances', state.distances);
-  query.set('f-stops', state.fStops);
+  if (state.stops !== DEFAULTS.stops) query.set('stops', state.stops);
+  if (state.fNumbers.trim()) query.set('f-numbers', state.fNumbers);
+  else query.set('f-stops', state.fStops);
   query.set('units', state.units);
   if (state.confirmed) query.set('yes', '');
   const view = new URLSearchParams(location.search).get('view');
@@ -363,9 +412,23 @@ function showState(state) {
   const preset = sensors.find((sensor) => sensor.name === state.sensor);
   $('sensor').value = preset ? preset.name : '';
   $('coc').value = preset && !state.coc ? preset.coc : state.coc;
-  const [firstDistance, lastDistance] = state.distances.split('..');
+  const range = state.distances.includes('..');
+  $('typed-distances').value = range ? '' : state.distances;
+  const [firstDistance, lastDistance] = range ? state.distances.split('..') : [];
   if (distanceLabels.includes(firstDistance)) $('first-distance').value = firstDistance;
   if (distanceLabels.includes(lastDistance)) $('last-distance').value = lastDistance;
+  const series = state.stops.trim().toLowerCase();
+  if (SERIES_LIST[series] !== undefined) {
+    $('stops').value = series;
+    fillStopLists(series);
+  }
+  $('typed-f-numbers').value = state.fNumbers;
+  $('megapixels').value = state.megapixels;
+  $('pixel-pitch').value = state.pixelPitch;
+  // An address that uses them opens the further choices.
+  if (state.fNumbers || !range || state.megapixels || state.pixelPitch || state.stops !== DEFAULTS.stops) {
+    $('more-choices').open = true;
+  }
   const stop = (text) => (text && !text.startsWith('f/') ? `f/${text}` : text);
   const [firstStop, lastStop] = state.fStops.split('..').map(stop);
   if (stopLabels.includes(firstStop)) $('first-stop').value = firstStop;
@@ -391,6 +454,7 @@ let addressWanted = null;
 function flushAddress() {
   clearTimeout(addressTimer);
   addressTimer = 0;
+  if (!ownsAddress()) addressWanted = null;
   if (addressWanted === null) return;
   const here = () => `${location.pathname}${location.search}`;
   try {
@@ -403,6 +467,7 @@ function flushAddress() {
 }
 
 function scheduleAddress() {
+  if (!ownsAddress()) return;
   addressWanted = addressOf(state);
   clearTimeout(addressTimer);
   addressTimer = setTimeout(flushAddress, ADDRESS_PAUSE_MS);
@@ -411,6 +476,12 @@ function scheduleAddress() {
 for (const event of ['blur', 'pagehide', 'copy', 'beforeprint']) addEventListener(event, flushAddress);
 document.addEventListener('visibilitychange', flushAddress);
 document.addEventListener('plenoro-flush-address', flushAddress);
+// Back in the chart view from another: the address holds the chart's request again.
+document.addEventListener('plenoro-view', () => {
+  if (!ownsAddress()) return;
+  addressWanted = addressOf(state);
+  flushAddress();
+});
 
 // --- building the tables ------------------------------------------------------------------------
 
@@ -521,7 +592,7 @@ function announceCharts(lenses, problems = []) {
 function update() {
   scheduleAddress();
   // The tables come from the CSV; the text chart is made when it is downloaded.
-  const csv = makeChart(state, 'csv');
+  const csv = makeChart(state, 'csv', true);
   showProblems(csv.problems ?? []);
   $('download-text').disabled = $('download-csv').disabled = !csv.bytes;
   if (!csv.bytes) {
@@ -533,8 +604,11 @@ function update() {
     return;
   }
   shown = { state, csv: csv.bytes };
-  const lenses = lensCharts(decoder.decode(csv.bytes), knownLenses);
+  const csvText = decoder.decode(csv.bytes);
+  const lenses = lensCharts(csvText, knownLenses);
   $('status').textContent = '';
+  // The legend under the charts when a row is marked (a marked row's CSV line ends in ",yes").
+  $('diffraction-legend').hidden = !csvText.includes(',yes\r\n');
   showCharts(lenses).catch(showFailure);
   announceCharts(lenses);
 }
@@ -553,7 +627,12 @@ function readForm() {
   state = {
     ...state,
     focalLength: $('focal-length').value,
-    distances: `${$('first-distance').value}..${$('last-distance').value}`,
+    distances: $('typed-distances').value.trim() ? $('typed-distances').value
+      : `${$('first-distance').value}..${$('last-distance').value}`,
+    stops: $('stops').value,
+    fNumbers: $('typed-f-numbers').value,
+    megapixels: $('megapixels').value,
+    pixelPitch: $('pixel-pitch').value,
     fStops: `${$('first-stop').value}..${$('last-stop').value}`,
     units: $('units').value,
   };
@@ -565,6 +644,8 @@ $('request').addEventListener('input', safely((event) => {
     // A typed circle of confusion replaces the preset, and a new value is asked about anew.
     state = { ...state, coc: $('coc').value, sensor: '', confirmed: false };
     $('sensor').value = '';
+  } else if (event.target.id === 'stops') {
+    fillStopLists($('stops').value);
   } else if (event.target.id === 'sensor') {
     const preset = sensors.find((sensor) => sensor.name === $('sensor').value);
     // A preset replaces the typed circle of confusion; the field shows the preset's.
@@ -601,14 +682,19 @@ $('download-text').addEventListener('click', safely(() => {
   const text = shown && makeChart(shown.state, 'text');
   if (text?.bytes) download(text.bytes, 'DepthOfFieldChart.txt', 'text/plain');
 }));
-$('download-csv').addEventListener('click', () => {
-  if (shown) download(shown.csv, 'DepthOfFieldChart.csv', 'text/csv');
-});
+$('download-csv').addEventListener('click', safely(() => {
+  const csv = shown && makeChart(shown.state, 'csv');
+  if (csv?.bytes) download(csv.bytes, 'DepthOfFieldChart.csv', 'text/csv');
+}));
 
 addEventListener('error', (event) => showFailure(event.error ?? event.message));
 addEventListener('unhandledrejection', (event) => showFailure(event.reason));
 
 safely(() => {
+  // The other views' scripts get the engine and the lists.
+  document.dispatchEvent(new CustomEvent('plenoro-engine', { detail: {
+    engine, resultText, resultBytes, listTexts, setNamedOption, download, sensors, seriesLabels, LIST,
+  } }));
   showState(state);
   update();
   flushAddress();

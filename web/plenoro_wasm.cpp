@@ -54,6 +54,31 @@ constexpr int LIST_DISTANCES = 0;
 constexpr int LIST_F_STOPS = 1;  // the full stops
 constexpr int LIST_HALF_STOPS = 3;
 constexpr int LIST_THIRD_STOPS = 4;
+constexpr int LIST_FOCUS_STEPS = 5;
+
+// The steps of the page's focus slider: these mantissas in every decade from 0.1 to 1000 (and
+// 1000 itself), finer where a lens's focus ring is: 129 distances, each a text as typed ("0.15",
+// "4.5", "850"), so that a distance picked on the slider is a text the engine reads, not a
+// number the page writes.
+constexpr std::string_view FOCUS_STEP_DIGITS[] = {
+    "10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "22", "24", "26", "28", "30",
+    "32", "34", "36", "38", "40", "45", "50", "55", "60", "65", "70", "75", "80", "85", "90", "95"};
+constexpr int FOCUS_STEPS_PER_DECADE = static_cast<int>(std::size(FOCUS_STEP_DIGITS));
+constexpr int FOCUS_STEP_DECADES = 4;  // 0.1, 1, 10, 100
+
+// The step's text: two digits "d1d2" times 10^(decade - 2), written with the decimal point moved
+// ("15" in the first decade: 0.15; in the last: 150) and no trailing zeros after a point.
+std::string FocusStepText(int index) {
+    const int decade = index / FOCUS_STEPS_PER_DECADE;
+    if (decade >= FOCUS_STEP_DECADES) return "1000";
+    const std::string_view digits = FOCUS_STEP_DIGITS[index % FOCUS_STEPS_PER_DECADE];
+    switch (decade) {
+        case 0: return std::string("0.") + std::string(digits[1] == '0' ? digits.substr(0, 1) : digits);
+        case 1: return std::string(digits.substr(0, 1)) + (digits[1] == '0' ? "" : "." + std::string(digits.substr(1)));
+        case 2: return std::string(digits);
+        default: return std::string(digits) + "0";
+    }
+}
 
 StopSeries SeriesOfList(int what) {
     return what == LIST_HALF_STOPS    ? StopSeries::Half
@@ -205,9 +230,10 @@ PLENORO_EXPORT(plenoro_problem_message) std::size_t plenoro_problem_message(int 
 }
 
 // The lists: what = 0 distances, 1 f-numbers (full stops), 2 sensor presets, 3 half stops,
-// 4 third stops. Their lengths, default entries and texts.
+// 4 third stops, 5 the focus slider's steps. Their lengths, default entries and texts.
 PLENORO_EXPORT(plenoro_list_count) int plenoro_list_count(int what) {
     if (what == LIST_DISTANCES) return DistanceTable::COUNT;
+    if (what == LIST_FOCUS_STEPS) return FOCUS_STEP_DECADES * FOCUS_STEPS_PER_DECADE + 1;
     if (IsStopList(what)) return FNumberMarks::Count(SeriesOfList(what));
     return SensorPresetCount();
 }
@@ -224,6 +250,7 @@ PLENORO_EXPORT(plenoro_list_default) int plenoro_list_default(int what, int end)
 // name, 1 its format, 2 its circle of confusion as typed.
 PLENORO_EXPORT(plenoro_list_text) std::size_t plenoro_list_text(int what, int index, int field) {
     if (what == LIST_DISTANCES) return Answer(DistanceTable::Label(index));
+    if (what == LIST_FOCUS_STEPS) return Answer(FocusStepText(index));
     if (IsStopList(what)) return Answer(FNumberMarks::Label(SeriesOfList(what), index));
     const SensorPreset& preset = SensorPresets()[index];
     return Answer(field == 0 ? preset.name : field == 1 ? preset.format : preset.circleOfConfusionText);

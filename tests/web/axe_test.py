@@ -23,6 +23,14 @@ VIEWS = [
      "return !document.getElementById('cards-problems').hidden"),
     ("cards asking about a large circle of confusion", [("coc", "0.15"), ("view", "cards")],
      "return !document.getElementById('cards-confirm').hidden"),
+    ("calculator", [("view", "calculator"), ("focus", "4.2")],
+     "return document.getElementById('calculator').dataset.state === 'answer'"),
+    ("calculator refused", [("view", "calculator"), ("focus", "0.1")],
+     "return document.getElementById('calculator').dataset.state === 'problems'"),
+    ("where to focus", [("view", "focus"), ("near", "2"), ("far", "5")],
+     "return document.getElementById('focus').dataset.state === 'answer'"),
+    ("focus stacking", [("view", "stack"), ("near", "1.5"), ("far", "inf")],
+     "return document.getElementById('stack').dataset.state === 'answer'"),
 ]
 SCREENS = [(360, 740), (1280, 900)]
 

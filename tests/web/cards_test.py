@@ -121,6 +121,9 @@ class PrintedCards(unittest.TestCase):
           ("f-stops", "f/2.8..f/22"), ("units", "metres")], False),
         # the dialog's example chart, twice: two lenses of one focal length, each on its card
         ([("focal-length", "50 50")], False),
+        # third stops, and typed f-numbers and distances, print like any other chart
+        ([("focal-length", "35 85"), ("stops", "third"), ("f-stops", "f/2.8..f/8"), ("units", "metres")], False),
+        ([("focal-length", "24"), ("f-numbers", "1.8 3.5 7.1"), ("distances", "1.2 4.2 0.8 12.5")], False),
         # the largest ranges: too large for one card at 6 points, so split into titled parts
         ([("focal-length", "24 50 135"), ("distances", "0.1..1000"), ("f-stops", "f/1..f/128")], True),
     ]

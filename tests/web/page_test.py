@@ -19,8 +19,8 @@ def chart_arguments(query):
     for name, value in query:
         if name == "yes":
             arguments.append("--yes")
-        elif name == "focal-length":
-            arguments += ["--focal-length", *value.split()]
+        elif name in ("focal-length", "f-numbers") or (name == "distances" and ".." not in value):
+            arguments += [f"--{name}", *value.split()]
         else:
             arguments += [f"--{name}", value]
     return arguments
@@ -63,6 +63,9 @@ class Addresses(PageCase):
          ("f-stops", "1..128")],
         [("focal-length", "50 50"), ("distances", "7..7"), ("f-stops", "f/8..f/8")],
         [("focal-length", "150"), ("coc", "0.15"), ("yes", "")],
+        # third stops between two marks; typed f-numbers and typed distances, in the order typed
+        [("focal-length", "35"), ("stops", "third"), ("f-stops", "f/2.8..f/8"), ("units", "metres")],
+        [("focal-length", "24 50"), ("f-numbers", "1.8 3.5 7.1 5.6"), ("distances", "1.2 4.2 0.8 12.5")],
     ]
     REFUSED = [
         ([("distances", "50..2")], "distances"),  # an empty range

@@ -1,0 +1,393 @@
+"""The page's views beside the chart in Debian's headless chromium, against the native
+plenoro-chart: the calculator (view=calculator) against `plenoro-chart dof`, where to focus
+(view=focus) against `plenoro-chart focus`, the focus-stacking plan (view=stack) against
+`plenoro-chart stack`, their pictures, and a phone's screen.
+Run: PLENORO_PAGE=... PLENORO_CHART=... python3 -m unittest views_test.<Class>"""
+import json
+import math
+import os
+import pathlib
+import re
+import tempfile
+import unittest
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import browser
+from page_test import LAYOUT_SCRIPT
+
+SHOTS = pathlib.Path(os.environ.get("PLENORO_SCREENSHOTS", "."))
+# The address's fields that the command line has no option for in a subcommand.
+PAGE_ONLY = {"view", "stops"}
+
+
+def arguments(subcommand, query, keep=()):
+    """plenoro-chart's arguments for the view's address: the same option names."""
+    result = [subcommand]
+    for name, value in query:
+        if name in PAGE_ONLY and name not in keep:
+            continue
+        result += ["--yes"] if name == "yes" else [f"--{name}={value}"]
+    return result
+
+
+def run(subcommand, query, keep=(), form=None):
+    """plenoro-chart's output for the view's address (format `form`), which must succeed."""
+    extra = ["--format", form] if form else []
+    status, output, errors = browser.run_chart(arguments(subcommand, query, keep) + extra)
+    assert status == 0, errors
+    return output.decode("utf-8")
+
+
+def labelled(text):
+    """The labelled lines of a text block: label -> value ("Near limit:  2.96 m")."""
+    values = {}
+    for line in text.split("\r\n"):
+        match = re.match(r"^([A-Za-z][^:]*):\s+(.*)$", line)
+        if match:
+            values[match[1]] = match[2]
+    return values
+
+
+def figures(driver, view):
+    """The view's figures: data-result -> text."""
+    return driver.execute_script(
+        "return Object.fromEntries([...document.querySelectorAll(`#${arguments[0]} [data-result]`)]"
+        ".map((e) => [e.dataset.result, e.textContent]))", view)
+
+
+def open_view(driver, view, query):
+    browser.open_page(driver, [("view", view), *query])
+    return browser.wait_for(driver, lambda d: d.execute_script(
+        "return document.getElementById(arguments[0]).dataset.state", view), f"the {view} view's answer")
+
+
+# The picture's scale, read from two of its ticks (value, x): a distance's x on it.
+PICTURE_SCRIPT = """
+const svg = document.querySelector(`#${arguments[0]}-picture svg`);
+if (!svg) return null;
+const ticks = [...svg.querySelectorAll('.tick')].map((t) => [Number(t.dataset.value), Number(t.dataset.x)]);
+const bands = [...svg.querySelectorAll('.band')].map((b) => [b.x.baseVal.value, b.x.baseVal.value + b.width.baseVal.value]);
+const box = svg.getBoundingClientRect();
+return { ticks, bands, width: box.width, right: box.right, left: box.left,
+         label: svg.getAttribute('role') === 'img' ? svg.querySelector('title').textContent : '',
+         infinity: Number(svg.querySelector('.infinity').getAttribute('x')) };
+"""
+
+
+class PictureCase(unittest.TestCase):
+    def picture(self, driver, view):
+        return driver.execute_script(PICTURE_SCRIPT, view)
+
+    def assert_band(self, picture, band, near, far):
+        """The band runs from the near distance to the far one (None: infinity) on the axis."""
+        (v1, x1), (v2, x2) = picture["ticks"][0], picture["ticks"][-1]
+        scale = (x2 - x1) / (math.log(v2) - math.log(v1))
+        at = lambda value: picture["infinity"] if value is None else x1 + scale * (math.log(value) - math.log(v1))
+        self.assertAlmostEqual(band[0], at(near), delta=0.6)
+        # (A band narrower than a pixel is drawn a pixel wide.)
+        self.assertAlmostEqual(band[1], max(at(far), band[0] + 1), delta=0.6)
+
+
+# The text block's labels and the calculator's figures.
+DOF_LABELS = {"Near limit": "near", "Far limit": "far", "Depth of field": "depth",
+              "In front of focus": "in-front", "Behind focus": "behind",
+              "Hyperfocal distance": "hyperfocal", "Near limit at hyperfocal": "hyperfocal-near"}
+
+
+class Calculator(PictureCase):
+    """Each figure is plenoro-chart dof's text for the same request; typing and the slider update
+    the figures and the address; the picture's band runs from the near to the far limit."""
+
+    ADDRESSES = [
+        [("focal-length", "85"), ("coc", "0.0166"), ("f-number", "2"), ("focus", "3"), ("units", "metres")],
+        [("focal-length", "50"), ("coc", "0.02"), ("f-number", "8"), ("focus", "10")],  # the defaults
+        [("focal-length", "50"), ("sensor", "full-frame"), ("f-number", "f/8"), ("focus", "50")],  # to infinity
+        [("focal-length", "24"), ("coc", "0.019"), ("f-number", "3.5"), ("focus", "4.2"), ("units", "feet-inches")],
+        [("focal-length", "100"), ("coc", "0.03"), ("f-number", "22"), ("focus", "0.15"), ("units", "metres")],  # macro
+        [("focal-length", "600"), ("coc", "0.03"), ("f-number", "4"), ("focus", "900"), ("units", "metres")],
+    ]
+    REFUSED = [
+        ([("focal-length", "50"), ("f-number", "8"), ("focus", "0.04"), ("units", "metres")], "focus"),
+        ([("focal-length", "35,5"), ("f-number", "8"), ("focus", "3")], "focal-length"),
+        ([("focal-length", "50"), ("f-number", "0"), ("focus", "3")], "f-number"),
+    ]
+
+    def assert_figures(self, driver, query):
+        expected = labelled(run("dof", query))
+        shown = figures(driver, "calculator")
+        self.assertEqual({name: shown[name] for name in DOF_LABELS.values()},
+                         {DOF_LABELS[label]: value for label, value in expected.items() if label in DOF_LABELS})
+
+    def test_addresses(self):
+        with browser.chromium() as driver:
+            for query in self.ADDRESSES:
+                with self.subTest(query=query):
+                    self.assertEqual(open_view(driver, "calculator", query), "answer")
+                    self.assert_figures(driver, query)
+                    answer = json.loads(run("dof", query, form="json"))[0]
+                    picture = self.picture(driver, "calculator")
+                    self.assertEqual(len(picture["bands"]), 1)
+                    self.assert_band(picture, picture["bands"][0], answer["near"], answer["far"])
+                    self.assertIn(figures(driver, "calculator")["near"], picture["label"])
+            for query, field in self.REFUSED:
+                with self.subTest(query=query):
+                    self.assertEqual(open_view(driver, "calculator", query), "problems")
+                    status, _, errors = browser.run_chart(arguments("dof", query))
+                    self.assertEqual(status, 2)
+                    message = driver.find_element(By.ID, f"calculator-{field}-message").text
+                    self.assertTrue(message)
+                    self.assertIn(message, errors)
+                    self.assertIsNone(self.picture(driver, "calculator"))
+                    self.assertEqual(figures(driver, "calculator")["near"], "")
+
+    def test_typing_and_slider(self):
+        with browser.chromium() as driver:
+            query = [("focal-length", "35"), ("coc", "0.03"), ("f-number", "5.6"), ("focus", "3"), ("units", "metres")]
+            open_view(driver, "calculator", query)
+            focus = driver.find_element(By.ID, "calculator-focus")
+            focus.send_keys(Keys.CONTROL, "a")
+            focus.send_keys("4.2")
+            query[3] = ("focus", "4.2")
+            browser.wait_for(driver, lambda d: "focus=4.2" in d.current_url, "the typed focus in the address")
+            self.assert_figures(driver, query)
+
+            # A mark of the series: the field and the address follow.
+            marks = driver.find_element(By.ID, "calculator-f-mark")
+            marks.send_keys("f/7.1")
+            browser.wait_for(driver, lambda d: "f-number=7.1" in d.current_url, "the mark in the address")
+            self.assertEqual(driver.find_element(By.ID, "calculator-f-number").get_attribute("value"), "7.1")
+            query[2] = ("f-number", "7.1")
+            self.assert_figures(driver, query)
+
+            # The slider moves the focus to the engine's next step.
+            slider = driver.find_element(By.ID, "calculator-focus-slider")
+            slider.send_keys(Keys.ARROW_RIGHT)
+            typed = browser.wait_for(driver, lambda d: (lambda v: v != "4.2" and v)(focus.get_attribute("value")),
+                                     "the slider's focus")
+            self.assertEqual(typed, "4.5")
+            browser.wait_for(driver, lambda d: "focus=4.5" in d.current_url, "the slider's focus in the address")
+            query[3] = ("focus", "4.5")
+            self.assert_figures(driver, query)
+            answer = json.loads(run("dof", query, form="json"))[0]
+            picture = self.picture(driver, "calculator")
+            self.assert_band(picture, picture["bands"][0], answer["near"], answer["far"])
+
+
+def phone(driver, height=740):
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 360, "height": height, "deviceScaleFactor": 2, "mobile": True})
+
+
+def screenshot(driver, name, bottom_selector):
+    """The view on a phone as tall as its answer, for the README."""
+    height = driver.execute_script(
+        "return Math.ceil(document.querySelector(arguments[0]).getBoundingClientRect().bottom + scrollY) + 12",
+        bottom_selector)
+    phone(driver, height)
+    browser.wait_for(driver, lambda d: d.execute_script("return innerHeight") == height, "the taller screen")
+    driver.save_screenshot(str(SHOTS / name))
+    phone(driver)
+
+
+class Phone(PictureCase):
+    """At 360 x 740: every view within the screen's width, thumb-sized controls, the picture as
+    wide as the view; the pictures for the README."""
+
+    VIEWS = [
+        ("calculator", [("focal-length", "35"), ("sensor", "full-frame"), ("f-number", "5.6"), ("focus", "4.2"),
+                        ("units", "metres")], "#calculator .figures", "web-calculator.png"),
+        ("focus", [("focal-length", "24"), ("sensor", "full-frame"), ("near", "1.5"), ("far", "inf"),
+                   ("units", "metres")], "#focus [data-result='diffraction']", "web-focus.png"),
+        ("stack", [("focal-length", "100"), ("sensor", "full-frame"), ("f-number", "8"), ("near", "0.5"),
+                   ("far", "0.7"), ("units", "metres")], "#stack .plan-box", "web-stack.png"),
+    ]
+
+    def test_views_on_a_phone(self):
+        with browser.chromium() as driver:
+            phone(driver)
+            for view, query, bottom, shot in self.VIEWS:
+                with self.subTest(view=view):
+                    self.assertEqual(open_view(driver, view, query), "answer")
+                    layout = driver.execute_script(LAYOUT_SCRIPT)
+                    self.assertLessEqual(layout["page"], 360)
+                    self.assertEqual(layout["short"], [])
+                    short_links = driver.execute_script(
+                        "return [...document.querySelectorAll('.views-nav a')]"
+                        ".filter((a) => a.getBoundingClientRect().height < 44).map((a) => a.textContent)")
+                    self.assertEqual(short_links, [])
+                    picture = self.picture(driver, view)
+                    self.assertGreaterEqual(picture["left"], 0)
+                    self.assertLessEqual(picture["right"], 360)
+                    self.assertGreater(picture["width"], 300)
+                    self.assertTrue(picture["label"])
+                    if view != "stack":  # 0.3 m and 300 m both on the axis, apart
+                        ticks = dict(picture["ticks"])
+                        self.assertGreater(ticks[300] - ticks[0.3], 150)
+                    screenshot(driver, shot, bottom)
+
+
+class FocusView(PictureCase):
+    """Where to focus: the figures of plenoro-chart focus's text block for the same request; the
+    range held as the band, the wanted range beneath it; a range no mark holds, said why."""
+
+    ADDRESSES = [
+        [("focal-length", "50"), ("coc", "0.03"), ("near", "2"), ("far", "5"), ("units", "metres")],
+        [("focal-length", "50"), ("coc", "0.03"), ("near", "3"), ("far", "inf"), ("units", "metres")],
+        [("focal-length", "24"), ("sensor", "full-frame"), ("megapixels", "45"), ("near", "1.5"), ("far", "inf"),
+         ("units", "metres"), ("stops", "full")],
+        [("focal-length", "35"), ("pixel-pitch", "3.76"), ("near", "6"), ("far", "40")],  # feet
+    ]
+
+    def test_addresses(self):
+        with browser.chromium() as driver:
+            for query in self.ADDRESSES:
+                with self.subTest(query=query):
+                    self.assertEqual(open_view(driver, "focus", query), "answer")
+                    lines = labelled(run("focus", query, keep={"stops"}))
+                    shown = figures(driver, "focus")
+                    self.assertEqual(shown["focus"], lines["Focus at"])
+                    self.assertEqual(shown["near"], lines["Near limit"])
+                    self.assertEqual(shown["far"], lines["Far limit"])
+                    self.assertEqual(shown["diffraction"], lines["Diffraction"])
+                    self.assertTrue(lines["f-number"].startswith(f"{shown['f-number']}, the first "))
+                    self.assertIn(f" from {shown['f-number-exact']} that holds it", lines["f-number"])
+                    self.assertTrue(lines["Diffraction limit"].startswith(f"{shown['diffraction-limit']}:"))
+                    self.assertTrue(lines["Sharpest f-number"].startswith(
+                        f"{shown['optimum-mark']} (exactly {shown['optimum-f-number']})"))
+                    self.assertTrue(lines["Sharpest f-number"].endswith(f" {shown['optimum-blur']}"))
+                    answer = json.loads(run("focus", query, keep={"stops"}, form="json"))[0]
+                    picture = self.picture(driver, "focus")
+                    self.assert_band(picture, picture["bands"][0], answer["near"], answer["far"])
+                    self.assertIn(shown["focus"], picture["label"])
+
+    def test_range_no_mark_holds(self):
+        query = [("focal-length", "200"), ("coc", "0.01"), ("near", "0.5"), ("far", "inf"), ("units", "metres")]
+        with browser.chromium() as driver:
+            open_view(driver, "focus", query)
+            refusal = driver.find_element(By.ID, "focus-refusal")
+            browser.wait_for(driver, lambda d: refusal.is_displayed(), "the reason no mark holds the range")
+            status, _, errors = browser.run_chart(arguments("focus", query))
+            self.assertEqual(status, 2)
+            self.assertIn(refusal.text, errors)
+            self.assertEqual(self.picture(driver, "focus")["bands"], [])
+
+
+class StackView(PictureCase):
+    """Focus stacking: the count and the table of plenoro-chart stack's text, the frames as
+    adjoining bands from the wanted far to the wanted near, the downloads byte for byte, and the
+    plan printed as one pocket card."""
+
+    PLANS = [
+        [("focal-length", "24"), ("coc", "0.03"), ("f-number", "8"), ("near", "0.5"), ("far", "inf"),
+         ("units", "metres")],
+        [("focal-length", "150"), ("coc", "0.019"), ("f-number", "8"), ("near", "0.45"), ("far", "inf"),
+         ("units", "metres")],  # about 200 frames
+        [("focal-length", "50"), ("coc", "0.03"), ("f-number", "8"), ("near", "2"), ("far", "5"), ("overlap", "30"),
+         ("units", "metres")],
+    ]
+
+    def assert_plan(self, driver, query):
+        text = run("stack", query).split("\r\n")
+        title, table = text[0], [line.split() for line in text[3:] if line]
+        self.assertEqual(driver.find_element(By.CSS_SELECTOR, "#stack [data-result='plan']").text, title)
+        rows = driver.execute_script("return [...document.querySelectorAll('#stack-table tbody tr')]"
+                                     ".map((r) => [...r.cells].map((c) => c.textContent))")
+        self.assertEqual([" ".join(row).split() for row in rows], table)
+        plan = json.loads(run("stack", query, form="json"))
+        picture = self.picture(driver, "stack")
+        self.assertEqual(len(picture["bands"]), len(plan["frames"]))
+        for band, frame in zip(picture["bands"], plan["frames"]):
+            self.assert_band(picture, band, frame["near"], frame["far"])
+        # Each frame's band reaches the one before: adjoining without an overlap, into it with one.
+        for farther, nearer in zip(picture["bands"], picture["bands"][1:]):
+            if plan["overlap_percent"]:
+                self.assertGreater(nearer[1], farther[0])
+                self.assertLess(nearer[1], farther[1])
+            elif nearer[1] - nearer[0] > 1.001:
+                self.assertAlmostEqual(nearer[1], farther[0], delta=0.02)
+        return plan
+
+    def test_plans_and_downloads(self):
+        with tempfile.TemporaryDirectory(prefix="plenoro-stack-") as folder, \
+                browser.chromium(downloads=folder) as driver:
+            for number, query in enumerate(self.PLANS):
+                with self.subTest(query=query):
+                    self.assertEqual(open_view(driver, "stack", query), "answer")
+                    self.assert_plan(driver, query)
+            for form in ("csv", "json"):
+                driver.find_element(By.ID, f"stack-download-{form}").click()
+                got = browser.wait_for_file(folder, f"FocusStack.{form}")
+                self.assertEqual(got, run("stack", self.PLANS[-1], form=form).encode("utf-8"))
+            # Typing changes the plan and the address.
+            near = driver.find_element(By.ID, "stack-near")
+            near.send_keys(Keys.CONTROL, "a")
+            near.send_keys("1.5")
+            browser.wait_for(driver, lambda d: "near=1.5" in d.current_url, "the typed near limit in the address")
+            self.assert_plan(driver, [("near", "1.5") if name == "near" else (name, value)
+                                      for name, value in self.PLANS[-1]])
+
+    def test_refusals(self):
+        with browser.chromium() as driver:
+            for query, field in (([("near", "5"), ("far", "2"), ("f-number", "8")], "near"),
+                                 ([("near", "2"), ("far", "5"), ("f-number", "8"), ("overlap", "95")], "overlap")):
+                with self.subTest(query=query):
+                    self.assertEqual(open_view(driver, "stack", query), "problems")
+                    status, _, errors = browser.run_chart(arguments("stack", query))
+                    self.assertEqual(status, 2)
+                    shown = driver.execute_script(
+                        "return [...document.querySelectorAll('#stack .field .message, #stack .scene-problems')]"
+                        ".map((e) => e.textContent).filter((t) => t).join(' ')")
+                    self.assertTrue(shown)
+                    self.assertIn(shown, errors)
+                    self.assertFalse(driver.find_element(By.ID, "stack-download-csv").is_enabled())
+
+    def test_printed_card(self):
+        import cards_test  # the PDF's words, read back with poppler
+        query = self.PLANS[1]
+        with tempfile.TemporaryDirectory(prefix="plenoro-stack-card-") as folder, browser.chromium() as driver:
+            open_view(driver, "stack", query)
+            plan = self.assert_plan(driver, query)
+            focus = driver.execute_script("return [...document.querySelectorAll('#stack-table tbody tr')]"
+                                          ".map((r) => r.cells[1].textContent)")
+            path = pathlib.Path(folder) / "stack.pdf"
+            cards_test.print_pdf(driver, "A4", path)
+            pages = cards_test.pdf_pages(path)
+            self.assertEqual(len(pages), 1)
+            words = pages[0]["words"]
+            lefts = [w[1] for w in words]
+            rights = [w[3] for w in words]
+            # One card of A6's width (148 mm) with its frames: each frame's number and focus text.
+            self.assertLessEqual(max(rights) - min(lefts), 148 * cards_test.PT_PER_MM + 1)
+            texts = [w[0] for w in words]
+            numbers = [str(frame["frame"]) for frame in plan["frames"]]
+            self.assertLessEqual(set(numbers), set(texts))
+            joined = " ".join(texts)
+            for text in focus:
+                self.assertIn(text, joined)
+            title = driver.find_element(By.CSS_SELECTOR, "#stack [data-result='plan']").text
+            self.assertIn(" ".join(title.split()[:4]), joined)
+
+
+class Diffraction(unittest.TestCase):
+    """Rows past the diffraction limit marked in the chart view (plenoro-chart --mark-diffraction's
+    rows), with the legend; the calculator says so beside its figures when dof's JSON does."""
+
+    def test_marked_rows_and_calculator(self):
+        query = [("focal-length", "50"), ("coc", "0.02"), ("f-stops", "f/4..f/32")]
+        with browser.chromium() as driver:
+            browser.open_page(driver, query)
+            marked = driver.execute_script(
+                "return [...document.querySelectorAll('#charts tr.past-diffraction th')].map((t) => t.textContent)")
+            chart = run("--mark-diffraction", [*query]).split("\r\n")
+            expected = [line.split()[0].rstrip("*") for line in chart if re.match(r"^\s*[0-9.]+\*\s", line)]
+            self.assertEqual(marked, expected)
+            self.assertTrue(expected)
+            self.assertTrue(driver.find_element(By.ID, "diffraction-legend").is_displayed())
+            for f_number in ("8", "22"):
+                calculator = [("focal-length", "50"), ("coc", "0.02"), ("f-number", f_number), ("focus", "10")]
+                open_view(driver, "calculator", calculator)
+                answer = json.loads(run("dof", calculator, form="json"))[0]
+                self.assertEqual(driver.find_element(By.ID, "calculator-diffraction").is_displayed(),
+                                 answer["diffraction"], f_number)

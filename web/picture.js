@@ -1,0 +1,181 @@
+// The picture of a sharp zone: an SVG drawn from the engine's numbers, its words the engine's
+// texts. The camera at the left, a distance axis on a logarithmic scale (0.3 m and 300 m both
+// get room, as a lens's focus scale gives them) that ends in infinity at the right, the sharp
+// zone (or a focus-stacking plan's frames) as bands above it, the wanted range below them, and
+// marks for near, focus, far and the hyperfocal distance with their texts.
+//
+// window.plenoroPicture.draw(container, picture) draws into the container at its width, and
+// again whenever that width changes; picture is
+//   { ticks: [{ value, text }],             the axis's labels (the engine's distance labels)
+//     unit: 'metres',                        the axis's unit, in words
+//     bands: [{ from, to, kind }],           kind 'sharp' or 'frame'; to may be Infinity
+//     wanted: { from, to } or null,          the range wanted (the focus view, the stack view)
+//     marks: [{ value, text, kind }],        kind 'near', 'far', 'focus' or 'hyperfocal'
+//     span: { low, high } or absent,         the least span of the axis (0.1 to 1000)
+//     description }                          the text alternative, in words and engine texts
+
+// SVG's namespace, as the HTML parser gives it to an <svg> element.
+const SVG = (() => {
+  const template = document.createElement('template');
+  template.innerHTML = '<svg></svg>';
+  return template.content.firstChild.namespaceURI;
+})();
+const HEIGHT = 136;
+const AXIS_Y = 78;
+const BAND = { y: 32, height: 24 };
+const WANTED = { y: 60, height: 8 };
+const AXIS_START = 40;        // px: room for the camera
+const INFINITY_ROOM = 30;     // px: the break and the infinity sign at the right
+const TICK_GAP = 28;          // px: the least room between two tick labels
+const CHAR_WIDTH = 6.6;       // px: a 12 px character, at most, for keeping texts inside
+// The axis covers at least these distances (in its unit) and whatever the picture shows.
+const SPAN = { low: 0.1, high: 1000 };
+
+function svg(name, attributes = {}, text = undefined) {
+  const node = document.createElementNS(SVG, name);
+  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, String(value));
+  if (text !== undefined) node.textContent = text;
+  return node;
+}
+
+// The scale: a distance to x. Everything shown lies between low and high; infinity (and
+// anything beyond high) at the right end.
+function scale(picture, width) {
+  const values = [...picture.bands.flatMap((b) => [b.from, b.to]), ...picture.marks.map((m) => m.value),
+                  ...(picture.wanted ? [picture.wanted.from, picture.wanted.to] : [])]
+    .filter((v) => Number.isFinite(v) && v > 0);
+  const span = picture.span ?? SPAN;
+  const low = Math.log(Math.min(span.low, ...values.map((v) => v / 1.25)));
+  const high = Math.log(Math.max(span.high, ...values.map((v) => v * 1.25)));
+  const end = width - INFINITY_ROOM;
+  const infinity = width - 12;
+  const x = (value) => {
+    if (!(value < Infinity)) return infinity;
+    if (!(value > 0)) return AXIS_START;
+    return AXIS_START + ((Math.log(value) - low) / (high - low)) * (end - AXIS_START);
+  };
+  return { x, end, infinity };
+}
+
+// The ticks that fit: the labels starting with 1 first (0.1, 1, 10 ...), then 3, 5, 2 and the rest, each
+// where it keeps its distance from those already chosen.
+function chooseTicks(ticks, x, end) {
+  const order = ['1', '3', '5', '2', '7', '4', '6', '8', '9'];
+  const lead = (text) => text.replace(/^[0.]+/, '')[0];
+  const chosen = [];
+  for (const digit of order) {
+    for (const tick of ticks) {
+      const at = x(tick.value);
+      // A label whole before the axis's break.
+      const half = (tick.text.length * CHAR_WIDTH) / 2;
+      if (lead(tick.text) !== digit || at < AXIS_START - 0.5 || at + half > end + 4) continue;
+      if (chosen.every((c) => Math.abs(c.at - at) >= TICK_GAP)) chosen.push({ ...tick, at });
+    }
+  }
+  return chosen.sort((a, b) => a.at - b.at);
+}
+
+// A text anchored at x ('start', 'middle' or 'end'), moved to stay inside the picture.
+function label(text, x, y, anchor, width, className) {
+  const length = text.length * CHAR_WIDTH;
+  let left = anchor === 'end' ? x - length : anchor === 'middle' ? x - length / 2 : x;
+  left = Math.max(2, Math.min(left, width - 2 - length));
+  return svg('text', { x: left, y, class: className }, text);
+}
+
+function camera() {
+  const group = svg('g', { class: 'camera', 'aria-hidden': 'true' });
+  group.append(svg('rect', { x: 3, y: AXIS_Y - 22, width: 22, height: 16, rx: 2 }),
+               svg('rect', { x: 25, y: AXIS_Y - 18, width: 7, height: 8 }),
+               svg('rect', { x: 8, y: AXIS_Y - 25, width: 8, height: 3 }));
+  return group;
+}
+
+const ROW = { near: 26, far: 26, focus: AXIS_Y + 34, hyperfocal: AXIS_Y + 50 };
+const UPPER_ROW = 12;  // the near limit's text, where it would touch the far limit's
+const ANCHOR = { near: 'end', far: 'start', focus: 'middle', hyperfocal: 'middle' };
+
+function render(container, picture, width) {
+  const { x, end, infinity } = scale(picture, width);
+  const root = svg('svg', { class: 'sharp-picture', width, height: HEIGHT, viewBox: `0 0 ${width} ${HEIGHT}`,
+                            role: 'img', 'aria-labelledby': `${container.id}-title` });
+  root.append(svg('title', { id: `${container.id}-title` }, picture.description));
+  root.append(camera());
+  // The bands: the sharp zone, or the frames of a plan, farthest first.
+  const bands = svg('g', { class: 'bands' });
+  picture.bands.forEach((band, i) => {
+    const from = x(band.from);
+    const to = x(band.to);
+    bands.append(svg('rect', { class: `band ${band.kind}${i % 2 ? ' odd' : ''}`, x: from, y: BAND.y,
+                               width: Math.max(1, to - from), height: BAND.height,
+                               'data-from': band.from, 'data-to': band.to }));
+  });
+  root.append(bands);
+  if (picture.wanted) {
+    const from = x(picture.wanted.from);
+    const to = x(picture.wanted.to);
+    root.append(svg('rect', { class: 'wanted', x: from, y: WANTED.y, width: Math.max(1, to - from),
+                              height: WANTED.height }));
+  }
+  // The axis, its break before infinity, its ticks.
+  const axis = svg('g', { class: 'axis' });
+  axis.append(svg('line', { x1: AXIS_START, y1: AXIS_Y, x2: end + 8, y2: AXIS_Y }),
+              svg('line', { x1: end + 12, y1: AXIS_Y, x2: infinity, y2: AXIS_Y }),
+              svg('line', { class: 'break', x1: end + 6, y1: AXIS_Y + 5, x2: end + 10, y2: AXIS_Y - 5 }),
+              svg('line', { class: 'break', x1: end + 10, y1: AXIS_Y + 5, x2: end + 14, y2: AXIS_Y - 5 }),
+              svg('text', { x: infinity, y: AXIS_Y + 17, 'text-anchor': 'middle', class: 'infinity' }, '∞'));
+  for (const tick of chooseTicks(picture.ticks, x, end)) {
+    const group = svg('g', { class: 'tick', 'data-value': tick.value, 'data-x': tick.at });
+    group.append(svg('line', { x1: tick.at, y1: AXIS_Y, x2: tick.at, y2: AXIS_Y + 5 }),
+                 svg('text', { x: tick.at, y: AXIS_Y + 17, 'text-anchor': 'middle' }, tick.text));
+    axis.append(group);
+  }
+  root.append(axis);
+  // The marks and their texts; the near limit's a row higher where it would touch the far's.
+  const textLeft = (mark, anchor) => {
+    const at = x(mark.value);
+    const length = mark.text.length * CHAR_WIDTH;
+    return anchor === 'end' ? [at - 3 - length, at - 3] : [at + 3, at + 3 + length];
+  };
+  const near = picture.marks.find((m) => m.kind === 'near');
+  const far = picture.marks.find((m) => m.kind === 'far');
+  const crowded = near && far && textLeft(far, 'start')[0] < textLeft(near, 'end')[1] + 16;
+  for (const mark of picture.marks) {
+    const at = x(mark.value);
+    const group = svg('g', { class: `mark ${mark.kind}`, 'data-kind': mark.kind, 'data-x': at });
+    const row = mark.kind === 'near' && crowded ? UPPER_ROW : ROW[mark.kind];
+    const top = mark.kind === 'focus' || mark.kind === 'hyperfocal' ? BAND.y - 2 : row + 2;
+    const bottom = mark.kind === 'focus' || mark.kind === 'hyperfocal' ? ROW[mark.kind] - 12 : AXIS_Y;
+    group.append(svg('line', { x1: at, y1: top, x2: at, y2: bottom }));
+    if (mark.kind === 'hyperfocal') {
+      group.append(svg('path', { d: `M${at} ${AXIS_Y - 5}l5 5l-5 5l-5 -5z` }));
+    }
+    group.append(label(mark.text, at + (ANCHOR[mark.kind] === 'start' ? 3 : ANCHOR[mark.kind] === 'end' ? -3 : 0),
+                       row, ANCHOR[mark.kind], width, 'mark-text'));
+    root.append(group);
+  }
+  container.replaceChildren(root);
+}
+
+const pictures = new Map();  // container -> the picture it shows
+const resizes = new ResizeObserver((entries) => {
+  for (const entry of entries) {
+    const picture = pictures.get(entry.target);
+    const width = Math.floor(entry.contentRect.width);
+    if (picture && width > 0 && width !== picture.width) draw(entry.target, picture.picture);
+  }
+});
+
+function draw(container, picture) {
+  const width = Math.floor(container.clientWidth);
+  pictures.set(container, { picture, width });
+  resizes.observe(container);
+  if (width > 0) render(container, picture, width);
+}
+
+function clear(container) {
+  pictures.delete(container);
+  container.replaceChildren();
+}
+
+window.plenoroPicture = { draw, clear };

@@ -1,0 +1,603 @@
+// The views beside the chart: the depth-of-field calculator (view=calculator), where to focus
+// (view=focus) and a focus-stacking plan (view=stack). Each has a form whose fields are named as
+// the command line names its options, an address that holds them (?view=calculator&focus=4.2),
+// the engine's answer with every text as the engine wrote it, and a picture drawn from the
+// engine's numbers (picture.js). The page's script hands over the engine ("plenoro-engine") and
+// says which view is shown ("plenoro-view").
+
+const ADDRESS_PAUSE_MS = 400;   // the address follows once typing pauses, as the chart's does
+const $ = (id) => document.getElementById(id);
+
+function element(name, attributes = {}, text = undefined) {
+  const node = document.createElement(name);
+  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
+  if (text !== undefined) node.textContent = text;
+  return node;
+}
+
+let api = null;       // the engine and its lists, from the page's script
+let shownView = null;
+
+// --- the fields ---------------------------------------------------------------------------------
+
+// Every field of the views, by the command line's name: its label, its kind, and a hint.
+const FIELDS = {
+  'focal-length': { label: 'Focal length (mm)', kind: 'number', placeholder: '50' },
+  units: { label: 'Distances in', kind: 'select',
+           options: [['feet', 'feet'], ['metres', 'metres'], ['feet-inches', "feet and inches (5' 2\")"]] },
+  coc: { label: 'Circle of confusion (mm)', kind: 'number', placeholder: '0.02' },
+  sensor: { label: 'Sensor or film', kind: 'sensor' },
+  stops: { label: 'Marks', kind: 'select',
+           options: [['third', 'third stops'], ['half', 'half stops'], ['full', 'full stops']] },
+  'f-number': { label: 'F-number', kind: 'number' },
+  focus: { label: 'Focus distance', kind: 'number' },
+  near: { label: 'Nearest to be sharp', kind: 'number' },
+  far: { label: 'Farthest to be sharp', kind: 'number', hint: 'inf: to infinity' },
+  overlap: { label: 'Overlap (%)', kind: 'number', placeholder: '0' },
+  // A pixel-sharp circle of confusion: two pixels, from the sensor's megapixels or the pitch.
+  megapixels: { label: "Sensor's megapixels", kind: 'number' },
+  'pixel-pitch': { label: 'or pixel pitch (µm)', kind: 'number' },
+};
+// The fields a view passes to another when the user switches (the lens and the camera).
+const SHARED = ['focal-length', 'coc', 'sensor', 'megapixels', 'pixel-pitch', 'units'];
+// The lens and camera fields of the scene's views, in form order.
+const CAMERA = ['focal-length', 'units', 'coc', 'sensor', 'megapixels', 'pixel-pitch'];
+
+function unitWords(units) {
+  return units === 'metres' || units === 'meters' ? 'metres' : 'feet';
+}
+
+// --- a view -----------------------------------------------------------------------------------
+
+class SceneView {
+  // name: the address's view=; fields: the field names in form order; defaults: texts of the
+  // fields not in the address; compute(state): the engine's answer or its problems.
+  constructor(name, fields, defaults) {
+    this.name = name;
+    this.fields = fields;
+    this.defaults = defaults;
+    this.section = document.querySelector(`.view[data-view="${name}"]`);
+    this.state = null;
+    this.addressTimer = 0;
+  }
+
+  id(field) {
+    return `${this.name}-${field}`;
+  }
+
+  input(field) {
+    return $(this.id(field));
+  }
+
+  // The form, built once the engine's lists are known.
+  buildForm() {
+    const box = this.section.querySelector('.scene-fields');
+    for (const name of this.fields) {
+      const spec = FIELDS[name];
+      const field = element('div', { class: `field field-${name}` });
+      const id = this.id(name);
+      field.append(element('label', { for: id }, spec.label));
+      const described = [`${id}-message`];
+      let control;
+      if (spec.kind === 'select' || spec.kind === 'sensor') {
+        control = element('select', { id, name });
+        const options = spec.kind === 'sensor'
+          ? [['', 'Typed beside'], ...api.sensors.map((s) => [s.name, `${s.name}: ${s.format} (${s.coc} mm)`])]
+          : spec.options;
+        control.append(...options.map(([value, text]) => element('option', { value }, text)));
+      } else {
+        control = element('input', { id, name, type: 'text', inputmode: 'decimal', spellcheck: 'false',
+                                      autocomplete: 'off' });
+        if (spec.placeholder) control.placeholder = spec.placeholder;
+      }
+      if (spec.hint) {
+        field.append(element('p', { class: 'hint', id: `${id}-hint` }, spec.hint));
+        described.unshift(`${id}-hint`);
+      }
+      control.setAttribute('aria-describedby', described.join(' '));
+      field.append(control);
+      this.extendField?.(name, field, control);
+      field.append(element('p', { class: 'message', id: `${id}-message`, dir: 'ltr', 'aria-live': 'polite' }));
+      box.append(field);
+    }
+    const form = this.section.querySelector('form');
+    form.addEventListener('submit', (event) => event.preventDefault());
+    form.addEventListener('input', safely((event) => this.onInput(event)));
+    this.section.querySelector('.confirm').addEventListener('click', safely(() => {
+      this.state = { ...this.state, yes: true };
+      this.update();
+      this.flushAddress();
+    }));
+    this.section.querySelector('fieldset').disabled = false;
+  }
+
+  // The state from the address: each field's text, the defaults for those not there.
+  stateFromAddress(query = new URLSearchParams(location.search)) {
+    const state = { yes: query.has('yes') };
+    for (const name of this.fields) state[name] = query.has(name) ? query.get(name) : (this.defaults[name] ?? '');
+    if (query.has('sensor') && !query.has('coc')) state.coc = '';
+    return state;
+  }
+
+  addressOf(state) {
+    const query = new URLSearchParams({ view: this.name });
+    for (const name of this.fields) {
+      if (name === 'coc' && !state.coc && state.sensor) continue;
+      if (name === 'sensor' && !state.sensor) continue;
+      query.set(name, state[name]);
+    }
+    if (state.yes) query.set('yes', '');
+    return `${location.pathname}?${query}`;
+  }
+
+  showState() {
+    for (const name of this.fields) {
+      const control = this.input(name);
+      if (name === 'sensor') {
+        const preset = api.sensors.find((s) => s.name === this.state.sensor);
+        control.value = preset ? preset.name : '';
+        if (preset && !this.state.coc) this.input('coc').value = preset.coc;
+      } else if (name === 'coc' && this.state.sensor && !this.state.coc) {
+        continue;
+      } else if (control.tagName === 'SELECT') {
+        const value = this.state[name].toLowerCase();
+        if ([...control.options].some((o) => o.value === value)) control.value = value;
+      } else {
+        control.value = this.state[name];
+      }
+    }
+    this.showExtra?.();
+  }
+
+  onInput(event) {
+    const name = event.target.name;
+    if (name === 'coc') {
+      this.state = { ...this.state, coc: event.target.value, sensor: '', yes: false };
+      this.input('sensor').value = '';
+    } else if (name === 'sensor') {
+      const preset = api.sensors.find((s) => s.name === event.target.value);
+      this.state = { ...this.state, sensor: preset ? preset.name : '', coc: preset ? '' : this.input('coc').value,
+                     yes: false };
+      if (preset) this.input('coc').value = preset.coc;
+    } else if (name in FIELDS) {
+      this.state = { ...this.state, [name]: event.target.value };
+    }
+    this.onChange?.(event);
+    this.update();
+  }
+
+  // The options as the engine's setter takes them, by name.
+  setOptions(setter, names) {
+    for (const name of names) {
+      if (name in this.state && this.state[name] !== undefined) api.setNamedOption(setter, name, this.state[name]);
+    }
+    api.setNamedOption(setter, 'yes', this.state.yes ? 'yes' : '');
+  }
+
+  // Shows the problems at their fields (by the command line's flag), the rest above the answer.
+  showProblems(problems) {
+    const byField = new Map();
+    const general = [];
+    for (const problem of problems) {
+      let field = problem.flag.replace(/^--/, '');
+      if (field === 'sensor') field = 'coc';
+      if (this.fields.includes(field)) {
+        byField.set(field, [...(byField.get(field) ?? []), problem.message]);
+      } else {
+        general.push(problem.message);
+      }
+    }
+    for (const name of this.fields) {
+      const text = (byField.get(name) ?? []).join(' ');
+      const message = $(`${this.id(name)}-message`);
+      if (message.textContent !== text) message.textContent = text;
+      this.input(name).setAttribute('aria-invalid', text ? 'true' : 'false');
+    }
+    const problemBox = this.section.querySelector('.scene-problems');
+    const text = general.join(' ');
+    if (problemBox.textContent !== text) problemBox.textContent = text;
+    this.section.querySelector('.confirm').hidden = !problems.some((p) => p.needsConfirmation);
+    this.section.dataset.state = problems.length ? 'problems' : 'answer';
+  }
+
+  update() {
+    this.scheduleAddress();
+    const answer = this.compute();
+    this.showProblems(answer.problems ?? []);
+    this.show(answer.problems?.length ? null : answer);
+  }
+
+  activate() {
+    this.state = this.stateFromAddress();
+    this.showState();
+    this.update();
+    this.flushAddress();
+  }
+
+  // --- the address: replaced in place once typing pauses, and at once on leaving the page.
+  scheduleAddress() {
+    clearTimeout(this.addressTimer);
+    this.addressTimer = setTimeout(() => this.flushAddress(), ADDRESS_PAUSE_MS);
+  }
+
+  flushAddress() {
+    clearTimeout(this.addressTimer);
+    this.addressTimer = 0;
+    if (shownView !== this || !this.state) return;
+    const address = this.addressOf(this.state);
+    try {
+      if (`${location.pathname}${location.search}` !== address) history.replaceState(history.state, '', address);
+    } catch {
+      this.addressTimer = setTimeout(() => this.flushAddress(), 5 * ADDRESS_PAUSE_MS);
+    }
+  }
+}
+
+// The problems of the engine's last reading, by the glue's functions of one kind ('dof', 'scene').
+function readProblems(kind) {
+  const { engine, resultText } = api;
+  const problems = [];
+  for (let i = 0; i < engine[`plenoro_${kind}_problem_count`](); ++i) {
+    problems.push({
+      flag: resultText(engine[`plenoro_${kind}_problem_flag`](i)),
+      message: resultText(engine[`plenoro_${kind}_problem_message`](i)),
+      needsConfirmation: engine[`plenoro_${kind}_problem_needs_confirmation`](i) === 1,
+    });
+  }
+  return problems;
+}
+
+// The figures into their elements (data-result="name"), text only where it changed.
+function showFigures(section, figures) {
+  for (const node of section.querySelectorAll('[data-result]')) {
+    const text = figures[node.dataset.result]?.text ?? '';
+    if (node.textContent !== text) node.textContent = text;
+  }
+}
+
+// The axis's labels: the engine's distance labels (read once).
+let distanceTicks = null;
+function ticks() {
+  distanceTicks ??= api.listTexts(api.LIST.distances).map((text) => ({ text, value: Number(text) }));
+  return distanceTicks;
+}
+
+// --- the calculator -----------------------------------------------------------------------------
+
+const DOF_FIGURES = 8;  // near, far, depth, in-front, behind, hyperfocal, hyperfocal-near, focus
+
+class Calculator extends SceneView {
+  constructor() {
+    super('calculator', [...CAMERA, 'stops', 'f-number', 'focus'],
+          { 'focal-length': '50', units: 'feet', stops: 'third', 'f-number': '8', focus: '10' });
+  }
+
+  // The f-number field gets the marks of the chosen series beside it; the focus field a slider
+  // over the engine's focus steps.
+  extendField(name, field, control) {
+    if (name === 'f-number') {
+      const marks = element('select', { id: 'calculator-f-mark' });
+      control.after(element('label', { for: 'calculator-f-mark', class: 'visually-hidden' }, 'F-number mark'), marks);
+      field.classList.add('paired');
+      marks.addEventListener('input', safely(() => {
+        if (!marks.value) return;
+        control.value = marks.value;
+        this.state = { ...this.state, 'f-number': marks.value };
+        this.update();
+      }));
+    } else if (name === 'focus') {
+      this.steps = api.listTexts(5);
+      this.stepValues = this.steps.map(Number);
+      const slider = element('input', { id: 'calculator-focus-slider', type: 'range', min: '0',
+                                        max: String(this.steps.length - 1), step: '1' });
+      field.classList.add('with-slider');
+      control.after(element('label', { for: 'calculator-focus-slider', class: 'visually-hidden' },
+                            'Focus distance on a slider'), slider);
+      slider.addEventListener('input', safely(() => {
+        const text = this.steps[slider.valueAsNumber];
+        control.value = text;
+        slider.setAttribute('aria-valuetext', text);
+        this.state = { ...this.state, focus: text };
+        this.update();
+      }));
+    }
+  }
+
+  // The marks of the series, without "f/" (the field's text as the command line takes it).
+  fillMarks() {
+    const marks = $('calculator-f-mark');
+    const series = api.seriesLabels[this.state.stops.toLowerCase()] ?? api.seriesLabels.third;
+    if (marks.dataset.series !== this.state.stops) {
+      marks.replaceChildren(element('option', { value: '' }, 'typed'),
+                            ...series.map((label) => element('option', { value: label.replace(/^f\//, '') }, label)));
+      marks.dataset.series = this.state.stops;
+    }
+    const typed = this.state['f-number'].trim().replace(/^f\//i, '');
+    marks.value = [...marks.options].some((o) => o.value === typed) ? typed : '';
+  }
+
+  showExtra() {
+    this.fillMarks();
+  }
+
+  onChange(event) {
+    if (event.target.name === 'stops' || event.target.name === 'f-number') this.fillMarks();
+  }
+
+  compute() {
+    const { engine, resultText } = api;
+    engine.plenoro_clear_dof_options();
+    this.setOptions(engine.plenoro_set_dof_option, ['focal-length', 'coc', 'sensor', 'megapixels', 'pixel-pitch',
+                                                    'f-number', 'focus', 'units']);
+    if (engine.plenoro_make_dof() < 1) return { problems: readProblems('dof') };
+    // Whether diffraction takes over at the f-number: the engine's judgement in its JSON.
+    const [json] = JSON.parse(resultText(engine.plenoro_dof_write(1)));
+    const figures = {};
+    for (let figure = 0; figure < DOF_FIGURES; ++figure) {
+      figures[resultText(engine.plenoro_dof_figure_name(figure))] = {
+        text: resultText(engine.plenoro_dof_text(0, figure)), value: engine.plenoro_dof_number(0, figure),
+      };
+    }
+    return { figures, diffraction: json.diffraction === true };
+  }
+
+  show(answer) {
+    const picture = $('calculator-picture');
+    showFigures(this.section, answer?.figures ?? {});
+    $('calculator-diffraction').hidden = !answer?.diffraction;
+    if (!answer) {
+      window.plenoroPicture.clear(picture);
+      return;
+    }
+    const f = answer.figures;
+    // The slider at the step nearest the focus distance (on the scale of the slider: by ratio).
+    const slider = $('calculator-focus-slider');
+    const focus = f.focus.value;
+    let nearest = 0;
+    this.stepValues.forEach((value, i) => {
+      if (Math.abs(Math.log(value / focus)) < Math.abs(Math.log(this.stepValues[nearest] / focus))) nearest = i;
+    });
+    if (document.activeElement !== slider) slider.value = String(nearest);
+    slider.setAttribute('aria-valuetext', f.focus.text);
+    this.section.querySelector('.unit-words').textContent = unitWords(this.state.units);
+    window.plenoroPicture.draw(picture, {
+      ticks: ticks(), unit: unitWords(this.state.units),
+      bands: [{ from: f.near.value, to: f.far.value, kind: 'sharp' }],
+      wanted: null,
+      marks: [{ value: f.near.value, text: f.near.text, kind: 'near' },
+              { value: f.far.value, text: f.far.text, kind: 'far' },
+              { value: f.focus.value, text: f.focus.text, kind: 'focus' },
+              { value: f.hyperfocal.value, text: f.hyperfocal.text, kind: 'hyperfocal' }],
+      description: `Sharp from ${f.near.text} to ${f.far.text}, focused at ${f.focus.text}; ` +
+                   `hyperfocal distance ${f.hyperfocal.text}.`,
+    });
+  }
+}
+
+// --- where to focus -----------------------------------------------------------------------------
+
+const FOCUS_FIGURES = 13;  // near-wanted ... optimum-blur: the glue's order
+
+// The scene's options go through one setter; its problems are read alike.
+function setSceneOptions(view, names) {
+  api.engine.plenoro_clear_scene_options();
+  view.setOptions(api.engine.plenoro_set_scene_option, names);
+}
+
+class WhereToFocus extends SceneView {
+  constructor() {
+    super('focus', [...CAMERA, 'stops', 'near', 'far'],
+          { 'focal-length': '50', units: 'feet', stops: 'third', near: '5', far: 'inf' });
+  }
+
+  compute() {
+    const { engine, resultText } = api;
+    setSceneOptions(this, this.fields);
+    if (engine.plenoro_make_focus() < 1) return { problems: readProblems('scene') };
+    const figures = {};
+    for (let figure = 0; figure < FOCUS_FIGURES; ++figure) {
+      figures[resultText(engine.plenoro_focus_figure_name(figure))] = {
+        text: resultText(engine.plenoro_focus_text(0, figure)), value: engine.plenoro_focus_number(0, figure),
+      };
+    }
+    // A range that no mark holds: why, in place of the mark's figures.
+    const refusal = resultText(engine.plenoro_focus_message(0));
+    return { figures, refusal };
+  }
+
+  show(answer) {
+    const picture = $('focus-picture');
+    showFigures(this.section, answer?.figures ?? {});
+    const refusal = $('focus-refusal');
+    refusal.textContent = answer?.refusal ?? '';
+    refusal.hidden = !answer?.refusal;
+    if (!answer) {
+      window.plenoroPicture.clear(picture);
+      return;
+    }
+    const f = answer.figures;
+    const held = !answer.refusal;
+    this.section.querySelector('.unit-words').textContent = unitWords(this.state.units);
+    window.plenoroPicture.draw(picture, {
+      ticks: ticks(), unit: unitWords(this.state.units),
+      bands: held ? [{ from: f.near.value, to: f.far.value, kind: 'sharp' }] : [],
+      wanted: { from: f['near-wanted'].value, to: f['far-wanted'].value },
+      marks: [...(held ? [{ value: f.near.value, text: f.near.text, kind: 'near' },
+                          { value: f.far.value, text: f.far.text, kind: 'far' }] : []),
+              { value: f.focus.value, text: f.focus.text, kind: 'focus' }],
+      description: `Wanted sharp from ${f['near-wanted'].text} to ${f['far-wanted'].text}; focus at ` +
+                   `${f.focus.text}` + (held ? ` with ${f['f-number'].text}: sharp from ${f.near.text} to ` +
+                                               `${f.far.text}.` : `. ${answer.refusal}`),
+    });
+  }
+}
+
+// --- focus stacking -----------------------------------------------------------------------------
+
+// The table holds at most this many frames; the downloads hold them all.
+const TABLE_FRAMES = 2000;
+const STACK_FORMAT = { text: 0, csv: 1, json: 2 };
+
+class FocusStacking extends SceneView {
+  constructor() {
+    super('stack', [...CAMERA, 'f-number', 'near', 'far', 'overlap'],
+          { 'focal-length': '50', units: 'feet', 'f-number': '8', near: '1.5', far: 'inf', overlap: '0' });
+  }
+
+  buildForm() {
+    super.buildForm();
+    $('stack-download-csv').addEventListener('click', safely(() => this.download('csv', 'text/csv')));
+    $('stack-download-json').addEventListener('click', safely(() => this.download('json', 'application/json')));
+    $('stack-print').addEventListener('click', () => print());
+  }
+
+  // The plan's bytes as plenoro-chart stack writes them, planned anew from the state shown.
+  download(format, type) {
+    if (this.compute().problems) return;
+    const bytes = api.resultBytes(api.engine.plenoro_stack_write(STACK_FORMAT[format]));
+    api.download(bytes, `FocusStack.${format}`, type);
+  }
+
+  compute() {
+    const { engine, resultText } = api;
+    setSceneOptions(this, this.fields);
+    const count = engine.plenoro_make_stack();
+    if (count < 1) return { problems: readProblems('scene') };
+    // The title line of the text ("3 frames: 24 mm at f/8, ..."), the frame numbers of the CSV.
+    const title = resultText(engine.plenoro_stack_write(STACK_FORMAT.text)).split('\r\n')[0];
+    const csv = resultText(engine.plenoro_stack_write(STACK_FORMAT.csv)).split('\r\n');
+    const frames = [];
+    for (let i = 0; i < count; ++i) {
+      frames.push({
+        frame: csv[i + 1].slice(0, csv[i + 1].indexOf(',')),
+        focus: { text: resultText(engine.plenoro_stack_text(i, 0)), value: engine.plenoro_stack_number(i, 0) },
+        near: { text: resultText(engine.plenoro_stack_text(i, 1)), value: engine.plenoro_stack_number(i, 1) },
+        far: { text: resultText(engine.plenoro_stack_text(i, 2)), value: engine.plenoro_stack_number(i, 2) },
+      });
+    }
+    const wanted = [0, 1].map((which) => ({ value: engine.plenoro_stack_wanted(which),
+                                            text: resultText(engine.plenoro_stack_wanted_text(which)) }));
+    return { title, frames, wanted };
+  }
+
+  show(answer) {
+    const picture = $('stack-picture');
+    for (const id of ['stack-download-csv', 'stack-download-json', 'stack-print']) $(id).disabled = !answer;
+    const title = this.section.querySelector('[data-result="plan"]');
+    if (title.textContent !== (answer?.title ?? '')) title.textContent = answer?.title ?? '';
+    if (!answer) {
+      window.plenoroPicture.clear(picture);
+      $('stack-table').tBodies[0].replaceChildren();
+      $('stack-card').replaceChildren();
+      return;
+    }
+    const { frames, wanted } = answer;
+    const body = document.createElement('tbody');
+    for (const frame of frames.slice(0, TABLE_FRAMES)) {
+      const row = body.insertRow();
+      row.append(element('th', { scope: 'row' }, frame.frame));
+      for (const key of ['focus', 'near', 'far']) row.insertCell().textContent = frame[key].text;
+    }
+    $('stack-table').tBodies[0].replaceWith(body);
+    $('stack-table-more').hidden = frames.length <= TABLE_FRAMES;
+    this.section.querySelector('.unit-words').textContent = unitWords(this.state.units);
+    window.plenoroPicture.draw(picture, {
+      ticks: ticks(), unit: unitWords(this.state.units),
+      bands: frames.map((frame) => ({ from: frame.near.value, to: frame.far.value, kind: 'frame' })),
+      // A closed range fills the axis: a close-up's frames get room to be seen.
+      span: wanted[1].value < Infinity ? { low: wanted[0].value / 1.5, high: wanted[1].value * 1.5 } : undefined,
+      wanted: { from: wanted[0].value, to: wanted[1].value },
+      marks: [{ value: wanted[0].value, text: wanted[0].text, kind: 'near' },
+              { value: wanted[1].value, text: wanted[1].text, kind: 'far' }],
+      description: `${answer.title}. The frames' sharp zones meet from ${wanted[1].text} to ${wanted[0].text}.`,
+    });
+    this.card = answer;
+    $('stack-card').replaceChildren();  // made when printed
+  }
+
+  // The plan as one pocket card: the title, then each frame's number and the focus distance to
+  // set, in columns.
+  makeCard() {
+    const answer = this.card;
+    const card = $('stack-card');
+    if (!answer || card.childElementCount) return;
+    card.classList.toggle('dense', answer.frames.length > 48);
+    const list = element('ol', { class: 'stack-card-frames' });
+    for (const frame of answer.frames) {
+      const item = element('li');
+      item.append(element('span', { class: 'frame' }, frame.frame), element('span', { class: 'focus' }, frame.focus.text));
+      list.append(item);
+    }
+    card.append(element('h3', { class: 'card-title' }, answer.title),
+                element('p', { class: 'stack-card-head' }, 'frame, focus at'), list,
+                element('p', { class: 'card-foot' }, 'Focus each frame at its distance, farthest first; ' +
+                            'merge the frames for one picture sharp throughout.'));
+  }
+}
+
+addEventListener('beforeprint', () => {
+  if (shownView instanceof FocusStacking) shownView.makeCard();
+});
+
+// --- switching views ----------------------------------------------------------------------------
+
+const views = new Map([new Calculator(), new WhereToFocus(), new FocusStacking()].map((view) => [view.name, view]));
+
+function safely(action) {
+  return (...args) => {
+    try {
+      action(...args);
+    } catch (error) {
+      dispatchEvent(new ErrorEvent('error', { error, message: String(error) }));
+    }
+  };
+}
+
+function activate(name) {
+  const view = views.get(name) ?? null;
+  if (shownView && shownView !== view) shownView.flushAddress();
+  shownView = view;
+  for (const link of document.querySelectorAll('.views-nav a')) {
+    if (link.dataset.view === name) link.setAttribute('aria-current', 'page');
+    else link.removeAttribute('aria-current');
+  }
+  if (view && api) view.activate();
+}
+
+// A link of the views' list: the view, with the lens and camera of the view shown.
+function switchTo(name) {
+  document.dispatchEvent(new CustomEvent('plenoro-flush-address'));
+  shownView?.flushAddress();
+  const here = new URLSearchParams(location.search);
+  const query = new URLSearchParams();
+  if (name !== 'chart') {
+    query.set('view', name);
+    for (const field of SHARED) {
+      if (!here.has(field)) continue;
+      // One lens: the first of the chart's.
+      query.set(field, field === 'focal-length' ? (here.get(field).trim().split(/[\s,]+/)[0] ?? '') : here.get(field));
+    }
+  }
+  history.pushState({ view: name }, '', `${location.pathname}${query.size ? `?${query}` : ''}`);
+  dispatchEvent(new PopStateEvent('popstate', { state: history.state }));
+}
+
+for (const link of document.querySelectorAll('.views-nav a')) {
+  link.addEventListener('click', (event) => {
+    if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
+    event.preventDefault();
+    switchTo(link.dataset.view);
+    const view = views.get(link.dataset.view);
+    view?.section.querySelector('h2').focus();
+  });
+}
+
+document.addEventListener('plenoro-view', (event) => activate(event.detail.view));
+document.addEventListener('plenoro-engine', safely((event) => {
+  api = event.detail;
+  for (const view of views.values()) view.buildForm();
+  if (shownView) shownView.activate();
+}));
+for (const event of ['blur', 'pagehide', 'copy', 'beforeprint']) addEventListener(event, () => shownView?.flushAddress());
+document.addEventListener('visibilitychange', () => shownView?.flushAddress());
+activate(document.body.dataset.view);
