@@ -73,25 +73,25 @@ class SceneView {
   buildForm() {
     const box = this.section.querySelector('.scene-fields');
     for (const name of this.fields) {
-      const spec = FIELDS[name];
+      const fieldDef = FIELDS[name];
       const field = element('div', { class: `field field-${name}` });
       const id = this.id(name);
-      field.append(element('label', { for: id }, spec.label));
+      field.append(element('label', { for: id }, fieldDef.label));
       const described = [`${id}-message`];
       let control;
-      if (spec.kind === 'select' || spec.kind === 'sensor') {
+      if (fieldDef.kind === 'select' || fieldDef.kind === 'sensor') {
         control = element('select', { id, name });
-        const options = spec.kind === 'sensor'
+        const options = fieldDef.kind === 'sensor'
           ? [['', 'Typed beside'], ...api.sensors.map((s) => [s.name, `${s.name}: ${s.format} (${s.coc} mm)`])]
-          : spec.options;
+          : fieldDef.options;
         control.append(...options.map(([value, text]) => element('option', { value }, text)));
       } else {
         control = element('input', { id, name, type: 'text', inputmode: 'decimal', spellcheck: 'false',
                                       autocomplete: 'off' });
-        if (spec.placeholder) control.placeholder = spec.placeholder;
+        if (fieldDef.placeholder) control.placeholder = fieldDef.placeholder;
       }
-      if (spec.hint) {
-        field.append(element('p', { class: 'hint', id: `${id}-hint` }, spec.hint));
+      if (fieldDef.hint) {
+        field.append(element('p', { class: 'hint', id: `${id}-hint` }, fieldDef.hint));
         described.unshift(`${id}-hint`);
       }
       control.setAttribute('aria-describedby', described.join(' '));

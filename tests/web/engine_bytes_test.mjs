@@ -219,6 +219,12 @@ const LIST_OPTIONS = new Set(['focal-length', 'f-numbers', 'distances', 'f-numbe
 const FLAG_OPTIONS = new Set(['yes', 'mark-diffraction']);
 
 function program(args) {
+  try {
+    return { status: 0, stdout: execFileSync(chartProgram, args, { stdio: ['ignore', 'pipe', 'pipe'] }) };
+  } catch (error) {
+    return { status: error.status, stderr: error.stderr.toString() };
+  }
+}
 
 // ---- Where to focus and focus-stacking plans: the glue's bytes against plenoro-chart focus and
 // plenoro-chart stack, every format, and the same refusals.
@@ -237,11 +243,7 @@ function nativeScene(subcommand, format, options) {
     if (name === 'yes') args.push('--yes');
     else args.push(`--${name}`, ...(name === 'focal-length' ? value.split(' ') : [value]));
   }
-  try {
-    return { status: 0, stdout: execFileSync(chartProgram, args, { stdio: ['ignore', 'pipe', 'pipe'] }) };
-  } catch (error) {
-    return { status: error.status, stderr: error.stderr.toString() };
-  }
+  return program(args);
 }
 
 function programArgs(options) {
