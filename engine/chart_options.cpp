@@ -187,12 +187,17 @@ std::string WhyNotANumber(std::string_view text) {
     // A decimal comma, as many regional settings write it.
     if (std::count(number.begin(), number.end(), ',') == 1) {
         const std::string withPoint = Replaced(number, ',', '.');
-        if (WholeNumber(withPoint)) return "write the decimal point as '.' (" + withPoint + ")";
+        if (WholeNumber(withPoint)) {
+            return "write the decimal point as '.' (" + EscapedText(Trimmed(withPoint)) + ")";
+        }
     }
     for (const char separator : {'_', '\'', ' ', ','}) {
         if (!HasDigitGroups(number, separator)) continue;
         const std::string joined = Replaced(number, separator, '\0');
-        if (WholeNumber(joined)) return "write the digits without separators (" + joined + ")";
+        // Trimmed: a line break left between the digits and the rest is no part of the fix.
+        if (WholeNumber(joined)) {
+            return "write the digits without separators (" + EscapedText(Trimmed(joined)) + ")";
+        }
     }
     // What the reading took, and what is left over (with any unit, as typed).
     const std::string_view whole = Trimmed(text);

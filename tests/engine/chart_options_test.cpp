@@ -79,6 +79,8 @@ TEST(StrictNumber, RefusesWhatIsNotANumberAsAWholeAndSaysTheFix) {
         {"50\u200b", "'50\\u200b' is not a number: '50' is followed by '\\u200b'"},
         {"\u202e05", "'\\u202e05' is not a number"},
         {"5\x01", "'5\\u0001' is not a number: '5' is followed by '\\u0001'"},
+        // the fix of a separated number shows no line break left inside it
+        {"1_004\n_", "'1_004\\u000a_' is not a number: write the digits without separators (1004)"},
         {"50.5.5", "'50.5.5' is not a number: '50.5' is followed by '.5'"},
         {"5cm", "'5cm' is not a number: '5' is followed by 'cm' (lengths are in mm: only 'mm' "
                 "may follow the number)"},
