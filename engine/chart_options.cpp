@@ -531,6 +531,10 @@ void AppendLenses(std::string_view text, std::vector<std::string>& lenses) {
 
 }  // namespace
 
+std::string_view TrimmedOptionText(std::string_view text) { return Trimmed(text); }
+
+std::string QuotedOptionText(std::string_view text) { return Quoted(text); }
+
 std::string EscapedText(std::string_view text) {
     static constexpr char HEX[] = "0123456789abcdef";
     std::string shown;

@@ -135,6 +135,12 @@ std::vector<std::string> LensesOfArguments(const std::vector<std::string>& argum
 // are not UTF-8 ("\xff").
 std::string EscapedText(std::string_view text);
 
+// A typed text without the spaces around it (a no-break space and Unicode's other spaces are
+// spaces too), and a text quoted for a message, escaped as EscapedText shows it: the option
+// readers of every subcommand trim and quote alike.
+std::string_view TrimmedOptionText(std::string_view text);
+std::string QuotedOptionText(std::string_view text);
+
 // Whether two texts are the same but for the case of ASCII letters ("Metres" and "metres"): how
 // names typed for units, formats, sensors and series are read.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);

@@ -9,8 +9,6 @@
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "'" + EscapedText(text) + "'"; }
-
 DofOption LensOption(ChartOption option) {
     switch (option) {
         case ChartOption::CircleOfConfusion: return DofOption::CircleOfConfusion;
@@ -75,7 +73,7 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
             metres ? MillimetresToMetres(longestMm) : MillimetresToFeet(longestMm);
         for (const ChartAxisValue& distance : focus) {
             if (distance.value > longest) continue;
-            std::string message = Quoted(distance.label) + " is not beyond the focal length of ";
+            std::string message = QuotedOptionText(distance.label) + " is not beyond the focal length of ";
             AppendGeneral(message, longestMm);
             message += " mm (";
             AppendSignificant(message, longest, 3);
@@ -87,7 +85,7 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
 
     if (!units) refuse(DofOption::Units, unitsProblem);
     if (formatIndex < 0) {
-        refuse(DofOption::Format, Quoted(texts.format) + " is not one of the formats: text, json");
+        refuse(DofOption::Format, QuotedOptionText(texts.format) + " is not one of the formats: text, json");
     }
 
     result.problems = std::move(problems);

@@ -22,18 +22,6 @@ void Refuse(Problems& problems, SceneOption option, std::string message) {
     problems.push_back({option, std::move(message), false, {}});
 }
 
-bool IsSpace(char c) {  // as the number reading skips it
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 SceneOption FromChartOption(ChartOption option) {
     switch (option) {
         case ChartOption::CircleOfConfusion: return SceneOption::CircleOfConfusion;
@@ -74,12 +62,12 @@ std::optional<double> ReadDistance(std::string_view text, bool mayBeInfinite,
     if (!value) return std::nullopt;
     if (std::isinf(*value) && *value > 0) {
         if (mayBeInfinite) return value;
-        problem = Quoted(text) + " cannot be the near limit: it is a distance in " +
+        problem = QuotedOptionText(text) + " cannot be the near limit: it is a distance in " +
                   (units == DistanceUnits::Metres ? "metres" : "feet");
         return std::nullopt;
     }
     if (!(*value > 0)) {
-        problem = Quoted(text) + " is not a distance above zero";
+        problem = QuotedOptionText(text) + " is not a distance above zero";
         return std::nullopt;
     }
     return value;
@@ -154,7 +142,7 @@ FocusOptionsResult ReadFocusOptions(const SceneOptionTexts& texts) {
 
     // The series as the chart reads it (any case), third stops when none is named.
     StopSeries series = StopSeries::Third;
-    if (!Trimmed(texts.stops).empty()) {
+    if (!TrimmedOptionText(texts.stops).empty()) {
         std::string problem;
         const std::optional<StopSeries> read = ReadStopSeries(texts.stops, problem);
         if (read) {
@@ -213,7 +201,7 @@ StackOptionsResult ReadStackOptions(const SceneOptionTexts& texts) {
         Refuse(problems, SceneOption::FNumber, "the f-number is missing");
         complete = false;
     } else {
-        std::string_view text = Trimmed(texts.fNumber);
+        std::string_view text = TrimmedOptionText(texts.fNumber);
         if (text.substr(0, F_NUMBER_PREFIX.size()) == F_NUMBER_PREFIX) {
             text.remove_prefix(F_NUMBER_PREFIX.size());
         }
@@ -229,7 +217,7 @@ StackOptionsResult ReadStackOptions(const SceneOptionTexts& texts) {
 
     double overlapPercent = 0;
     if (!texts.overlap.empty()) {
-        std::string_view text = Trimmed(texts.overlap);
+        std::string_view text = TrimmedOptionText(texts.overlap);
         if (!text.empty() && text.back() == PERCENT_SIGN) text.remove_suffix(1);
         const std::optional<double> value =
             ReadBareNumber(text, "the overlap is in percent", problem);

@@ -9,18 +9,6 @@ namespace {
 
 constexpr std::string_view RANGE_SEPARATOR = "..";
 
-bool IsSpace(char c) {  // as the number reading skips it
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 // What one kind of typed value is called and where it may lie.
 struct ValueKind {
     const char* name;        // "an f-number"
@@ -65,25 +53,25 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
                                             std::vector<std::string>& problems) {
     std::vector<ChartAxisValue> values;
     for (const std::string& typed : texts) {
-        std::string_view label = Trimmed(typed);
-        if (StartsWithPrefix(label, kind.prefix)) label = Trimmed(label.substr(kind.prefix.size()));
+        std::string_view label = TrimmedOptionText(typed);
+        if (StartsWithPrefix(label, kind.prefix)) label = TrimmedOptionText(label.substr(kind.prefix.size()));
         if (IsRangeText(label)) {
-            problems.push_back(Quoted(typed) + " is a range: give FIRST..LAST alone, or the values "
+            problems.push_back(QuotedOptionText(typed) + " is a range: give FIRST..LAST alone, or the values "
                                                "one by one");
             continue;
         }
         // A unit after the number ("4mm", "3 m", "10ft"): the value is in the chart's unit.
         std::string_view number = label;
         while (!number.empty() && IsLetter(number.back())) number.remove_suffix(1);
-        number = Trimmed(number);
+        number = TrimmedOptionText(number);
         if (number.size() < label.size() && EndsInNumber(number) && ReadStrictNumber(number)) {
-            problems.push_back(Quoted(typed) + " is not " + kind.name +
+            problems.push_back(QuotedOptionText(typed) + " is not " + kind.name +
                                ": give the number alone (" + std::string(number) + ")");
             continue;
         }
         if (kind.rangeTaken && IsDashedRange(label)) {
             const std::size_t dash = label.find('-', 1);
-            problems.push_back(Quoted(typed) + " is not " + kind.name + ": write a range as "
+            problems.push_back(QuotedOptionText(typed) + " is not " + kind.name + ": write a range as "
                                "FIRST..LAST (" + std::string(label.substr(0, dash)) + ".." +
                                std::string(label.substr(dash + 1)) + ")");
             continue;
@@ -96,7 +84,7 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
         }
         const bool aboveLowest = kind.lowestTaken ? *value >= kind.lowest : *value > kind.lowest;
         if (!(aboveLowest && *value <= kind.highest)) {  // NaN too
-            problems.push_back(Quoted(typed) + " is not " + kind.name + ": use a number " +
+            problems.push_back(QuotedOptionText(typed) + " is not " + kind.name + ": use a number " +
                                kind.range);
             continue;
         }
@@ -115,7 +103,7 @@ std::optional<StopSeries> ReadStopSeries(std::string_view text, std::string& pro
         case 2: return StopSeries::Third;
         default: break;
     }
-    problem = Quoted(text) + " is not one of the series of stops: full, half, third";
+    problem = QuotedOptionText(text) + " is not one of the series of stops: full, half, third";
     return std::nullopt;
 }
 
