@@ -272,29 +272,31 @@ const escaped = (text) => (/[&<>"]/.test(text) ? text.replace(/[&<>"]/g, (c) => 
 // Text for an element's content: its quotes stay (the CSV's quoting reads the same).
 const escapedContent = (text) => (/[&<>]/.test(text) ? text.replace(/[&<>]/g, (c) => ENTITIES[c]) : text);
 
-// The charts' figures: each one's lens and the observer of its scrolling.
+// The charts' figures: each one's lens, the observer of its scrolling, and whether every row is in.
 const figures = new WeakMap();
 
 // One lens's chart as a figure whose table cells hold the chart file's texts: the distances
 // across (the focus distances), the f-numbers down, "near-far" in each cell and the hyperfocal
 // distance last. The f-number and hyperfocal columns stay in view when the table scrolls. The
-// table is written as one piece of HTML, which the browser reads in one go.
+// figure comes with its table's head and no row; its rows come as HTML, one text per f-number,
+// for showCharts to add a few at a time.
 function chartFigure(lens) {
   const caption = escaped(`Focal length ${lens.focalLength} mm, circle of confusion ${lens.coc} mm, distances in ${lens.units}`);
   // The rows' texts escaped at once, then the table's cells made of their fields.
-  const rows = escapedContent(lens.text).split('\r\n').filter((line) => line).map(csvFields);
-  const body = [];
+  const lines = escapedContent(lens.text).split('\r\n').filter((line) => line).map(csvFields);
+  const rows = [];
   const head = [];
-  for (let i = 0; i < rows.length; ++i) {
-    const row = rows[i];
-    if (i === 0 || row[STOP] !== rows[i - 1][STOP]) {
-      if (i) body.push(`<td class="hyper">${rows[i - 1][HYPER]}</td></tr>`);
-      body.push(`<tr${row[PAST] === 'yes' ? ' class="past-diffraction"' : ''}><th scope="row">${row[STOP]}</th>`);
+  let row = [];
+  for (let i = 0; i < lines.length; ++i) {
+    const line = lines[i];
+    if (i === 0 || line[STOP] !== lines[i - 1][STOP]) {
+      if (i) rows.push(`${row.join('')}<td class="hyper">${lines[i - 1][HYPER]}</td></tr>`);
+      row = [`<tr${line[PAST] === 'yes' ? ' class="past-diffraction"' : ''}><th scope="row">${line[STOP]}</th>`];
     }
-    if (row[STOP] === rows[0][STOP]) head.push(`<th scope="col">${row[DISTANCE]}</th>`);
-    body.push(`<td>${row[NEAR]}-${row[FAR]}</td>`);
+    if (line[STOP] === lines[0][STOP]) head.push(`<th scope="col">${line[DISTANCE]}</th>`);
+    row.push(`<td>${line[NEAR]}-${line[FAR]}</td>`);
   }
-  body.push(`<td class="hyper">${rows.at(-1)[HYPER]}</td></tr>`);
+  rows.push(`${row.join('')}<td class="hyper">${lines.at(-1)[HYPER]}</td></tr>`);
   const template = document.createElement('template');
   template.innerHTML =
     `<figure class="chart" data-focal-length="${escaped(lens.focalLength)}" data-coc="${escaped(lens.coc)}" ` +
@@ -302,10 +304,10 @@ function chartFigure(lens) {
     `<div class="chart-box" tabindex="0" role="region" aria-label="${caption}">` +
     '<i class="edge" aria-hidden="true"></i><table class="chart"><thead><tr>' +
     `<th scope="col" class="corner" aria-label="f-number">f/</th>${head.join('')}<th scope="col" class="hyper">hyper</th>` +
-    `</tr></thead><tbody>${body.join('')}</tbody></table><i class="edge" aria-hidden="true"></i></div></figure>`;
+    '</tr></thead><tbody></tbody></table><i class="edge" aria-hidden="true"></i></div></figure>';
   const figure = template.content.firstElementChild;
-  figures.set(figure, { lens, cue: watchScrolling(figure.querySelector('.chart-box')) });
-  return figure;
+  figures.set(figure, { lens, cue: watchScrolling(figure.querySelector('.chart-box')), complete: false });
+  return { figure, rows, columns: head.length + 2 };
 }
 
 // Where a table scrolls sideways, shadows at its fixed columns show that more lies beyond: the
@@ -514,25 +516,56 @@ function afterNextFrame() {
 
 let knownLenses = new Map();  // the lenses shown, by their text
 
+// A browser lays out and paints a table's rows all at once: a table of the largest kit (15
+// f-numbers by 25 distances) would hold a slow phone's page for over 100 ms. So a table comes in
+// pieces, one a frame: the first of about this many cells, then as many rows as fit the time
+// that a frame may take, judged from how long the last piece's frame took.
+const FIRST_CELLS = 160;
+const FRAME_MS = 40;
+
+// Builds a lens's chart into the page before `next`: the figure with its first rows at once, the
+// others in pieces, one a frame; a table out of sight, which the browser leaves undrawn, takes the
+// rest at once. The figure when every row is in, null when a later update stopped this one.
+async function buildChart(lens, next, mine) {
+  const { figure, rows, columns } = chartFigure(lens);
+  const body = figure.querySelector('tbody');
+  let step = Math.max(1, Math.floor(FIRST_CELLS / columns));
+  $('charts').insertBefore(figure, next);
+  body.insertAdjacentHTML('beforeend', rows.slice(0, step).join(''));
+  for (let at = step; at < rows.length;) {
+    const start = performance.now();
+    await afterNextFrame();
+    if (generation !== mine) return null;
+    const took = performance.now() - start;
+    step = Math.max(1, Math.min(4 * step, Math.floor(step * FRAME_MS / Math.max(took, 1))));
+    const undrawn = body.checkVisibility?.({ contentVisibilityAuto: true }) === false;
+    const end = undrawn ? rows.length : at + step;
+    body.insertAdjacentHTML('beforeend', rows.slice(at, end).join(''));
+    at = end;
+  }
+  figures.get(figure).complete = true;
+  return figure;
+}
+
 // Shows the lenses' charts: the tables already shown for the same lens's text stay as they are,
-// those of lenses no longer asked for go at once (no chart shows an earlier request), and the
-// new ones are built, the first at once, the others one per frame; a later update stops this
-// one's building. The page's state says 'chart' once every table is in.
+// those of lenses no longer asked for (or left unfinished) go at once (no chart shows an earlier
+// request), and the new ones are built in turn, the first begun at once, each over a few frames;
+// a later update stops this one's building. The page's state says 'chart' once every table is in.
 async function showCharts(lenses) {
   const mine = ++generation;
   const charts = $('charts');
   const shown = new Map();
+  const unwanted = [];
   for (const figure of charts.children) {
-    const { text } = figures.get(figure).lens;
-    if (!shown.has(text)) shown.set(text, []);
-    shown.get(text).push(figure);
+    const { lens: { text }, complete } = figures.get(figure);
+    if (!complete) unwanted.push(figure);
+    else if (!shown.has(text)) shown.set(text, [figure]);
+    else shown.get(text).push(figure);
   }
   const wanted = lenses.map((lens) => shown.get(lens.text)?.shift() ?? lens);
-  for (const unwanted of shown.values()) {
-    for (const figure of unwanted) {
-      figures.get(figure).cue.disconnect();
-      figure.remove();
-    }
+  for (const figure of [...unwanted, ...[...shown.values()].flat()]) {
+    figures.get(figure).cue.disconnect();
+    figure.remove();
   }
   knownLenses = new Map(lenses.map((lens) => [lens.text, lens]));
   // The tables kept, in the lenses' order.
@@ -549,8 +582,9 @@ async function showCharts(lenses) {
     if (!first) await afterNextFrame();
     if (generation !== mine) return;
     first = false;
-    wanted[index] = chartFigure(item);
-    charts.insertBefore(wanted[index], wanted.slice(index + 1).find((next) => next instanceof Element) ?? null);
+    const figure = await buildChart(item, wanted.slice(index + 1).find((next) => next instanceof Element) ?? null, mine);
+    if (!figure) return;
+    wanted[index] = figure;
   }
   document.body.dataset.state = 'chart';
 }

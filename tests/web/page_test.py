@@ -285,6 +285,30 @@ class PhoneFirst(PageCase):
             self.assertIn("more-right", fixed["cue"])
 
 
+# Picks the first distances in turn, each a frame after the one before (the tables of the one
+# before still being built), then changes the last lens from 200 to 205 mm. Returns the page's
+# state just before each change: none, while tables are being built.
+CHANGES_WHILE_BUILDING = """
+const [distances, lenses, done] = arguments;
+const change = (id, value) => {
+  const field = document.getElementById(id);
+  field.value = value;
+  field.dispatchEvent(new Event('input', { bubbles: true }));
+};
+const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+(async () => {
+  const states = [];
+  for (const distance of distances) {
+    change('first-distance', distance);
+    await frame();
+    states.push(document.body.dataset.state ?? null);
+  }
+  change('focal-length', lenses.slice(0, -1) + '5');
+  done(states);
+})();
+"""
+
+
 # Changes the address until the browser refuses: WebKit throws a SecurityError after 100 changes
 # within 10 s, chromium ignores changes beyond its own limit. Returns how it refused.
 EXHAUST_ADDRESS_CHANGES = """
@@ -321,6 +345,20 @@ class NeverStale(PageCase):
             focal.send_keys("5")
             driver.execute_script("dispatchEvent(new Event('blur'))")
             self.assertIn("focal-length=345&", driver.current_url)
+
+    def test_changes_while_large_charts_build(self):
+        """The largest kit's tables come a few rows a frame: changes that land while they are being
+        built (every lens's table anew, then the last lens's alone) leave no table half built or
+        of an earlier request."""
+        lenses = "10 14 20 24 28 35 50 85 135 200"
+        kit = [("focal-length", lenses), ("distances", "0.1..1000"), ("f-stops", "f/1..f/128")]
+        with browser.driver() as driver:
+            browser.open_page(driver, kit)
+            states = driver.execute_async_script(CHANGES_WHILE_BUILDING, ["0.15", "0.2", "0.1", "0.15"], lenses)
+            self.assertEqual(states, [None] * 4)  # each change came while tables were being built
+            browser.wait_for(driver, lambda d: d.execute_script("return document.body.dataset.state"), "the charts")
+            self.assert_page_shows_chart(driver, chart_arguments(
+                [("focal-length", lenses[:-1] + "5"), ("distances", "0.15..1000"), ("f-stops", "f/1..f/128")]))
 
     def test_address_changes_refused(self):
         """The browser refuses to change the address for a while: the chart follows at once, no
