@@ -14,12 +14,11 @@
 //     span: { low, high } or absent,         the least span of the axis (0.1 to 1000)
 //     description }                          the text alternative, in words and engine texts
 
-// SVG's namespace, as the HTML parser gives it to an <svg> element.
-const SVG = (() => {
-  const template = document.createElement('template');
-  template.innerHTML = '<svg></svg>';
-  return template.content.firstChild.namespaceURI;
-})();
+// The picture is written as SVG markup, a text per part (title, camera, bands, wanted range,
+// axis, each mark); a part whose text is as before stays as it is, so that only what changed is
+// parsed and laid out again (the browser lays out SVG's texts slowly).
+const ENTITIES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
+const escaped = (text) => String(text).replace(/[&<>"]/g, (c) => ENTITIES[c]);
 const HEIGHT = 136;
 const AXIS_Y = 78;
 const BAND = { y: 32, height: 24 };
@@ -31,11 +30,10 @@ const CHAR_WIDTH = 6.6;       // px: a 12 px character, at most, for keeping tex
 // The axis covers at least these distances (in its unit) and whatever the picture shows.
 const SPAN = { low: 0.1, high: 1000 };
 
-function svg(name, attributes = {}, text = undefined) {
-  const node = document.createElementNS(SVG, name);
-  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, String(value));
-  if (text !== undefined) node.textContent = text;
-  return node;
+// An element's markup: its attributes (escaped) and its content (markup, or a text escaped).
+function svg(name, attributes = {}, content = '') {
+  const list = Object.entries(attributes).map(([key, value]) => ` ${key}="${escaped(value)}"`).join('');
+  return `<${name}${list}>${content}</${name}>`;
 }
 
 // The scale: a distance to x. Everything shown lies between low and high; infinity (and
@@ -80,57 +78,47 @@ function label(text, x, y, anchor, width, className) {
   const length = text.length * CHAR_WIDTH;
   let left = anchor === 'end' ? x - length : anchor === 'middle' ? x - length / 2 : x;
   left = Math.max(2, Math.min(left, width - 2 - length));
-  return svg('text', { x: left, y, class: className }, text);
+  return svg('text', { x: left, y, class: className }, escaped(text));
 }
 
-function camera() {
-  const group = svg('g', { class: 'camera', 'aria-hidden': 'true' });
-  group.append(svg('rect', { x: 3, y: AXIS_Y - 22, width: 22, height: 16, rx: 2 }),
-               svg('rect', { x: 25, y: AXIS_Y - 18, width: 7, height: 8 }),
-               svg('rect', { x: 8, y: AXIS_Y - 25, width: 8, height: 3 }));
-  return group;
-}
+const CAMERA = svg('g', { class: 'camera', 'aria-hidden': 'true' },
+                   svg('rect', { x: 3, y: AXIS_Y - 22, width: 22, height: 16, rx: 2 }) +
+                   svg('rect', { x: 25, y: AXIS_Y - 18, width: 7, height: 8 }) +
+                   svg('rect', { x: 8, y: AXIS_Y - 25, width: 8, height: 3 }));
 
 const ROW = { near: 26, far: 26, focus: AXIS_Y + 34, hyperfocal: AXIS_Y + 50 };
 const UPPER_ROW = 12;  // the near limit's text, where it would touch the far limit's
 const ANCHOR = { near: 'end', far: 'start', focus: 'middle', hyperfocal: 'middle' };
 
-function render(container, picture, width) {
+// The picture's parts, each its markup: the title, the camera, the bands, the wanted range (when
+// asked), the axis and each mark.
+function parts(container, picture, width) {
   const { x, end, infinity } = scale(picture, width);
-  const root = svg('svg', { class: 'sharp-picture', width, height: HEIGHT, viewBox: `0 0 ${width} ${HEIGHT}`,
-                            role: 'img', 'aria-labelledby': `${container.id}-title` });
-  root.append(svg('title', { id: `${container.id}-title` }, picture.description));
-  root.append(camera());
+  const list = [svg('title', { id: `${container.id}-title` }, escaped(picture.description)), CAMERA];
   // The bands: the sharp zone, or the frames of a plan, farthest first.
-  const bands = svg('g', { class: 'bands' });
-  picture.bands.forEach((band, i) => {
+  list.push(svg('g', { class: 'bands' }, picture.bands.map((band, i) => {
     const from = x(band.from);
     const to = x(band.to);
-    bands.append(svg('rect', { class: `band ${band.kind}${i % 2 ? ' odd' : ''}`, x: from, y: BAND.y,
-                               width: Math.max(1, to - from), height: BAND.height,
-                               'data-from': band.from, 'data-to': band.to }));
-  });
-  root.append(bands);
+    return svg('rect', { class: `band ${band.kind}${i % 2 ? ' odd' : ''}`, x: from, y: BAND.y,
+                         width: Math.max(1, to - from), height: BAND.height,
+                         'data-from': band.from, 'data-to': band.to });
+  }).join('')));
   if (picture.wanted) {
     const from = x(picture.wanted.from);
     const to = x(picture.wanted.to);
-    root.append(svg('rect', { class: 'wanted', x: from, y: WANTED.y, width: Math.max(1, to - from),
-                              height: WANTED.height }));
+    list.push(svg('rect', { class: 'wanted', x: from, y: WANTED.y, width: Math.max(1, to - from),
+                            height: WANTED.height }));
   }
   // The axis, its break before infinity, its ticks.
-  const axis = svg('g', { class: 'axis' });
-  axis.append(svg('line', { x1: AXIS_START, y1: AXIS_Y, x2: end + 8, y2: AXIS_Y }),
-              svg('line', { x1: end + 12, y1: AXIS_Y, x2: infinity, y2: AXIS_Y }),
-              svg('line', { class: 'break', x1: end + 6, y1: AXIS_Y + 5, x2: end + 10, y2: AXIS_Y - 5 }),
-              svg('line', { class: 'break', x1: end + 10, y1: AXIS_Y + 5, x2: end + 14, y2: AXIS_Y - 5 }),
-              svg('text', { x: infinity, y: AXIS_Y + 17, 'text-anchor': 'middle', class: 'infinity' }, '∞'));
-  for (const tick of chooseTicks(picture.ticks, x, end)) {
-    const group = svg('g', { class: 'tick', 'data-value': tick.value, 'data-x': tick.at });
-    group.append(svg('line', { x1: tick.at, y1: AXIS_Y, x2: tick.at, y2: AXIS_Y + 5 }),
-                 svg('text', { x: tick.at, y: AXIS_Y + 17, 'text-anchor': 'middle' }, tick.text));
-    axis.append(group);
-  }
-  root.append(axis);
+  list.push(svg('g', { class: 'axis' },
+    svg('line', { x1: AXIS_START, y1: AXIS_Y, x2: end + 8, y2: AXIS_Y }) +
+    svg('line', { x1: end + 12, y1: AXIS_Y, x2: infinity, y2: AXIS_Y }) +
+    svg('line', { class: 'break', x1: end + 6, y1: AXIS_Y + 5, x2: end + 10, y2: AXIS_Y - 5 }) +
+    svg('line', { class: 'break', x1: end + 10, y1: AXIS_Y + 5, x2: end + 14, y2: AXIS_Y - 5 }) +
+    svg('text', { x: infinity, y: AXIS_Y + 17, 'text-anchor': 'middle', class: 'infinity' }, '∞') +
+    chooseTicks(picture.ticks, x, end).map((tick) => svg('g', { class: 'tick', 'data-value': tick.value, 'data-x': tick.at },
+      svg('line', { x1: tick.at, y1: AXIS_Y, x2: tick.at, y2: AXIS_Y + 5 }) +
+      svg('text', { x: tick.at, y: AXIS_Y + 17, 'text-anchor': 'middle' }, escaped(tick.text)))).join('')));
   // The marks and their texts; the near limit's a row higher where it would touch the far's.
   const textLeft = (mark, anchor) => {
     const at = x(mark.value);
@@ -142,39 +130,66 @@ function render(container, picture, width) {
   const crowded = near && far && textLeft(far, 'start')[0] < textLeft(near, 'end')[1] + 16;
   for (const mark of picture.marks) {
     const at = x(mark.value);
-    const group = svg('g', { class: `mark ${mark.kind}`, 'data-kind': mark.kind, 'data-x': at });
     const row = mark.kind === 'near' && crowded ? UPPER_ROW : ROW[mark.kind];
     const top = mark.kind === 'focus' || mark.kind === 'hyperfocal' ? BAND.y - 2 : row + 2;
     const bottom = mark.kind === 'focus' || mark.kind === 'hyperfocal' ? ROW[mark.kind] - 12 : AXIS_Y;
-    group.append(svg('line', { x1: at, y1: top, x2: at, y2: bottom }));
-    if (mark.kind === 'hyperfocal') {
-      group.append(svg('path', { d: `M${at} ${AXIS_Y - 5}l5 5l-5 5l-5 -5z` }));
-    }
-    group.append(label(mark.text, at + (ANCHOR[mark.kind] === 'start' ? 3 : ANCHOR[mark.kind] === 'end' ? -3 : 0),
-                       row, ANCHOR[mark.kind], width, 'mark-text'));
-    root.append(group);
+    list.push(svg('g', { class: `mark ${mark.kind}`, 'data-kind': mark.kind, 'data-x': at },
+      svg('line', { x1: at, y1: top, x2: at, y2: bottom }) +
+      (mark.kind === 'hyperfocal' ? svg('path', { d: `M${at} ${AXIS_Y - 5}l5 5l-5 5l-5 -5z` }) : '') +
+      label(mark.text, at + (ANCHOR[mark.kind] === 'start' ? 3 : ANCHOR[mark.kind] === 'end' ? -3 : 0),
+            row, ANCHOR[mark.kind], width, 'mark-text')));
   }
-  container.replaceChildren(root);
+  return list;
 }
 
-const pictures = new Map();  // container -> the picture it shows
+const pictures = new Map();  // container -> { picture, width, shown: the parts drawn }
+
+// Draws the picture at the width: the whole SVG when its size or its number of parts changed,
+// otherwise only the parts whose markup changed.
+function render(container, entry) {
+  const { picture, width } = entry;
+  const list = parts(container, picture, width);
+  const root = container.firstElementChild;
+  if (root?.tagName === 'svg' && entry.shown?.width === width && entry.shown.list.length === list.length) {
+    list.forEach((markup, i) => {
+      if (markup === entry.shown.list[i]) return;
+      const template = document.createElement('template');
+      template.innerHTML = `<svg>${markup}</svg>`;
+      root.children[i].replaceWith(template.content.firstChild.firstChild);
+    });
+  } else {
+    container.innerHTML = svg('svg', { class: 'sharp-picture', width, height: HEIGHT, viewBox: `0 0 ${width} ${HEIGHT}`,
+                                       role: 'img', 'aria-labelledby': `${container.id}-title` }, list.join(''));
+  }
+  entry.shown = { width, list };
+}
+
 const resizes = new ResizeObserver((entries) => {
-  for (const entry of entries) {
-    const picture = pictures.get(entry.target);
-    const width = Math.floor(entry.contentRect.width);
-    if (picture && width > 0 && width !== picture.width) draw(entry.target, picture.picture);
+  for (const { target, contentRect } of entries) {
+    const entry = pictures.get(target);
+    const width = Math.floor(contentRect.width);
+    if (!entry || width === entry.width) continue;
+    entry.width = width;
+    if (width > 0) render(target, entry);
   }
 });
 
+// The container's width is read once; after that the observer's reports of it are used, so that
+// drawing never makes the browser lay out the page at once (on every keystroke).
 function draw(container, picture) {
-  const width = Math.floor(container.clientWidth);
-  pictures.set(container, { picture, width });
-  resizes.observe(container);
-  if (width > 0) render(container, picture, width);
+  let entry = pictures.get(container);
+  if (!entry) {
+    entry = { width: Math.floor(container.clientWidth) };
+    pictures.set(container, entry);
+    resizes.observe(container);
+  }
+  entry.picture = picture;
+  if (entry.width > 0) render(container, entry);
 }
 
 function clear(container) {
   pictures.delete(container);
+  resizes.unobserve(container);
   container.replaceChildren();
 }
 
