@@ -944,7 +944,9 @@ TEST_F(PlenoroChart, ASignalThatEndsAWriteLeavesNoNewFile) {
                 }
                 ended = waitpid(child, &status, WNOHANG) == child;
             }
-            if (!ended) ASSERT_EQ(waitpid(child, &status, 0), child);
+            if (!ended) {
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+            }
             if (!signalled) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
                 WriteFileBytes("chart.txt", earlier);
