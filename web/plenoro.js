@@ -277,34 +277,44 @@ const figures = new WeakMap();
 
 // One lens's chart as a figure whose table cells hold the chart file's texts: the distances
 // across (the focus distances), the f-numbers down, "near-far" in each cell and the hyperfocal
-// distance last. The f-number and hyperfocal columns stay in view when the table scrolls. The
-// figure comes with its table's head and no row; its rows come as HTML, one text per f-number,
-// for showCharts to add a few at a time.
+// distance last. The figure comes with its table's head and no row; its rows come as HTML, one
+// text per f-number, for showCharts to add a few at a time. Where the table scrolls sideways, the
+// f-number and hyperfocal columns stay in view: copies of them (hidden from assistive
+// technology, which reads the table) lie over the box's sides. Cells that stick to the box would
+// cost the browser a layer each, in every frame that changes the table.
 function chartFigure(lens) {
   const caption = escaped(`Focal length ${lens.focalLength} mm, circle of confusion ${lens.coc} mm, distances in ${lens.units}`);
   // The rows' texts escaped at once, then the table's cells made of their fields.
   const lines = escapedContent(lens.text).split('\r\n').filter((line) => line).map(csvFields);
   const rows = [];
   const head = [];
-  let row = [];
+  let cells = [];
+  const endRow = (line) => {
+    const past = line[PAST] === 'yes' ? ' class="past-diffraction"' : '';
+    rows.push({
+      row: `<tr${past}><th scope="row">${line[STOP]}</th>${cells.join('')}<td class="hyper">${line[HYPER]}</td></tr>`,
+      start: `<div${past}>${line[STOP]}</div>`,
+      end: `<div>${line[HYPER]}</div>`,
+    });
+    cells = [];
+  };
   for (let i = 0; i < lines.length; ++i) {
     const line = lines[i];
-    if (i === 0 || line[STOP] !== lines[i - 1][STOP]) {
-      if (i) rows.push(`${row.join('')}<td class="hyper">${lines[i - 1][HYPER]}</td></tr>`);
-      row = [`<tr${line[PAST] === 'yes' ? ' class="past-diffraction"' : ''}><th scope="row">${line[STOP]}</th>`];
-    }
+    if (i && line[STOP] !== lines[i - 1][STOP]) endRow(lines[i - 1]);
     if (line[STOP] === lines[0][STOP]) head.push(`<th scope="col">${line[DISTANCE]}</th>`);
-    row.push(`<td>${line[NEAR]}-${line[FAR]}</td>`);
+    cells.push(`<td>${line[NEAR]}-${line[FAR]}</td>`);
   }
-  rows.push(`${row.join('')}<td class="hyper">${lines.at(-1)[HYPER]}</td></tr>`);
+  endRow(lines.at(-1));
   const template = document.createElement('template');
   template.innerHTML =
     `<figure class="chart" data-focal-length="${escaped(lens.focalLength)}" data-coc="${escaped(lens.coc)}" ` +
-    `data-units="${escaped(lens.units)}"><figcaption>${caption}</figcaption>` +
+    `data-units="${escaped(lens.units)}"><figcaption>${caption}</figcaption><div class="chart-frame">` +
     `<div class="chart-box" tabindex="0" role="region" aria-label="${caption}">` +
     '<i class="edge" aria-hidden="true"></i><table class="chart"><thead><tr>' +
     `<th scope="col" class="corner" aria-label="f-number">f/</th>${head.join('')}<th scope="col" class="hyper">hyper</th>` +
-    '</tr></thead><tbody></tbody></table><i class="edge" aria-hidden="true"></i></div></figure>';
+    '</tr></thead><tbody></tbody></table><i class="edge" aria-hidden="true"></i></div>' +
+    '<div class="fixed-column start" aria-hidden="true"><div class="corner">f/</div></div>' +
+    '<div class="fixed-column end" aria-hidden="true"><div>hyper</div></div></div></figure>';
   const figure = template.content.firstElementChild;
   figures.set(figure, { lens, cue: watchScrolling(figure.querySelector('.chart-box')), complete: false });
   return { figure, rows, columns: head.length + 2 };
@@ -529,9 +539,16 @@ const FRAME_MS = 40;
 async function buildChart(lens, next, mine) {
   const { figure, rows, columns } = chartFigure(lens);
   const body = figure.querySelector('tbody');
+  const [startColumn, endColumn] = figure.querySelectorAll('.fixed-column');
+  const add = (from, to) => {
+    const piece = rows.slice(from, to);
+    body.insertAdjacentHTML('beforeend', piece.map((r) => r.row).join(''));
+    startColumn.insertAdjacentHTML('beforeend', piece.map((r) => r.start).join(''));
+    endColumn.insertAdjacentHTML('beforeend', piece.map((r) => r.end).join(''));
+  };
   let step = Math.max(1, Math.floor(FIRST_CELLS / columns));
   $('charts').insertBefore(figure, next);
-  body.insertAdjacentHTML('beforeend', rows.slice(0, step).join(''));
+  add(0, step);
   for (let at = step; at < rows.length;) {
     const start = performance.now();
     await afterNextFrame();
@@ -539,9 +556,9 @@ async function buildChart(lens, next, mine) {
     const took = performance.now() - start;
     step = Math.max(1, Math.min(4 * step, Math.floor(step * FRAME_MS / Math.max(took, 1))));
     const undrawn = body.checkVisibility?.({ contentVisibilityAuto: true }) === false;
-    const end = undrawn ? rows.length : at + step;
-    body.insertAdjacentHTML('beforeend', rows.slice(at, end).join(''));
-    at = end;
+    const last = undrawn ? rows.length : at + step;
+    add(at, last);
+    at = last;
   }
   figures.get(figure).complete = true;
   return figure;

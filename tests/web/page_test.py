@@ -229,14 +229,44 @@ FULL_LISTS = [("focal-length", "24 35 50 85 135"), ("distances", "0.1..1000"), (
 
 # The layout at the screen's size: the page's width, every visible control's height, and the
 # first chart's first row and hyperfocal cell.
+# The first row's f-number cell and its hyperfocal cell as shown: the copy over the box's right
+# side where the table scrolls on that way.
 LAYOUT_SCRIPT = """
 const rect = (e) => e && e.getBoundingClientRect().toJSON();
-const row = document.querySelector('figure.chart tbody tr');
+const figure = document.querySelector('figure.chart');
+const row = figure && figure.querySelector('tbody tr');
+const end = figure && figure.querySelector('.fixed-column.end');
+const shown = end && getComputedStyle(end).visibility === 'visible';
 return { page: document.documentElement.scrollWidth, width: innerWidth, height: innerHeight,
-         scrolled: scrollY, row: rect(row && row.querySelector('th')), hyper: rect(row && row.querySelector('.hyper')),
+         scrolled: scrollY, row: rect(row && row.querySelector('th')),
+         hyper: rect(row && (shown ? end.children[1] : row.querySelector('.hyper'))),
          short: [...document.querySelectorAll('input, select, button')]
            .filter((c) => c.getClientRects().length && c.getBoundingClientRect().height < 44)
            .map((c) => c.id) };
+"""
+
+# Once the page has learned whether the first chart scrolls sideways: true when it does.
+SCROLL_CUE_SCRIPT = """
+const box = document.querySelector('.chart-box');
+if (box.scrollWidth <= box.clientWidth) return 'fits';
+return box.classList.contains('more-right') || box.classList.contains('more-left');
+"""
+
+# The fixed columns' copies against the table's own columns: per row (the head's included) the
+# copy's cell and the table's, left, right, top and bottom; the box's inner sides.
+FIXED_COLUMNS_SCRIPT = """
+const figure = document.querySelector('figure.chart');
+const box = figure.querySelector('.chart-box').getBoundingClientRect();
+const table = figure.querySelector('table.chart');
+const rows = [...table.rows];
+const side = (name, cell) => [...figure.querySelector(`.fixed-column.${name}`).children].map((copy, i) => {
+  const [a, b] = [copy.getBoundingClientRect(), cell(rows[i]).getBoundingClientRect()];
+  return { copy: [a.left, a.width, a.top, a.bottom], cell: [b.width, b.top, b.bottom], text: [copy.textContent, cell(rows[i]).textContent] };
+});
+return { start: side('start', (r) => r.cells[0]), end: side('end', (r) => r.cells[r.cells.length - 1]),
+         boxLeft: box.left + 1, boxRight: box.right - 1,
+         visible: [...figure.querySelectorAll('.fixed-column')].map((c) => getComputedStyle(c).visibility),
+         cue: figure.querySelector('.chart-box').className };
 """
 
 
@@ -258,31 +288,40 @@ class PhoneFirst(PageCase):
                     if ("view", "cards") in query:
                         continue
                     self.assertEqual(layout["scrolled"], 0)
+                    browser.wait_for(driver, lambda d: d.execute_script(SCROLL_CUE_SCRIPT), "the scroll cue")
+                    layout = driver.execute_script(LAYOUT_SCRIPT)
                     for cell in ("row", "hyper"):
                         self.assertLessEqual(layout[cell]["bottom"], 740, cell)
                         self.assertGreaterEqual(layout[cell]["left"], 0, cell)
                         self.assertLessEqual(layout[cell]["right"], 360, cell)
 
-            # Scrolled sideways, the corner heading stays over the f-numbers and the hyperfocal
-            # column at the right; shadows show the table goes on to both sides.
+
+class FixedColumns(PageCase):
+    """Scrolled sideways, the corner heading stays over the f-numbers and the hyperfocal column at
+    the right: their copies lie exactly over the table's rows, as wide as the table's columns, at
+    the box's sides; shadows show the table goes on to both sides (in the engine that
+    PLENORO_BROWSER names)."""
+
+    def test_copies_lie_over_the_columns(self):
+        with browser.driver() as driver:
             browser.open_page(driver, FULL_LISTS)
             driver.execute_script("const box = document.querySelector('.chart-box');"
                                   "box.scrollLeft = (box.scrollWidth - box.clientWidth) / 2;")
             browser.wait_for(driver, lambda d: d.execute_script(
                 "return document.querySelector('.chart-box').classList.contains('more-left')"), "the scroll cue")
-            fixed = driver.execute_script("""
-                const figure = document.querySelector('figure.chart');
-                const left = (s) => figure.querySelector(s).getBoundingClientRect().left;
-                const right = (s) => figure.querySelector(s).getBoundingClientRect().right;
-                return { corner: left('.corner'), stop: left('tbody th'), box: left('.chart-box') + 1,
-                         hyperHead: right('thead .hyper'), hyper: right('tbody .hyper'),
-                         boxRight: right('.chart-box') - 1,
-                         cue: figure.querySelector('.chart-box').className };""")
-            self.assertAlmostEqual(fixed["corner"], fixed["stop"], delta=0.5)
-            self.assertAlmostEqual(fixed["corner"], fixed["box"], delta=0.5)
-            self.assertAlmostEqual(fixed["hyperHead"], fixed["hyper"], delta=0.5)
-            self.assertAlmostEqual(fixed["hyper"], fixed["boxRight"], delta=0.5)
+            fixed = driver.execute_script(FIXED_COLUMNS_SCRIPT)
+            self.assertEqual(fixed["visible"], ["visible", "visible"])
             self.assertIn("more-right", fixed["cue"])
+            for name, side in (("start", "boxLeft"), ("end", "boxRight")):
+                self.assertEqual(len(fixed[name]), 1 + 15)  # the head and f/1 to f/128
+                for row in fixed[name]:
+                    with self.subTest(column=name, row=row["text"]):
+                        self.assertEqual(row["text"][0], row["text"][1])
+                        left, width, top, bottom = row["copy"]
+                        for copy, cell in zip((width, top, bottom), row["cell"]):
+                            self.assertAlmostEqual(copy, cell, delta=0.5)
+                        edge = left if name == "start" else left + width
+                        self.assertAlmostEqual(edge, fixed[side], delta=0.5)
 
 
 # Picks the first distances in turn, each a frame after the one before (the tables of the one
