@@ -64,8 +64,7 @@ function showFailure(error) {
   document.body.dataset.state = 'failed';
   $('status').textContent = `The page stopped: ${error?.message ?? error}. Reload the page to start again.`;
   for (const id of ['download-text', 'download-csv', 'print-cards']) $(id).disabled = true;
-  ++generation;
-  $('charts').replaceChildren();
+  clearCharts();
   document.dispatchEvent(new CustomEvent('plenoro-charts', {
     detail: { lenses: [], sensor: '', problems: [$('status').textContent], failed: true } }));
 }
@@ -453,7 +452,7 @@ $('focal-length').placeholder = DEFAULTS.focalLength;
 $('coc').placeholder = DEFAULTS.coc;
 
 let state = stateFromAddress();
-let shown = null;  // the request of the charts shown, and their CSV bytes, for Download
+let shown = null;  // the request of the charts shown, for Download
 
 // --- the address ------------------------------------------------------------------------------
 
@@ -654,7 +653,7 @@ function update() {
     document.body.dataset.state = 'problems';
     return;
   }
-  shown = { state, csv: csv.bytes };
+  shown = { state };
   const csvText = decoder.decode(csv.bytes);
   const lenses = lensCharts(csvText, knownLenses);
   $('status').textContent = '';
