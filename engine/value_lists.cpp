@@ -25,7 +25,8 @@ const ValueKind F_NUMBER = {"an f-number", "from 0.5 to 1024", MIN_TYPED_F_NUMBE
                             MAX_TYPED_F_NUMBER, "f/", false};
 const ValueKind DISTANCE = {"a distance", "above 0 and at most 1000000", 0, false,
                             MAX_TYPED_DISTANCE, {}, true};
-// A far limit: a distance, or infinity as the word "inf" (never a number too large to hold).
+// A far limit: a distance, or infinity as the word "inf" or "infinity" (never a number too large
+// to hold).
 const ValueKind FAR_DISTANCE = {"a distance", "above 0 and at most 1000000, or inf", 0, false,
                                 MAX_TYPED_DISTANCE, {}, false, true};
 constexpr std::string_view INFINITY_WORD = "inf";
@@ -60,7 +61,8 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
     for (const std::string& typed : texts) {
         std::string_view label = TrimmedOptionText(typed);
         if (StartsWithPrefix(label, kind.prefix)) label = TrimmedOptionText(label.substr(kind.prefix.size()));
-        if (kind.infinityTaken && EqualIgnoringCase(label, INFINITY_WORD)) {
+        if (kind.infinityTaken &&
+            (EqualIgnoringCase(label, INFINITY_WORD) || EqualIgnoringCase(label, "infinity"))) {
             values.push_back({HUGE_VAL, std::string(label)});
             continue;
         }

@@ -132,11 +132,12 @@ TEST_F(SceneCommands, RefusalsSayWhichAndWhyAndWriteNothing) {
         Args args;
         std::string err;
     };
-    const std::string usage = "plenoro-chart: run 'plenoro-chart stack --help' for its options.\n";
+    // The usage error and the --yes hint are worded as for every other command.
+    const std::string usage = "plenoro-chart: run plenoro-chart stack --help for the options.\n";
     const Case cases[] = {
         {{"focus", "--near", "2", "--far", "5", "--far", "6"},
-         "plenoro-chart: focus: --far was given twice ('5', then '6'): give it once\n"
-         "plenoro-chart: run 'plenoro-chart focus --help' for its options.\n"},
+         "plenoro-chart: --far was given twice ('5', then '6'): give it once\n"
+         "plenoro-chart: run plenoro-chart focus --help for the options.\n"},
         {{"stack", "--f-number", "8", "--near", "2", "--far", "inf", "--overlap", "91"},
          "plenoro-chart: --overlap: the overlap 91% is not from 0 to 90%\n"},
         {{"stack", "--f-number", "8", "--near", "2", "--far", "inf", "--overlap", "-1"},
@@ -167,9 +168,9 @@ TEST_F(SceneCommands, RefusalsSayWhichAndWhyAndWriteNothing) {
          "aps-c-canon, aps-c, full-frame, medium-format)\n"},
         {{"focus", "--pixel-pitch", "60", "--near", "2", "--far", "inf"},
          "plenoro-chart: --pixel-pitch 60: two pixel pitches make 0.12 mm, above 0.1 mm, which is "
-         "larger than any camera's circle of confusion; add --yes to go on anyway\n"},
+         "larger than any camera's circle of confusion; add --yes to answer anyway\n"},
         {{"stack", "--f-number", "8", "--near", "1", "--far", "2", "--stops", "full"},
-         "plenoro-chart: stack: unknown option '--stops'\n" + usage},
+         "plenoro-chart: unknown option '--stops'\n" + usage},
         {{"focus", "--near", "2"}, "plenoro-chart: --far: the far limit (a distance or inf) is missing\n"},
     };
     for (const Case& c : cases) {

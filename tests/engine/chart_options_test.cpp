@@ -357,7 +357,7 @@ TEST(ChartOptions, NamesInAnyCaseForEveryReader) {
     EXPECT_EQ(ReadUnits("Feet-Inches", true, problem), AnswerUnits::FeetInches);
     EXPECT_FALSE(ReadUnits("feet-inches", false, problem).has_value());
     EXPECT_EQ(problem, "'feet-inches' is not one of the units: feet, metres (or meters)");
-    EXPECT_FALSE(ReadUnits(" ", true, problem).has_value());
+    EXPECT_EQ(ReadUnits(" \u00a0", true, problem), AnswerUnits::Feet);  // blank: the default
     EXPECT_EQ(ReadStopSeries("THIRD", problem), StopSeries::Third);
     EXPECT_EQ(ReadStopSeries(" Half", problem), StopSeries::Half);
     EXPECT_EQ(IndexOfName("JSON", {"text", "json"}), 1);

@@ -138,14 +138,13 @@ TEST(SceneOptions, ProblemsInOptionOrderWithTheirFixes) {
              t.farDistance = "0";
              t.units = "metres";
          }),
-         {"--near: '2m' is not a number: distances are in metres, written as the number alone "
-          "(2)",
-          "--far: '0' is not a distance above zero"}},
+         {"--near: '2m' is not a distance: give the number alone (2)",
+          "--far: '0' is not a distance: use a number above 0 and at most 1000000, or inf"}},
         {with([](SceneOptionTexts& t) {
              t.nearDistance = "inf";
              t.farDistance = "";
          }),
-         {"--near: 'inf' cannot be the near limit: it is a distance in feet",
+         {"--near: 'inf' is not a distance: use a number above 0 and at most 1000000",
           "--far: the far limit (a distance or inf) is missing"}},
         {with([](SceneOptionTexts& t) {
              t.nearDistance = "10";
@@ -186,7 +185,8 @@ TEST(SceneOptions, StackProblems) {
          {"--focal-length: a plan is for one lens: give one focal length, not 2"}},
         {with([](SceneOptionTexts& t) { t.fNumber = ""; }),
          {"--f-number: the f-number is missing"}},
-        {with([](SceneOptionTexts& t) { t.fNumber = "f/0"; }), {"--f-number: '0' is not above zero"}},
+        {with([](SceneOptionTexts& t) { t.fNumber = "f/0"; }),
+         {"--f-number: 'f/0' is not an f-number: use a number from 0.5 to 1024"}},
         {with([](SceneOptionTexts& t) { t.overlap = "95"; }),
          {"--overlap: the overlap 95% is not from 0 to 90%"}},
         {with([](SceneOptionTexts& t) { t.overlap = "30 percent"; }),
