@@ -9,29 +9,22 @@
 // its problems). The chart and the cards views keep the address here; another view puts its own
 // request into the address.
 
-// The engine's option numbers (the glue's), and the page's fields for their messages.
-const OPTION = { focalLength: 0, coc: 1, sensor: 2, distances: 3, fStops: 4, units: 5, format: 6, confirm: 7 };
-const MESSAGE_FIELD = ['focal-length', 'coc', 'coc', 'distances', 'f-stops', 'units', 'units'];
-// The fields of the messages about options that the glue names by flag.
-const FLAG_FIELD = { '--stops': 'f-stops', '--f-numbers': 'f-stops', '--megapixels': 'coc', '--pixel-pitch': 'coc' };
-const LIST = { distances: 0, fStops: 1, sensors: 2, halfStops: 3, thirdStops: 4 };
+import { $, AddressKeeper, element, escaped, escapedContent } from './common.js';
+
+// The form's fields for the messages about each option, by the command line's name.
+const MESSAGE_FIELD = {
+  '--focal-length': 'focal-length', '--coc': 'coc', '--sensor': 'coc', '--megapixels': 'coc',
+  '--pixel-pitch': 'coc', '--distances': 'distances', '--f-stops': 'f-stops', '--stops': 'f-stops',
+  '--f-numbers': 'f-stops', '--units': 'units', '--format': 'units',
+};
+const LIST = { distances: 0, fStops: 1, sensors: 2, halfStops: 3, thirdStops: 4, focusSteps: 5 };
 const SERIES_LIST = { full: LIST.fStops, half: LIST.halfStops, third: LIST.thirdStops };
-// The address follows the fields once the typing pauses this long (ms), and at once when the
-// page loses the focus, is hidden or left, or something is copied: browsers limit how often a
-// page may replace its address.
-const ADDRESS_PAUSE_MS = 400;
+// The kinds of names that the engine reads for the page (the glue's plenoro_read_name).
+const NAME = { units: 0, series: 1, unitWords: 2 };
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
-const $ = (id) => document.getElementById(id);
 let generation = 0;  // counts the charts' updates: the building of an earlier one stops
-
-function element(name, attributes = {}, text = undefined) {
-  const node = document.createElement(name);
-  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
-  if (text !== undefined) node.textContent = text;
-  return node;
-}
 
 // --- views ------------------------------------------------------------------------------------
 
@@ -79,11 +72,14 @@ function base64Bytes(text) {
   return bytes;
 }
 
-// The module travels inside the page as base64; it needs from its host only the few system
-// calls of the C library's files, which it never reaches on the page: they answer "not
-// supported". Compiling runs off the page's thread.
+// The module travels inside the page deflated (zlib's format), as base64, and is inflated by the
+// browser's own DecompressionStream; it needs from its host only the few system calls of the C
+// library's files, which it never reaches on the page: they answer "not supported". Compiling
+// runs off the page's thread.
 async function loadEngine() {
-  const module = await WebAssembly.compile(base64Bytes($('plenoro-engine').textContent.trim()));
+  const deflated = new Blob([base64Bytes($('plenoro-engine').textContent.trim())]);
+  const bytes = await new Response(deflated.stream().pipeThrough(new DecompressionStream('deflate'))).arrayBuffer();
+  const module = await WebAssembly.compile(bytes);
   const imports = {};
   for (const { module: from, name } of WebAssembly.Module.imports(module)) {
     imports[from] ??= {};
@@ -125,6 +121,33 @@ function setNamedOption(setter, name, text) {
   return setter(nameBytes.length);
 }
 
+// A text written into the input buffer, for the engine to read.
+function putInput(text) {
+  const bytes = encoder.encode(text);
+  new Uint8Array(engine.memory.buffer, engine.plenoro_input(bytes.length), bytes.length).set(bytes);
+}
+
+// A typed name (kind: NAME's) in the engine's own spelling: "Metres" is "metres"; empty for a
+// text that names none.
+function readName(kind, text) {
+  putInput(text);
+  return resultText(engine.plenoro_read_name(kind));
+}
+
+// The problems of the engine's last request: each one's option by the command line's name
+// ("--coc"), its message, and whether it is the question about a large circle of confusion.
+function readProblems() {
+  const problems = [];
+  for (let i = 0; i < engine.plenoro_problem_count(); ++i) {
+    problems.push({
+      flag: resultText(engine.plenoro_problem_flag(i)),
+      message: resultText(engine.plenoro_problem_message(i)),
+      needsConfirmation: engine.plenoro_problem_needs_confirmation(i) === 1,
+    });
+  }
+  return problems;
+}
+
 function listTexts(list, field = 0) {
   const texts = [];
   for (let i = 0; i < engine.plenoro_list_count(list); ++i) {
@@ -159,15 +182,7 @@ function makeChart(state, format, marked = false) {
   }
   const length = engine.plenoro_make_chart();
   if (length >= 0) return { bytes: resultBytes(length) };
-  const problems = [];
-  for (let i = 0; i < engine.plenoro_problem_count(); ++i) {
-    problems.push({
-      field: MESSAGE_FIELD[engine.plenoro_problem_option(i)] ?? FLAG_FIELD[resultText(engine.plenoro_problem_flag(i))],
-      needsConfirmation: engine.plenoro_problem_needs_confirmation(i) === 1,
-      message: resultText(engine.plenoro_problem_message(i)),
-    });
-  }
-  return { problems };
+  return { problems: readProblems().map((problem) => ({ ...problem, field: MESSAGE_FIELD[problem.flag] })) };
 }
 
 // The fields of an RFC 4180 line (quoted fields where needed).
@@ -266,10 +281,6 @@ function lensCharts(csv, known) {
   return lenses;
 }
 
-const ENTITIES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
-const escaped = (text) => (/[&<>"]/.test(text) ? text.replace(/[&<>"]/g, (c) => ENTITIES[c]) : text);
-// Text for an element's content: its quotes stay (the CSV's quoting reads the same).
-const escapedContent = (text) => (/[&<>]/.test(text) ? text.replace(/[&<>]/g, (c) => ENTITIES[c]) : text);
 
 // The charts' figures: each one's lens, the observer of its scrolling, and whether every row is in.
 const figures = new WeakMap();
@@ -428,7 +439,7 @@ function showState(state) {
   const [firstDistance, lastDistance] = range ? state.distances.split('..') : [];
   if (distanceLabels.includes(firstDistance)) $('first-distance').value = firstDistance;
   if (distanceLabels.includes(lastDistance)) $('last-distance').value = lastDistance;
-  const series = state.stops.trim().toLowerCase();
+  const series = readName(NAME.series, state.stops);
   if (SERIES_LIST[series] !== undefined) {
     $('stops').value = series;
     fillStopLists(series);
@@ -444,7 +455,10 @@ function showState(state) {
   const [firstStop, lastStop] = state.fStops.split('..').map(stop);
   if (stopLabels.includes(firstStop)) $('first-stop').value = firstStop;
   if (stopLabels.includes(lastStop)) $('last-stop').value = lastStop;
-  $('units').value = state.units === 'meters' ? 'metres' : state.units;
+  // The units as the engine reads them ("Metres", "meters": metres); units the chart does not
+  // take leave the list as it is, and their message says so.
+  const units = readName(NAME.units, state.units);
+  if ([...$('units').options].some((option) => option.value === units)) $('units').value = units;
 }
 
 // An empty field stands for the default, as an option left out of a command line does.
@@ -456,42 +470,16 @@ let shown = null;  // the request of the charts shown, for Download
 
 // --- the address ------------------------------------------------------------------------------
 
-let addressTimer = 0;
-let addressWanted = null;
-
-// Puts the request in the address now, replacing the current history entry. A browser that
-// refuses (too many changes in a short time: WebKit throws, chromium ignores the change) leaves
-// the address for another try a little later; the chart never waits on it.
-function flushAddress() {
-  clearTimeout(addressTimer);
-  addressTimer = 0;
-  if (!ownsAddress()) addressWanted = null;
-  if (addressWanted === null) return;
-  const here = () => `${location.pathname}${location.search}`;
-  try {
-    if (here() !== addressWanted) history.replaceState(history.state, '', addressWanted);
-  } catch {
-    // refused; tried again below
-  }
-  if (here() === addressWanted) addressWanted = null;
-  else addressTimer = setTimeout(flushAddress, 5 * ADDRESS_PAUSE_MS);
-}
-
-function scheduleAddress() {
-  if (!ownsAddress()) return;
-  addressWanted = addressOf(state);
-  clearTimeout(addressTimer);
-  addressTimer = setTimeout(flushAddress, ADDRESS_PAUSE_MS);
-}
+const address = new AddressKeeper(ownsAddress);
+const flushAddress = () => address.flush();
+const scheduleAddress = () => address.schedule(addressOf(state));
 
 for (const event of ['blur', 'pagehide', 'copy', 'beforeprint']) addEventListener(event, flushAddress);
 document.addEventListener('visibilitychange', flushAddress);
 document.addEventListener('plenoro-flush-address', flushAddress);
 // Back in the chart view from another: the address holds the chart's request again.
 document.addEventListener('plenoro-view', () => {
-  if (!ownsAddress()) return;
-  addressWanted = addressOf(state);
-  flushAddress();
+  if (ownsAddress()) address.flush(addressOf(state));
 });
 
 // --- building the tables ------------------------------------------------------------------------
@@ -743,7 +731,8 @@ addEventListener('unhandledrejection', (event) => showFailure(event.reason));
 safely(() => {
   // The other views' scripts get the engine and the lists.
   document.dispatchEvent(new CustomEvent('plenoro-engine', { detail: {
-    engine, resultText, resultBytes, listTexts, setNamedOption, download, sensors, seriesLabels, LIST,
+    engine, resultText, resultBytes, listTexts, setNamedOption, readName, readProblems, download, sensors,
+    seriesLabels, LIST, NAME,
   } }));
   showState(state);
   update();

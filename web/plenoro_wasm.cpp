@@ -6,6 +6,7 @@
 // that plenoro_input gives, and reads every answer from plenoro_result (its length is what the
 // call returned).
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "scene_options.h"
 #include "sensor_presets.h"
 #include "tables.h"
+#include "value_lists.h"
 
 // Exported under its own name from the module; a plain C function elsewhere (the native
 // benchmark calls the same functions).
@@ -33,10 +35,21 @@
 #define PLENORO_EXPORT(name) extern "C"
 #endif
 
+#ifdef __wasm__
+// libc++ built without exceptions ends a failed check (an index out of range, memory that runs
+// out, a pure virtual call) in these two, with a message formatted by printf for a standard
+// error stream that the page has not. Ending at once instead keeps the C library's formatting
+// out of the module (a fifth of it); the page reports the trap as the engine's failure.
+#include <__verbose_abort>
+_LIBCPP_BEGIN_NAMESPACE_STD
+void __libcpp_verbose_abort(const char*, ...) { __builtin_trap(); }
+_LIBCPP_END_NAMESPACE_STD
+// libc++abi's own (operator new, std::terminate, a pure virtual call).
+extern "C" [[noreturn]] void abort_message(const char*, ...) { __builtin_trap(); }
+#endif
+
 namespace {
 
-// The option numbers the page uses: ChartOption's, then the answer to the question.
-constexpr int CONFIRM_OPTION = 7;
 // The most lenses the page makes charts of at once: more than any kit, few enough that the page
 // lays out their tables without a wait (a shared address could ask for thousands).
 constexpr std::size_t MAX_LENSES = 50;
@@ -45,6 +58,25 @@ std::string input;
 std::string result;
 ChartOptionTexts options;
 ChartOptionsResult lastRead;
+
+// A problem of the last request made (a chart, answers, where to focus or a stack): the command
+// line's name of its option ("--f-numbers"), its message, and whether it is the question about
+// a large circle of confusion.
+struct PageProblem {
+    std::string_view flag;
+    std::string message;
+    bool needsConfirmation;
+};
+std::vector<PageProblem> problems;
+
+// The problems of a reading, with each option's command line name.
+template <typename Problem, typename FlagOf>
+void KeepProblems(const std::vector<Problem>& read, FlagOf flagOf) {
+    problems.clear();
+    for (const Problem& problem : read) {
+        problems.push_back({flagOf(problem.option), problem.message, problem.needsConfirmation});
+    }
+}
 DofOptionTexts dofOptions;
 DofOptionsResult lastDofRead;
 std::vector<DofAnswer> answers;
@@ -119,7 +151,7 @@ std::string ValueOfInput(std::size_t nameLength) {
 
 }  // namespace
 
-// Room for a text of `size` bytes, for the next plenoro_set_option.
+// Room for a text of `size` bytes: an option's name and value, or a text to read.
 PLENORO_EXPORT(plenoro_input) char* plenoro_input(std::size_t size) {
     input.assign(size, '\0');
     return input.data();
@@ -166,22 +198,16 @@ static bool SetChartOption(std::string_view name, std::string value) {
     return true;
 }
 
-// The text in the input buffer becomes the option's (a ChartOption's number up to Format, or 7:
-// the answer to the large circle of confusion's question, "yes" or empty). The distances are the
-// range as typed.
-PLENORO_EXPORT(plenoro_set_option) void plenoro_set_option(int option) {
-    static constexpr std::string_view NAMES[] = {"focal-length", "coc",   "sensor", "distances",
-                                                 "f-stops",      "units", "format", "yes"};
-    if (option == static_cast<int>(ChartOption::Distances)) {
-        options.distances = input;
-    } else if (option >= 0 && option <= CONFIRM_OPTION) {
-        SetChartOption(NAMES[option], input);
-    }
-}
-
 // Reads the options and, when none has a problem, writes the chart: returns the length of its
 // bytes in plenoro_result, or -1 when there are problems (plenoro_problem_count and the rest).
+static std::int32_t MakeChart();
 PLENORO_EXPORT(plenoro_make_chart) std::int32_t plenoro_make_chart() {
+    const std::int32_t length = MakeChart();
+    KeepProblems(lastRead.problems, ChartOptionFlag);
+    return length;
+}
+
+static std::int32_t MakeChart() {
     result.clear();  // keeps its room: the next chart of the same size needs no new memory
     const auto tooMany = [](std::size_t count) {
         return ChartOptionProblem{ChartOption::FocalLength,
@@ -212,21 +238,21 @@ PLENORO_EXPORT(plenoro_make_chart) std::int32_t plenoro_make_chart() {
 }
 
 PLENORO_EXPORT(plenoro_problem_count) int plenoro_problem_count() {
-    return static_cast<int>(lastRead.problems.size());
+    return static_cast<int>(problems.size());
 }
 
-// The option (a ChartOption's number) that the problem is about.
-PLENORO_EXPORT(plenoro_problem_option) int plenoro_problem_option(int index) {
-    return static_cast<int>(lastRead.problems.at(static_cast<std::size_t>(index)).option);
+// The command line's name of the option that the problem is about ("--f-numbers").
+PLENORO_EXPORT(plenoro_problem_flag) std::size_t plenoro_problem_flag(int index) {
+    return Answer(problems.at(static_cast<std::size_t>(index)).flag);
+}
+
+PLENORO_EXPORT(plenoro_problem_message) std::size_t plenoro_problem_message(int index) {
+    return Answer(problems.at(static_cast<std::size_t>(index)).message);
 }
 
 // 1 when the problem is the question about a large circle of confusion.
 PLENORO_EXPORT(plenoro_problem_needs_confirmation) int plenoro_problem_needs_confirmation(int index) {
-    return lastRead.problems.at(static_cast<std::size_t>(index)).needsConfirmation ? 1 : 0;
-}
-
-PLENORO_EXPORT(plenoro_problem_message) std::size_t plenoro_problem_message(int index) {
-    return Answer(lastRead.problems.at(static_cast<std::size_t>(index)).message);
+    return problems.at(static_cast<std::size_t>(index)).needsConfirmation ? 1 : 0;
 }
 
 // The lists: what = 0 distances, 1 f-numbers (full stops), 2 sensor presets, 3 half stops,
@@ -254,18 +280,6 @@ PLENORO_EXPORT(plenoro_list_text) std::size_t plenoro_list_text(int what, int in
     if (IsStopList(what)) return Answer(FNumberMarks::Label(SeriesOfList(what), index));
     const SensorPreset& preset = SensorPresets()[index];
     return Answer(field == 0 ? preset.name : field == 1 ? preset.format : preset.circleOfConfusionText);
-}
-
-// Every label of a list of f-numbers (what = 1, 3 or 4) in one text, space-separated:
-// "f/1 f/1.1 f/1.2 ... f/128", for the page's list of marks.
-PLENORO_EXPORT(plenoro_list_labels) std::size_t plenoro_list_labels(int what) {
-    return Answer(FStopLabelList(SeriesOfList(what)));
-}
-
-// The command line's name of the option that a chart problem is about ("--f-numbers"), for
-// options that plenoro_set_option does not number.
-PLENORO_EXPORT(plenoro_problem_flag) std::size_t plenoro_problem_flag(int index) {
-    return Answer(ChartOptionFlag(lastRead.problems.at(static_cast<std::size_t>(index)).option));
 }
 
 // A chart option by the command line's name, without "--": the input buffer holds the name (its
@@ -322,9 +336,10 @@ PLENORO_EXPORT(plenoro_set_dof_option) int plenoro_set_dof_option(std::size_t na
 }
 
 // Reads the options and computes the answers: returns their count, or -1 when there are problems
-// (plenoro_dof_problem_count and the rest).
+// (plenoro_problem_count and the rest).
 PLENORO_EXPORT(plenoro_make_dof) std::int32_t plenoro_make_dof() {
     lastDofRead = ReadDofOptions(dofOptions);
+    KeepProblems(lastDofRead.problems, DofOptionFlag);
     answers.clear();
     if (!lastDofRead.request) return -1;
     answers = ComputeDofAnswers(*lastDofRead.request);
@@ -361,29 +376,9 @@ PLENORO_EXPORT(plenoro_dof_number) double plenoro_dof_number(int answer, int fig
                           static_cast<DofFigure>(figure));
 }
 
-// The problems of the last plenoro_make_dof, as those of the chart: the option (a DofOption's
-// number: 0 focal-length, 1 coc, 2 sensor, 3 f-number, 4 focus, 5 units, 6 format, 7 megapixels,
-// 8 pixel-pitch), its command
-// line name, the message, and 1 when it is the question about a large circle of confusion.
-PLENORO_EXPORT(plenoro_dof_problem_count) int plenoro_dof_problem_count() {
-    return static_cast<int>(lastDofRead.problems.size());
-}
-
-PLENORO_EXPORT(plenoro_dof_problem_option) int plenoro_dof_problem_option(int index) {
-    return static_cast<int>(lastDofRead.problems.at(static_cast<std::size_t>(index)).option);
-}
-
-PLENORO_EXPORT(plenoro_dof_problem_flag) std::size_t plenoro_dof_problem_flag(int index) {
-    return Answer(DofOptionFlag(lastDofRead.problems.at(static_cast<std::size_t>(index)).option));
-}
-
-PLENORO_EXPORT(plenoro_dof_problem_message) std::size_t plenoro_dof_problem_message(int index) {
-    return Answer(lastDofRead.problems.at(static_cast<std::size_t>(index)).message);
-}
-
-PLENORO_EXPORT(plenoro_dof_problem_needs_confirmation)
-int plenoro_dof_problem_needs_confirmation(int index) {
-    return lastDofRead.problems.at(static_cast<std::size_t>(index)).needsConfirmation ? 1 : 0;
+// Whether diffraction blurs an answer more than the circle of confusion allows: 1 or 0.
+PLENORO_EXPORT(plenoro_dof_diffraction) int plenoro_dof_diffraction(int answer) {
+    return answers.at(static_cast<std::size_t>(answer)).diffraction ? 1 : 0;
 }
 
 // ---- Where to focus and focus-stacking plans (the command line's "focus" and "stack"). The
@@ -393,7 +388,6 @@ int plenoro_dof_problem_needs_confirmation(int index) {
 namespace scene_glue {
 
 SceneOptionTexts sceneOptions;
-std::vector<SceneOptionProblem> sceneProblems;
 std::vector<FocusRequest> focusRequests;
 std::vector<FocusAnswer> focusAnswers;
 std::optional<StackRequest> stackRequest;
@@ -411,10 +405,6 @@ public:
         return true;
     }
 };
-
-const SceneOptionProblem& Problem(int index) {
-    return sceneProblems.at(static_cast<std::size_t>(index));
-}
 
 }  // namespace scene_glue
 
@@ -455,14 +445,14 @@ PLENORO_EXPORT(plenoro_set_scene_option) int plenoro_set_scene_option(std::size_
 }
 
 // Reads the scene options and answers where to focus, one answer per lens: returns their count,
-// or -1 when there are problems (plenoro_scene_problem_count and the rest). An answer whose range
+// or -1 when there are problems (plenoro_problem_count and the rest). An answer whose range
 // no mark holds is kept (its mark's figures are NaN; plenoro_focus_message says why).
 PLENORO_EXPORT(plenoro_make_focus) std::int32_t plenoro_make_focus() {
     FocusOptionsResult read = ReadFocusOptions(scene_glue::sceneOptions);
-    scene_glue::sceneProblems = std::move(read.problems);
+    KeepProblems(read.problems, SceneOptionFlag);
     scene_glue::focusRequests = std::move(read.requests);
     scene_glue::focusAnswers.clear();
-    if (!scene_glue::sceneProblems.empty()) return -1;
+    if (!problems.empty()) return -1;
     for (const FocusRequest& request : scene_glue::focusRequests) {
         scene_glue::focusAnswers.push_back(ComputeFocusSettings(request));
     }
@@ -508,17 +498,17 @@ PLENORO_EXPORT(plenoro_focus_message) std::size_t plenoro_focus_message(int answ
 }
 
 // Reads the scene options and plans the stack: returns its frame count, or -1 when there are
-// problems (plenoro_scene_problem_count and the rest), a plan that cannot be made among them.
+// problems (plenoro_problem_count and the rest), a plan that cannot be made among them.
 PLENORO_EXPORT(plenoro_make_stack) std::int32_t plenoro_make_stack() {
     StackOptionsResult read = ReadStackOptions(scene_glue::sceneOptions);
-    scene_glue::sceneProblems = std::move(read.problems);
+    KeepProblems(read.problems, SceneOptionFlag);
     scene_glue::stackRequest = read.request;
     scene_glue::stackFrames.clear();
     if (!scene_glue::stackRequest) return -1;
     scene_glue::FrameKeeper keeper;
     const StackPlan plan = PlanFocusStack(*scene_glue::stackRequest, &keeper);
     if (plan.refusal != StackRefusal::None) {
-        scene_glue::sceneProblems.push_back({SceneOption::Near, plan.message, false, {}});
+        problems.push_back({SceneOptionFlag(SceneOption::Near), plan.message, false});
         scene_glue::stackRequest.reset();
         return -1;
     }
@@ -535,6 +525,17 @@ PLENORO_EXPORT(plenoro_stack_write) std::size_t plenoro_stack_write(int format) 
                    format == 1 ? StackFormat::Csv : format == 2 ? StackFormat::Json : StackFormat::Text,
                    sink);
     return result.size();
+}
+
+// The plan's title line, as its text starts ("3 frames: 24 mm at f/8, ...").
+PLENORO_EXPORT(plenoro_stack_title) std::size_t plenoro_stack_title() {
+    return Answer(StackPlanTitle(*scene_glue::stackRequest,
+                                 static_cast<std::int64_t>(scene_glue::stackFrames.size())));
+}
+
+// A frame's number (0-based frame), as the plan's table shows it: 1 for the farthest.
+PLENORO_EXPORT(plenoro_stack_frame) std::size_t plenoro_stack_frame(int frame) {
+    return Answer(std::to_string(scene_glue::stackFrames.at(static_cast<std::size_t>(frame)).frame));
 }
 
 // A frame's figure (0-based frame; figure 0 focus, 1 near, 2 far): its text as the plan's table
@@ -564,31 +565,24 @@ PLENORO_EXPORT(plenoro_stack_wanted_text) std::size_t plenoro_stack_wanted_text(
                                        SceneAnswerUnits(request.units, request.feetAndInches)));
 }
 
-// The problems of the last plenoro_make_focus or plenoro_make_stack: the option (a SceneOption's
-// number: 0 focal-length, 1 coc, 2 sensor, 3 megapixels, 4 pixel-pitch, 5 near, 6 far, 7 stops,
-// 8 f-number, 9 overlap, 10 units), its command line name, the message, and 1 when it is the
-// question about a large circle of confusion.
-PLENORO_EXPORT(plenoro_scene_problem_count) int plenoro_scene_problem_count() {
-    return static_cast<int>(scene_glue::sceneProblems.size());
-}
-
-PLENORO_EXPORT(plenoro_scene_problem_option) int plenoro_scene_problem_option(int index) {
-    return static_cast<int>(scene_glue::Problem(index).option);
-}
-
-PLENORO_EXPORT(plenoro_scene_problem_flag) std::size_t plenoro_scene_problem_flag(int index) {
-    return Answer(SceneOptionFlag(scene_glue::Problem(index).option));
-}
-
-PLENORO_EXPORT(plenoro_scene_problem_message) std::size_t plenoro_scene_problem_message(int index) {
-    return Answer(scene_glue::Problem(index).message);
-}
-
-PLENORO_EXPORT(plenoro_scene_problem_needs_confirmation)
-int plenoro_scene_problem_needs_confirmation(int index) {
-    return scene_glue::Problem(index).needsConfirmation ? 1 : 0;
-}
 // ---- (end of where to focus and focus-stacking plans)
+
+// A name as the engine reads it from the input buffer, in its own spelling: kind 0 the units
+// ("Metres " -> "metres", "meters" -> "metres", "FEET-INCHES" -> "feet-inches"), 1 a series of
+// stops ("Half" -> "half"), 2 the units' unit in words, as the figures are in ("feet" for
+// feet-inches). The length in plenoro_result; 0 for a text that names none (an empty text is
+// the default: feet, full).
+PLENORO_EXPORT(plenoro_read_name) std::size_t plenoro_read_name(int kind) {
+    std::string problem;
+    if (kind == 1) {
+        const std::optional<StopSeries> series = ReadStopSeries(input, problem);
+        return Answer(series ? StopSeriesName(*series) : std::string_view());
+    }
+    const std::optional<AnswerUnits> units = ReadUnits(input, true, problem);
+    if (!units) return Answer({});
+    if (kind == 2) return Answer(*units == AnswerUnits::Metres ? "metres" : "feet");
+    return Answer(*units == AnswerUnits::Metres ? "metres" : *units == AnswerUnits::Feet ? "feet" : "feet-inches");
+}
 
 PLENORO_EXPORT(plenoro_result) const char* plenoro_result() {
     return result.data();

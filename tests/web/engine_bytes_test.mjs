@@ -22,21 +22,21 @@ for (const { module: from, name } of WebAssembly.Module.imports(module)) {
 const engine = new WebAssembly.Instance(module, imports).exports;
 engine._initialize();
 
-// The glue's option numbers and the command line's names.
+// The request's fields and the command line's names, which the glue's setter takes too.
 const OPTIONS = [
-  ['focalLength', 0, '--focal-length'], ['coc', 1, '--coc'], ['sensor', 2, '--sensor'],
-  ['distances', 3, '--distances'], ['fStops', 4, '--f-stops'], ['units', 5, '--units'],
-  ['format', 6, '--format'],
+  ['focalLength', '--focal-length'], ['coc', '--coc'], ['sensor', '--sensor'],
+  ['distances', '--distances'], ['fStops', '--f-stops'], ['units', '--units'],
+  ['format', '--format'],
 ];
 
 function wasmChart(request) {
   engine.plenoro_clear_options();
-  const given = [...OPTIONS.map(([key, option]) => [option, request[key]]), [7, request.yes ? 'yes' : undefined]];
-  for (const [option, text] of given) {
+  const given = [...OPTIONS.map(([key, flag]) => [flag.slice(2), request[key]]), ['yes', request.yes ? 'yes' : undefined]];
+  for (const [name, text] of given) {
     if (text === undefined) continue;
-    const bytes = new TextEncoder().encode(text);
+    const bytes = new TextEncoder().encode(name + text);
     new Uint8Array(engine.memory.buffer, engine.plenoro_input(bytes.length), bytes.length).set(bytes);
-    engine.plenoro_set_option(option);
+    engine.plenoro_set_named_option(new TextEncoder().encode(name).length);
   }
   const length = engine.plenoro_make_chart();
   if (length < 0) {
@@ -52,7 +52,7 @@ function wasmChart(request) {
 
 function nativeChart(request) {
   const args = [];
-  for (const [key, , flag] of OPTIONS) {
+  for (const [key, flag] of OPTIONS) {
     if (request[key] === undefined) continue;
     args.push(flag, ...(key === 'focalLength' ? request[key].split(' ') : [request[key]]));
   }
@@ -139,7 +139,7 @@ function wasmDof(format, options) {
   engine.plenoro_clear_dof_options();
   setNamed(engine.plenoro_set_dof_option, options);
   const count = engine.plenoro_make_dof();
-  if (count < 0) return { status: 2, stderr: problems(engine.plenoro_dof_problem_count(), engine.plenoro_dof_problem_message) };
+  if (count < 0) return { status: 2, stderr: problems(engine.plenoro_problem_count(), engine.plenoro_problem_message) };
   if (format !== 'figures') return { status: 0, stdout: Buffer.from(text(engine.plenoro_dof_write(format === 'json' ? 1 : 0))) };
   const lines = [];
   for (let answer = 0; answer < count; ++answer) {
@@ -233,7 +233,7 @@ function wasmScene(make, write, format, options) {
   engine.plenoro_clear_scene_options();
   setNamed(engine.plenoro_set_scene_option, options);
   const count = make();
-  if (count < 0) return { status: 2, messages: problems(engine.plenoro_scene_problem_count(), engine.plenoro_scene_problem_message) };
+  if (count < 0) return { status: 2, messages: problems(engine.plenoro_problem_count(), engine.plenoro_problem_message) };
   return { status: 0, stdout: Buffer.from(text(write(format))) };
 }
 

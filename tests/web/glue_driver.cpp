@@ -29,8 +29,8 @@ std::size_t plenoro_dof_write(int format);
 std::size_t plenoro_dof_figure_name(int figure);
 std::size_t plenoro_dof_text(int answer, int figure);
 double plenoro_dof_number(int answer, int figure);
-int plenoro_dof_problem_count();
-std::size_t plenoro_dof_problem_message(int index);
+int plenoro_problem_count();
+std::size_t plenoro_problem_message(int index);
 const char* plenoro_result();
 }
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         if (!plenoro_set_dof_option(PutOption(argv[i]))) return 64;
     }
     const std::int32_t count = plenoro_make_dof();
-    if (count < 0) return Refused(plenoro_dof_problem_count(), plenoro_dof_problem_message);
+    if (count < 0) return Refused(plenoro_problem_count(), plenoro_problem_message);
     if (format != "figures") {
         const std::string bytes = Result(plenoro_dof_write(format == "json" ? 1 : 0));
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
