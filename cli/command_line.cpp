@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <deque>
 #include <optional>
 
 #include "chart_options.h"
@@ -9,6 +10,7 @@ namespace {
 
 constexpr int STATUS_ANSWERED = 0;  // the help or the version was written
 constexpr int STATUS_USAGE_ERROR = 2;
+constexpr int STATUS_REFUSED = 2;  // a value refused
 constexpr std::string_view OPTIONS_END = "--";
 
 std::string Quoted(std::string_view text) { return "'" + EscapedText(text) + "'"; }
@@ -66,13 +68,6 @@ OptionSet::Option* OptionSet::Find(std::string_view name) {
         }
     }
     return nullptr;
-}
-
-bool OptionSet::Given(std::string_view name) const {
-    for (const Option& option : options_) {
-        if (option.name == name) return option.count > 0;
-    }
-    return false;
 }
 
 OptionSet::Outcome OptionSet::Parse(const std::vector<std::string>& arguments,
@@ -160,20 +155,45 @@ OptionSet::Outcome OptionSet::Parse(const std::vector<std::string>& arguments,
     return Outcome::READ;
 }
 
-std::optional<int> ReadOptions(OptionSet& options, const std::vector<std::string>& arguments,
-                               std::string (*help)(), std::string_view subcommand) {
+std::optional<int> ReadCommandLine(CommandOptions& options,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& help) {
+    const CommandTable& table = options.Table();
+    // The parser's places, one per option of the table (a deque keeps their addresses).
+    struct Given {
+        std::string value;
+        std::vector<std::string> values;
+        bool flag = false;
+    };
+    std::deque<Given> given(table.options.size());
+    OptionSet set;
+    for (std::size_t i = 0; i < table.options.size(); ++i) {
+        const OptionDeclaration& option = table.options[i];
+        const std::string name = "--" + std::string(option.name);
+        switch (option.repeats) {
+            case Repeats::Flag: set.AddFlag(name, given[i].flag); break;
+            case Repeats::AddsUp: set.AddList(name, given[i].values); break;
+            case Repeats::Once:
+                set.AddValue(name, given[i].value,
+                             option.shortName != 0 ? std::string{'-', option.shortName}
+                                                   : std::string());
+                break;
+        }
+    }
     std::string error;
-    switch (options.Parse(arguments, error)) {
-    case OptionSet::Outcome::HELP:
-        WriteToStandardOutput(help());
-        return STATUS_ANSWERED;
-    case OptionSet::Outcome::VERSION:
-        WriteToStandardOutput(std::string(PROGRAM_NAME) + " " + PLENORO_VERSION + "\n");
-        return STATUS_ANSWERED;
-    case OptionSet::Outcome::USAGE_ERROR:
-        return RefuseUsage(error, subcommand);
-    case OptionSet::Outcome::READ:
-        break;
+    switch (set.Parse(arguments, error)) {
+        case OptionSet::Outcome::HELP: WriteToStandardOutput(help); return STATUS_ANSWERED;
+        case OptionSet::Outcome::VERSION:
+            WriteToStandardOutput(std::string(PROGRAM_NAME) + " " + PLENORO_VERSION + "\n");
+            return STATUS_ANSWERED;
+        case OptionSet::Outcome::USAGE_ERROR: return RefuseUsage(error, table.name);
+        case OptionSet::Outcome::READ: break;
+    }
+    for (std::size_t i = 0; i < table.options.size(); ++i) {
+        const std::string_view name = table.options[i].name;
+        if (given[i].flag) options.Add(name, {});
+        if (!given[i].value.empty()) options.Add(name, given[i].value);
+        for (const std::string& value : given[i].values) options.Add(name, value);
     }
     return std::nullopt;
 }
@@ -189,15 +209,63 @@ int RefuseUsage(const std::string& message, std::string_view subcommand) {
     return STATUS_USAGE_ERROR;
 }
 
-void ReportOptionProblem(std::string_view flag, const std::string& message,
-                         bool needsConfirmation, const std::string& value, std::string_view goal) {
-    const std::string option(flag);
-    if (needsConfirmation) {
-        ReportMessage(option + " " + value + ": " + message + "; add --yes to " +
-                      std::string(goal) + " anyway");
-    } else {
-        ReportMessage(option + ": " + message);
+int ReportOptionProblems(const CommandTable& table,
+                         const std::vector<NamedOptionProblem>& problems) {
+    for (const NamedOptionProblem& problem : problems) {
+        const std::string option = "--" + problem.option;
+        if (problem.needsConfirmation) {
+            const std::string value = problem.value.empty() ? "" : " " + problem.value;
+            ReportMessage(option + value + ": " + problem.message + "; add --yes to " +
+                          std::string(table.goal) + " anyway");
+        } else {
+            ReportMessage(option + ": " + problem.message);
+        }
     }
+    return STATUS_REFUSED;
+}
+
+std::string CommandHelp(const CommandTable& table, const CommandProse& prose) {
+    const std::string command =
+        std::string(PROGRAM_NAME) + (table.name.empty() ? "" : " " + std::string(table.name));
+    std::string help = "Usage: " + command + " " + prose.usage + "\n\n";
+    AppendHelpWrapped(help, prose.description);
+    help += "\nOptions:\n";
+    std::vector<std::string> addingUp;
+    for (const OptionDeclaration& option : table.options) {
+        std::string names;
+        if (option.shortName != 0) names = std::string{'-', option.shortName} + ", ";
+        names += "--" + std::string(option.name);
+        if (!option.valueName.empty()) names += " " + std::string(option.valueName);
+        AppendHelpOption(help, names, option.help);
+        if (option.repeats == Repeats::AddsUp) addingUp.push_back("--" + std::string(option.name));
+    }
+    AppendHelpOption(help, "-h, --help", "show this help and exit (on Windows also /?)");
+    AppendHelpOption(help, "--version", "show the version and exit");
+    help += '\n';
+    std::string numbers =
+        "Numbers are decimal, with a point, not a comma (35.5). Units, formats, sensors, series "
+        "and f/ may be written in any case, and spaces around a value are dropped (a value of "
+        "spaces alone is as if not given).";
+    if (!addingUp.empty()) {
+        numbers += " Each option but ";
+        for (std::size_t i = 0; i < addingUp.size(); ++i) {
+            numbers += (i == 0 ? "" : i + 1 == addingUp.size() ? " and " : ", ") + addingUp[i];
+        }
+        numbers += ", whose values add up, is given once.";
+    }
+    AppendHelpWrapped(help, numbers);
+    if (!prose.notes.empty()) {
+        help += '\n';
+        AppendHelpWrapped(help, prose.notes);
+    }
+    help += '\n';
+    AppendHelpWrapped(help, prose.exitStatus);
+    help += prose.sections;
+    help += "\nExamples:\n";
+    for (const std::string& example : prose.examples) {
+        help += "  " + example + "\n";
+    }
+    return help;
 }
 
 namespace {

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "option_table.h"
+
 class OptionSet {
 public:
     // A flag: true when given.
@@ -32,9 +34,6 @@ public:
     // Reads the arguments (UTF-8) into the declared options. On USAGE_ERROR, `error` is the
     // message, without the program's name ("--coc was given twice: ...").
     Outcome Parse(const std::vector<std::string>& arguments, std::string& error);
-
-    // Whether the option (by its long name) was given.
-    bool Given(std::string_view name) const;
 
 private:
     enum class Kind { FLAG, VALUE, LIST };
@@ -52,23 +51,39 @@ private:
     std::vector<Option> options_;
 };
 
-// Reads the arguments into the options and answers what needs no more: the help (the text that
-// `help` makes), the version, a usage error. Returns the exit status where it answered, nothing
-// where the options were read and the command goes on. `subcommand` names the subcommand whose
-// options these are, if any ("dof").
-std::optional<int> ReadOptions(OptionSet& options, const std::vector<std::string>& arguments,
-                               std::string (*help)(), std::string_view subcommand = {});
+// What a command's --help says beside its options, which come from its table (option_table.h).
+struct CommandProse {
+    std::string usage;        // after "Usage: plenoro-chart dof ": "--f-number N... [OPTION]..."
+    std::string description;  // the paragraph under the usage line
+    std::string notes;        // a paragraph after the options (may be empty)
+    std::string exitStatus;   // "Exit status: 0 ..."
+    std::string sections;     // further sections, laid out already ("Sensors:\n  ...")
+    // Command lines, "plenoro-chart dof ..." each; a long one goes on after "\\\n      ".
+    std::vector<std::string> examples;
+};
+
+// The command's whole --help, at most HELP_WIDTH columns wide, in the form help2man reads: the
+// usage, the description, every option of the table with -h, --help and --version, a note on
+// numbers, case and the options whose values add up, the exit status and the examples.
+std::string CommandHelp(const CommandTable& table, const CommandProse& prose);
+
+// Reads the arguments into `options` by its table and answers what needs no more: the help, the
+// version, a usage error. Returns the exit status where it answered, nothing where the options
+// were read and the command goes on.
+std::optional<int> ReadCommandLine(CommandOptions& options,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& help);
 
 // Writes "plenoro-chart: MESSAGE" and where to look for the options on standard error ("run with
-// --help", or for a subcommand "run plenoro-chart dof --help"); returns the status of a usage
-// error, 2.
+// --help for the options.", or for a subcommand "run plenoro-chart dof --help for the
+// options."); returns the status of a usage error, 2.
 int RefuseUsage(const std::string& message, std::string_view subcommand = {});
 
-// Writes a problem of an option reader on standard error: "--coc: MESSAGE"; for the question
-// about a large circle of confusion, how to answer it on the command line: "--coc 0.11: MESSAGE;
-// add --yes to make the chart anyway" (`goal`: "make the chart").
-void ReportOptionProblem(std::string_view flag, const std::string& message,
-                         bool needsConfirmation, const std::string& value, std::string_view goal);
+// Writes each problem on standard error: "--coc: MESSAGE"; for the question about a large
+// circle of confusion, how to answer it on the command line: "--coc 0.11: MESSAGE; add --yes to
+// make the chart anyway" (the table's goal). Returns the status of a refused value, 2.
+int ReportOptionProblems(const CommandTable& table,
+                         const std::vector<NamedOptionProblem>& problems);
 
 // ---- Help texts, at most HELP_WIDTH columns wide, in the form help2man reads.
 inline constexpr std::size_t HELP_WIDTH = 80;

@@ -8,11 +8,11 @@
 //                 [--stops full|half|third] [--f-stops FIRST..LAST | --f-numbers N...]
 //                 [--units feet|metres] [--format text|csv] [--mark-diffraction] [--yes]
 //                 [-o FILE]
-//   plenoro-chart SUBCOMMAND ...   (the table SUBCOMMANDS below: dof)
+//   plenoro-chart SUBCOMMAND ...   (the table SUBCOMMANDS below: dof, focus, stack)
 //
-// The option texts are read by the engine's chart options (the web page reads its fields the
-// same way); the command line's own rules are those of command_line.h; this file declares the
-// options, reports problems and writes the bytes.
+// The options are the engine's chart table (option_table.h), read by its readers (the web page
+// reads its fields the same way); the command line's own rules are those of command_line.h;
+// this file says what the help says beside the options, and writes the bytes.
 //
 // Exit status: 0 the chart was written, 1 the output could not be written, 2 a refused value or
 // a usage error (message on standard error, nothing on standard output).
@@ -28,13 +28,11 @@
 #include "command_line.h"
 #include "console_text.h"
 #include "plenoro_chart.h"
-#include "scene_command.h"
+#include "option_table.h"
 #include "sensor_presets.h"
 #include "subcommands.h"
 
 namespace {
-
-constexpr int STATUS_REFUSED = 2;
 
 // The subcommands, by the name that comes first on the command line; --help lists them.
 struct Subcommand {
@@ -51,87 +49,29 @@ constexpr Subcommand SUBCOMMANDS[] = {
     {"stack", &StackCommand, "a focus-stacking plan: the frames and where to focus each"},
 };
 
-// The whole --help text, at most HELP_WIDTH columns wide. help2man makes the manual page of
-// it: "Sensors:" and "Examples:" become sections of their own.
-std::string HelpText() {
-    std::string help = "Usage: " + std::string(PROGRAM_NAME) + " [OPTION]...\n";
+// The whole --help text: the options from the chart's table, the sensors and subcommands as
+// sections of their own. help2man makes the manual page of it: "Sensors:" and "Examples:" become
+// sections of their own.
+std::string HelpText(const CommandTable& table) {
+    CommandProse prose;
+    prose.usage = "[OPTION]...\n";
     for (const Subcommand& subcommand : SUBCOMMANDS) {
-        help += "  or:  " + std::string(PROGRAM_NAME) + " " + subcommand.name + " [OPTION]...\n";
+        prose.usage += "  or:  " + std::string(PROGRAM_NAME) + " " + subcommand.name + " [OPTION]...\n";
     }
-    help += '\n';
-    AppendHelpWrapped(help,
-                  "Writes depth-of-field charts: for each f-number and each subject distance of "
-                  "two ranges, the near and far limits of acceptable sharpness, and the "
-                  "hyperfocal distance. With the defaults, the same chart as Plenoro's \"Create "
-                  "chart\" (CR LF line ends).",
-                  0, 0);
-    help += "\nOptions:\n";
-    AppendHelpOption(help, "--focal-length MM...",
-                 std::string("focal length of the lens, ") + FOCAL_LENGTH_RANGE_TEXT +
-                     " (default: 50); several lenses (24 35 50, or \"24, 35, 50\", or the "
-                     "option repeated) give one chart each, in their order, with an empty line "
-                     "between them");
-    AppendHelpOption(help, "--coc MM",
-                 std::string("circle of confusion, ") + COC_RANGE_TEXT +
-                     " (default: 0.02); above " + COC_CONFIRM_TEXT + " only with --yes; see "
-                     "below");
-    AppendHelpOption(help, "--sensor NAME",
-                     "the circle of confusion of a sensor (see below), in place of --coc");
-    AppendHelpOption(help, "--megapixels MP",
-                     "with --sensor, a digital one: the circle of confusion of two pixel pitches "
-                     "of a sensor of that size with that many megapixels (45 on full-frame: "
-                     "0.00876 mm)");
-    AppendHelpOption(help, "--pixel-pitch UM",
-                     "alone: the circle of confusion of two pixel pitches of that many "
-                     "micrometres (4.38: 0.00876 mm)");
-    AppendHelpOption(help, "--distances FIRST..LAST",
-                     "first and last subject distance (default: 2..50), two of: " +
-                         DistanceLabelList());
-    AppendHelpOption(help, "--distances D...",
-                     "or any distances, above 0 and at most 1000000, the columns in the order "
-                     "given (4.2 12.5 35)");
-    AppendHelpOption(help, "--stops SERIES",
-                     "the f-number marks that --f-stops ranges over: full (default), half or "
-                     "third stops");
-    AppendHelpOption(help, "--f-stops FIRST..LAST",
-                     "first and last f-number (default: f/4..f/32), two of: " + FStopLabelList() +
-                         " (with or without f/). In both ranges FIRST comes before LAST. With "
-                         "--stops half or third, two of those marks.");
-    AppendHelpOption(help, "--f-numbers N...",
-                     "or any f-numbers, f/0.5 to f/1024, the rows in the order given, in place "
-                     "of --f-stops (1.8 3.5 6.3)");
-    AppendHelpOption(help, "--units UNITS",
-                     "distances in feet (default) or in metres (also: meters)");
-    AppendHelpOption(help, "--format FORMAT",
-                     "text (default) or csv: one row per lens, f-number and distance, for a "
-                     "spreadsheet");
-    AppendHelpOption(help, "--mark-diffraction",
-                     "mark with * the rows whose f-number lies past the diffraction limit of "
-                     "the circle of confusion, with a line that says so (in CSV, a last column "
-                     "past_diffraction_limit)");
-    AppendHelpOption(help, "--yes",
-                 std::string("make the chart even with a circle of confusion above ") +
-                     COC_CONFIRM_TEXT + ", which is otherwise refused");
-    AppendHelpOption(help, "-o, --output FILE",
-                 "write into FILE (created or replaced) instead of standard output; - is "
-                 "standard output; a name that starts with - is given as --output=-name.txt");
-    AppendHelpOption(help, "-h, --help", "show this help and exit (on Windows also /?)");
-    AppendHelpOption(help, "--version", "show the version and exit");
-    help += '\n';
-    AppendHelpWrapped(help,
-                  "Numbers are decimal, with a point, not a comma (35.5), and may end in mm "
-                  "(35.5mm). Units, formats, sensors, series and f/ may be written in any case. "
-                  "Each option but --focal-length, --distances and --f-numbers, whose values add "
-                  "up, is given once.",
-                  0, 0);
-    help += '\n';
-    AppendHelpWrapped(help,
-                  "Which circle of confusion: 0.005 mm for a point-and-shoot camera, 0.02 mm for "
-                  "a DX (APS-C) sensor, 0.03 mm for full frame (FX); or name the sensor with "
-                  "--sensor; or for a pixel-sharp picture, the sensor's megapixels with "
-                  "--megapixels.",
-                  0, 0);
-    help += "\nSensors:\n";
+    prose.usage.pop_back();  // CommandHelp ends the usage's line
+    prose.description =
+        "Writes depth-of-field charts: for each f-number and each subject distance of two "
+        "ranges, the near and far limits of acceptable sharpness, and the hyperfocal distance. "
+        "With the defaults, the same chart as Plenoro's \"Create chart\" (CR LF line ends).";
+    prose.notes =
+        "Which circle of confusion: 0.005 mm for a point-and-shoot camera, 0.02 mm for a DX "
+        "(APS-C) sensor, 0.03 mm for full frame (FX); or name the sensor with --sensor; or for a "
+        "pixel-sharp picture, the sensor's megapixels with --megapixels. A focal length or circle "
+        "of confusion may end in mm (35.5mm).";
+    prose.exitStatus =
+        "Exit status: 0 the chart was written, 1 the output cannot be written, 2 a value was "
+        "refused or the command line is wrong (nothing is written then).";
+    prose.sections = "\nSensors:\n";
     for (int i = 0; i < SensorPresetCount(); ++i) {
         const SensorPreset& preset = SensorPresets()[i];
         std::string line = "  " + std::string(preset.name);
@@ -139,23 +79,20 @@ std::string HelpText() {
         line += preset.circleOfConfusionText;
         line.append(24 - line.size(), ' ');
         line += preset.format;
-        help += line + '\n';
+        prose.sections += line + '\n';
     }
-    help += '\n';
-    AppendHelpWrapped(help,
-                  "Exit status: 0 the chart was written, 1 the output cannot be written, 2 a "
-                  "value was refused or the command line is wrong (nothing is written then).",
-                  0, 0);
-    help += "\nSubcommands:\n";
+    prose.sections += "\nSubcommands:\n";
     for (const Subcommand& subcommand : SUBCOMMANDS) {
-        AppendHelpOption(help, subcommand.name, std::string(subcommand.summary) + " (" + PROGRAM_NAME +
-                                          " " + subcommand.name + " --help)");
+        AppendHelpOption(prose.sections, subcommand.name,
+                         std::string(subcommand.summary) + " (" + PROGRAM_NAME + " " +
+                             subcommand.name + " --help)");
     }
-    help += "\nExamples:\n"
-            "  plenoro-chart --focal-length 85 --coc 0.03 -o \"DOF 85mm.txt\"\n"
-            "  plenoro-chart --sensor full-frame --units metres --focal-length 24 35 50 85\n"
-            "  plenoro-chart --sensor aps-c --format csv -o lenses.csv --focal-length 18 55\n";
-    return help;
+    prose.examples = {
+        "plenoro-chart --focal-length 85 --coc 0.03 -o \"DOF 85mm.txt\"",
+        "plenoro-chart --sensor full-frame --units metres --focal-length 24 35 50 85",
+        "plenoro-chart --sensor aps-c --format csv -o lenses.csv --focal-length 18 55",
+    };
+    return CommandHelp(table, prose);
 }
 
 }  // namespace
@@ -171,41 +108,15 @@ int PlenoroChartMain(int argc, char** argv) {
         }
     }
 
-    // The option texts stay text here: the engine's chart options read and check them.
-    ChartOptionTexts texts;
-    std::vector<std::string> focalLengths;
-    std::string outputPath;
-    OptionSet options;
-    options.AddList("--focal-length", focalLengths);
-    options.AddValue("--coc", texts.circleOfConfusion);
-    options.AddValue("--sensor", texts.sensor);
-    options.AddValue("--megapixels", texts.megapixels);
-    options.AddValue("--pixel-pitch", texts.pixelPitch);
-    options.AddList("--distances", texts.distanceValues);
-    options.AddValue("--stops", texts.stops);
-    options.AddValue("--f-stops", texts.fStops);
-    options.AddList("--f-numbers", texts.fNumbers);
-    options.AddValue("--units", texts.units);
-    options.AddValue("--format", texts.format);
-    options.AddFlag("--mark-diffraction", texts.markDiffraction);
-    options.AddFlag("--yes", texts.confirmLargeCircleOfConfusion);
-    options.AddValue("--output", outputPath, "-o");
-
-    if (const std::optional<int> answered = ReadOptions(options, arguments, &HelpText)) {
+    CommandOptions options(Command::Chart);
+    if (const std::optional<int> answered =
+            ReadCommandLine(options, arguments, HelpText(options.Table()))) {
         return *answered;
     }
-    texts.focalLengths = LensesOfArguments(focalLengths);
-
-    const ChartOptionsResult result = ReadChartOptions(texts);
-    if (!result.request) {
-        for (const ChartOptionProblem& problem : result.problems) {
-            ReportOptionProblem(ChartOptionFlag(problem.option), problem.message,
-                                problem.needsConfirmation, problem.value, "make the chart");
-        }
-        return STATUS_REFUSED;
-    }
+    const ChartOptionsResult result = ReadChartOptions(options.ChartTexts());
+    if (!result.request) return ReportOptionProblems(options.Table(), options.Problems());
     const ChartKitRequest& request = *result.request;
-    return WriteChartOutput(outputPath, [&request](std::FILE* out) {
+    return WriteChartOutput(options.Text("output"), [&request](std::FILE* out) {
         FileChartSink sink(out);
         return WriteChartKit(request, sink);
     });

@@ -1,5 +1,6 @@
 // plenoro-chart's subcommands ("plenoro-chart dof ..."): each reads the arguments after its name
-// (UTF-8) and returns the program's exit status. plenoro_chart.cpp lists them in its table.
+// (UTF-8) by its option table (option_table.h) and returns the program's exit status.
+// plenoro_chart.cpp lists them in its table of subcommands.
 #pragma once
 
 #include <string>
@@ -7,3 +8,7 @@
 
 // The depth of field at one focus distance or several (dof_command.cpp).
 int DofCommand(const std::vector<std::string>& arguments);
+// Where to focus and which f-number hold a range sharp (focus_command.cpp).
+int FocusCommand(const std::vector<std::string>& arguments);
+// A focus-stacking plan (stack_command.cpp).
+int StackCommand(const std::vector<std::string>& arguments);

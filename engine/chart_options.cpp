@@ -6,6 +6,7 @@
 
 #include "chart_request_validation.h"
 #include "number_text.h"
+#include "option_table.h"
 #include "scene.h"
 #include "sensor_presets.h"
 #include "tables.h"
@@ -473,6 +474,12 @@ std::optional<double> ReadPixelCircleOfConfusion(const ChartOptionTexts& texts,
     }
 
     const double circleOfConfusionMm = PixelCircleOfConfusionMm(pitchMm);
+    if (!std::isfinite(circleOfConfusionMm)) {  // the typed text, never a computed "inf"
+        Refuse(problems, option,
+               Quoted(typed) + " makes two pixel pitches too large for a circle of confusion (" +
+                   COC_RANGE_TEXT + ")");
+        return std::nullopt;
+    }
     if (!(circleOfConfusionMm >= COC_MIN_MM && circleOfConfusionMm <= COC_MAX_MM)) {
         Refuse(problems, option,
                "the circle of confusion of two pixel pitches, " +
@@ -681,16 +688,9 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
 
     const std::optional<AnswerUnits> units = ReadUnits(texts.units, false, problem);
     if (!units) refuse(ChartOption::Units, problem);
-    ChartFormat format = ChartFormat::Text;
-    if (!texts.format.empty()) {
-        const int named = IndexOfName(texts.format, {"text", "csv"});
-        if (named < 0) {
-            refuse(ChartOption::Format,
-                   Quoted(texts.format) + " is not one of the formats: text, csv");
-        } else if (named == 1) {
-            format = ChartFormat::Csv;
-        }
-    }
+    const std::optional<int> named = ReadFormatName(texts.format, {"text", "csv"}, problem);
+    if (!named) refuse(ChartOption::Format, problem);
+    const ChartFormat format = named == 1 ? ChartFormat::Csv : ChartFormat::Text;
 
     std::stable_sort(problems.begin(), problems.end(),
                      [](const ChartOptionProblem& a, const ChartOptionProblem& b) {
@@ -716,21 +716,8 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
     return result;
 }
 
-std::string_view ChartOptionFlag(ChartOption option) {
-    switch (option) {
-        case ChartOption::FocalLength: return "--focal-length";
-        case ChartOption::CircleOfConfusion: return "--coc";
-        case ChartOption::Sensor: return "--sensor";
-        case ChartOption::Distances: return "--distances";
-        case ChartOption::FStops: return "--f-stops";
-        case ChartOption::Units: return "--units";
-        case ChartOption::Format: return "--format";
-        case ChartOption::Stops: return "--stops";
-        case ChartOption::FNumbers: return "--f-numbers";
-        case ChartOption::Megapixels: return "--megapixels";
-        case ChartOption::PixelPitch: return "--pixel-pitch";
-    }
-    return {};
+std::string ChartOptionFlag(ChartOption option) {
+    return "--" + std::string(ChartOptionName(option));
 }
 
 int ChartOptionOrder(ChartOption option) {
@@ -794,7 +781,7 @@ int IndexOfName(std::string_view typed, std::initializer_list<std::string_view> 
 
 std::optional<AnswerUnits> ReadUnits(std::string_view text, bool feetInchesTaken,
                                      std::string& problem) {
-    if (text.empty()) return AnswerUnits::Feet;
+    if (Trimmed(text).empty()) return AnswerUnits::Feet;
     const int named = IndexOfName(text, {"feet", "metres", "meters", "feet-inches"});
     if (named == 0) return AnswerUnits::Feet;
     if (named == 1 || named == 2) return AnswerUnits::Metres;

@@ -42,6 +42,7 @@ struct ChartOptionTexts {
     std::string pixelPitch;
     // Mark the rows past the diffraction limit of the circle of confusion (ChartKitRequest).
     bool markDiffraction = false;
+    std::string output;  // the command line's file; none: standard output
 };
 
 // A problem of an option reader (the chart's, the depth-of-field answers', the scene's), about
@@ -145,8 +146,8 @@ std::string QuotedOptionText(std::string_view text);
 // names typed for units, formats, sensors and series are read.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
-// The command line's name of an option ("--focal-length"), for messages and help.
-std::string_view ChartOptionFlag(ChartOption option);
+// The command line's name of an option ("--focal-length"), for messages: the option table's.
+std::string ChartOptionFlag(ChartOption option);
 
 // The labels of the lists, space-separated, for help texts and messages: "0.1 0.15 ... 1000" and
 // "f/1 f/1.4 ... f/128".

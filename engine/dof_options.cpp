@@ -5,6 +5,7 @@
 #include "chart_options.h"
 #include "focus.h"
 #include "number_text.h"
+#include "option_table.h"
 #include "value_lists.h"
 
 namespace {
@@ -46,7 +47,9 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
     // problems come in option order.
     std::string unitsProblem;
     const std::optional<AnswerUnits> units = ReadUnits(texts.units, true, unitsProblem);
-    const int formatIndex = texts.format.empty() ? 0 : IndexOfName(texts.format, {"text", "json"});
+    std::string formatProblem;
+    const std::optional<int> formatIndex =
+        ReadFormatName(texts.format, {"text", "json"}, formatProblem);
     const AnswerFormat format = formatIndex == 1 ? AnswerFormat::Json : AnswerFormat::Text;
 
     std::vector<std::string> messages;
@@ -84,9 +87,7 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
     }
 
     if (!units) refuse(DofOption::Units, unitsProblem);
-    if (formatIndex < 0) {
-        refuse(DofOption::Format, QuotedOptionText(texts.format) + " is not one of the formats: text, json");
-    }
+    if (!formatIndex) refuse(DofOption::Format, formatProblem);
 
     result.problems = std::move(problems);
     if (!result.problems.empty()) return result;
@@ -102,17 +103,4 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
     return result;
 }
 
-std::string_view DofOptionFlag(DofOption option) {
-    switch (option) {
-        case DofOption::FocalLength: return "--focal-length";
-        case DofOption::CircleOfConfusion: return "--coc";
-        case DofOption::Sensor: return "--sensor";
-        case DofOption::FNumber: return "--f-number";
-        case DofOption::Focus: return "--focus";
-        case DofOption::Units: return "--units";
-        case DofOption::Format: return "--format";
-        case DofOption::Megapixels: return "--megapixels";
-        case DofOption::PixelPitch: return "--pixel-pitch";
-    }
-    return {};
-}
+std::string DofOptionFlag(DofOption option) { return "--" + std::string(DofOptionName(option)); }

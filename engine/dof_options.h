@@ -30,6 +30,7 @@ struct DofOptionTexts {
     bool confirmLargeCircleOfConfusion = false;
     std::string megapixels;                   // with a digital sensor: coc = two pixel pitches
     std::string pixelPitch;                   // micrometres, alone: coc = two of it
+    std::string output;                       // the command line's file; none: standard output
 };
 
 using DofOptionProblem = OptionProblem<DofOption>;
@@ -45,5 +46,5 @@ struct DofOptionsResult {
 // (in the answer's unit), since a lens brings nothing nearer than its focal length into focus.
 DofOptionsResult ReadDofOptions(const DofOptionTexts& texts);
 
-// The command line's name of an option ("--f-number"), for messages and help.
-std::string_view DofOptionFlag(DofOption option);
+// The command line's name of an option ("--f-number"), for messages: the option table's.
+std::string DofOptionFlag(DofOption option);

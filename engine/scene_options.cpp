@@ -7,14 +7,13 @@
 #include "chart_options.h"
 #include "chart_request_validation.h"
 #include "number_text.h"
+#include "option_table.h"
 #include "sensor_presets.h"
 #include "text_to_double.h"
 #include "value_lists.h"
 
 namespace {
 
-constexpr std::string_view F_NUMBER_PREFIX = "f/";
-constexpr char PERCENT_SIGN = '%';
 
 using Problems = std::vector<SceneOptionProblem>;
 
@@ -49,28 +48,14 @@ struct CommonReading {
     bool complete = false;  // everything above was read without a problem
 };
 
+// A wanted limit: missing, or a distance as every command reads one (the far one also "inf").
 std::optional<double> ReadDistance(std::string_view text, bool mayBeInfinite,
-                                   DistanceUnits units, std::string_view missing,
-                                   std::string& problem) {
-    if (text.empty()) {
+                                   std::string_view missing, std::string& problem) {
+    if (TrimmedOptionText(text).empty()) {
         problem = std::string(missing) + " is missing";
         return std::nullopt;
     }
-    const std::string rule = std::string("distances are in ") +
-                             (units == DistanceUnits::Metres ? "metres" : "feet");
-    const std::optional<double> value = ReadBareNumber(text, rule, problem);
-    if (!value) return std::nullopt;
-    if (std::isinf(*value) && *value > 0) {
-        if (mayBeInfinite) return value;
-        problem = QuotedOptionText(text) + " cannot be the near limit: it is a distance in " +
-                  (units == DistanceUnits::Metres ? "metres" : "feet");
-        return std::nullopt;
-    }
-    if (!(*value > 0)) {
-        problem = QuotedOptionText(text) + " is not a distance above zero";
-        return std::nullopt;
-    }
-    return value;
+    return ReadDistanceText(text, mayBeInfinite, problem);
 }
 
 // The lens, circle of confusion, units and wanted range, which both subcommands read alike.
@@ -104,14 +89,14 @@ CommonReading ReadCommon(const SceneOptionTexts& texts, Problems& problems) {
     reading.feetAndInches = units == AnswerUnits::FeetInches;
 
     const std::optional<double> nearWanted =
-        ReadDistance(texts.nearDistance, false, reading.units, "the near limit", problem);
+        ReadDistance(texts.nearDistance, false, "the near limit", problem);
     if (nearWanted) {
         reading.nearWanted = *nearWanted;
     } else {
         Refuse(problems, SceneOption::Near, problem);
     }
-    const std::optional<double> farWanted = ReadDistance(
-        texts.farDistance, true, reading.units, "the far limit (a distance or inf)", problem);
+    const std::optional<double> farWanted =
+        ReadDistance(texts.farDistance, true, "the far limit (a distance or inf)", problem);
     if (farWanted) {
         reading.farWanted = *farWanted;
     } else {
@@ -150,6 +135,14 @@ FocusOptionsResult ReadFocusOptions(const SceneOptionTexts& texts) {
         } else {
             Refuse(problems, SceneOption::Stops, problem);
         }
+    }
+
+    std::string formatProblem;
+    const std::optional<int> format = ReadFormatName(texts.format, {"text", "json"}, formatProblem);
+    if (format) {
+        result.format = *format == 1 ? AnswerFormat::Json : AnswerFormat::Text;
+    } else {
+        Refuse(problems, SceneOption::Format, formatProblem);
     }
 
     if (common.complete) {
@@ -197,30 +190,20 @@ StackOptionsResult ReadStackOptions(const SceneOptionTexts& texts) {
 
     std::string problem;
     double fNumber = 0;
-    if (texts.fNumber.empty()) {
+    if (TrimmedOptionText(texts.fNumber).empty()) {
         Refuse(problems, SceneOption::FNumber, "the f-number is missing");
         complete = false;
+    } else if (const std::optional<double> value = ReadFNumberText(texts.fNumber, problem)) {
+        fNumber = *value;
     } else {
-        std::string_view text = TrimmedOptionText(texts.fNumber);
-        if (text.substr(0, F_NUMBER_PREFIX.size()) == F_NUMBER_PREFIX) {
-            text.remove_prefix(F_NUMBER_PREFIX.size());
-        }
-        const std::optional<double> value =
-            ReadPositiveNumber(text, "an f-number is written with or without f/", problem);
-        if (value) {
-            fNumber = *value;
-        } else {
-            Refuse(problems, SceneOption::FNumber, problem);
-            complete = false;
-        }
+        Refuse(problems, SceneOption::FNumber, problem);
+        complete = false;
     }
 
     double overlapPercent = 0;
-    if (!texts.overlap.empty()) {
-        std::string_view text = TrimmedOptionText(texts.overlap);
-        if (!text.empty() && text.back() == PERCENT_SIGN) text.remove_suffix(1);
+    if (!TrimmedOptionText(texts.overlap).empty()) {
         const std::optional<double> value =
-            ReadBareNumber(text, "the overlap is in percent", problem);
+            ReadPercentText(texts.overlap, STACK_OVERLAP_MAX_PERCENT, problem);
         if (!value) {
             Refuse(problems, SceneOption::Overlap, problem);
             complete = false;
@@ -230,6 +213,17 @@ StackOptionsResult ReadStackOptions(const SceneOptionTexts& texts) {
         } else {
             overlapPercent = *value;
         }
+    }
+
+    const std::optional<int> format =
+        ReadFormatName(texts.format, {"text", "csv", "json"}, problem);
+    if (format) {
+        result.format = *format == 1 ? StackFormat::Csv
+                        : *format == 2 ? StackFormat::Json
+                                       : StackFormat::Text;
+    } else {
+        Refuse(problems, SceneOption::Format, problem);
+        complete = false;
     }
 
     if (complete) {
@@ -255,19 +249,6 @@ StackOptionsResult ReadStackOptions(const SceneOptionTexts& texts) {
     return result;
 }
 
-std::string_view SceneOptionFlag(SceneOption option) {
-    switch (option) {
-        case SceneOption::FocalLength: return "--focal-length";
-        case SceneOption::CircleOfConfusion: return "--coc";
-        case SceneOption::Sensor: return "--sensor";
-        case SceneOption::Megapixels: return "--megapixels";
-        case SceneOption::PixelPitch: return "--pixel-pitch";
-        case SceneOption::Near: return "--near";
-        case SceneOption::Far: return "--far";
-        case SceneOption::Stops: return "--stops";
-        case SceneOption::FNumber: return "--f-number";
-        case SceneOption::Overlap: return "--overlap";
-        case SceneOption::Units: return "--units";
-    }
-    return {};
+std::string SceneOptionFlag(SceneOption option) {
+    return "--" + std::string(SceneOptionName(option));
 }

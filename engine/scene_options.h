@@ -13,6 +13,7 @@
 #include "chart_options.h"
 #include "focus_stack.h"
 #include "scene.h"
+#include "scene_answer.h"
 
 enum class SceneOption {
     FocalLength,
@@ -26,6 +27,7 @@ enum class SceneOption {
     FNumber,
     Overlap,
     Units,
+    Format,
 };
 
 // Each text empty: not given. A subcommand reads only the texts it has options for.
@@ -42,6 +44,8 @@ struct SceneOptionTexts {
     std::string overlap;                    // a plan: percent, "30" or "30%"; none: 0
     std::string units;                      // feet, metres, meters, feet-inches; none: feet
     bool confirmLargeCircleOfConfusion = false;  // the answer "yes" to the dialog's question
+    std::string format;                     // text or json; a plan also csv; none: text
+    std::string output;                     // the command line's file; none: standard output
 };
 
 // What is wrong is said without the option's name: "'2m' is not a number: distances are in
@@ -53,15 +57,17 @@ using SceneOptionProblem = OptionProblem<SceneOption>;
 // it; a plan of too many frames).
 struct FocusOptionsResult {
     std::vector<FocusRequest> requests;  // one per lens, in the order typed
+    AnswerFormat format = AnswerFormat::Text;
     std::vector<SceneOptionProblem> problems;
 };
 struct StackOptionsResult {
     std::optional<StackRequest> request;
+    StackFormat format = StackFormat::Text;
     std::vector<SceneOptionProblem> problems;
 };
 
 FocusOptionsResult ReadFocusOptions(const SceneOptionTexts& texts);
 StackOptionsResult ReadStackOptions(const SceneOptionTexts& texts);
 
-// The command line's name of an option ("--pixel-pitch"), for messages and help.
-std::string_view SceneOptionFlag(SceneOption option);
+// The command line's name of an option ("--pixel-pitch"), for messages: the option table's.
+std::string SceneOptionFlag(SceneOption option);

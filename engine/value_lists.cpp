@@ -18,12 +18,17 @@ struct ValueKind {
     double highest;
     std::string_view prefix;  // may come first, not part of the label ("f/")
     bool rangeTaken;          // the same words may be a range FIRST..LAST instead
+    bool infinityTaken = false;  // "inf" (any case) stands for infinity
 };
 
 const ValueKind F_NUMBER = {"an f-number", "from 0.5 to 1024", MIN_TYPED_F_NUMBER, true,
                             MAX_TYPED_F_NUMBER, "f/", false};
 const ValueKind DISTANCE = {"a distance", "above 0 and at most 1000000", 0, false,
                             MAX_TYPED_DISTANCE, {}, true};
+// A far limit: a distance, or infinity as the word "inf" (never a number too large to hold).
+const ValueKind FAR_DISTANCE = {"a distance", "above 0 and at most 1000000, or inf", 0, false,
+                                MAX_TYPED_DISTANCE, {}, false, true};
+constexpr std::string_view INFINITY_WORD = "inf";
 
 // "2-50": two numbers joined by a dash, as a range is often written.
 bool IsDashedRange(std::string_view text) {
@@ -55,6 +60,10 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
     for (const std::string& typed : texts) {
         std::string_view label = TrimmedOptionText(typed);
         if (StartsWithPrefix(label, kind.prefix)) label = TrimmedOptionText(label.substr(kind.prefix.size()));
+        if (kind.infinityTaken && EqualIgnoringCase(label, INFINITY_WORD)) {
+            values.push_back({HUGE_VAL, std::string(label)});
+            continue;
+        }
         if (IsRangeText(label)) {
             problems.push_back(QuotedOptionText(typed) + " is a range: give FIRST..LAST alone, or the values "
                                                "one by one");
@@ -96,7 +105,7 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
 }  // namespace
 
 std::optional<StopSeries> ReadStopSeries(std::string_view text, std::string& problem) {
-    if (text.empty()) return StopSeries::Full;
+    if (TrimmedOptionText(text).empty()) return StopSeries::Full;
     switch (IndexOfName(text, {"full", "half", "third"})) {
         case 0: return StopSeries::Full;
         case 1: return StopSeries::Half;
@@ -127,3 +136,55 @@ std::vector<ChartAxisValue> ReadTypedDistances(const std::vector<std::string>& t
 }
 
 bool IsRangeText(std::string_view text) { return text.find(RANGE_SEPARATOR) != std::string_view::npos; }
+
+namespace {
+
+// One typed value of a kind: its number, or nothing with the message in `problem`.
+std::optional<double> ReadOneValue(const ValueKind& kind, std::string_view text,
+                                   std::string& problem) {
+    std::vector<std::string> problems;
+    const std::vector<ChartAxisValue> values = ReadTypedValues(kind, {std::string(text)}, problems);
+    if (values.empty()) {
+        problem = problems.empty() ? std::string() : problems.front();
+        return std::nullopt;
+    }
+    return values.front().value;
+}
+
+}  // namespace
+
+std::optional<double> ReadFNumberText(std::string_view text, std::string& problem) {
+    return ReadOneValue(F_NUMBER, text, problem);
+}
+
+std::optional<double> ReadDistanceText(std::string_view text, bool infinityTaken,
+                                       std::string& problem) {
+    return ReadOneValue(infinityTaken ? FAR_DISTANCE : DISTANCE, text, problem);
+}
+
+std::optional<int> ReadFormatName(std::string_view text,
+                                  const std::vector<std::string_view>& names,
+                                  std::string& problem) {
+    if (TrimmedOptionText(text).empty()) return 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (EqualIgnoringCase(TrimmedOptionText(text), names[i])) return static_cast<int>(i);
+    }
+    std::string list;
+    for (const std::string_view name : names) list += (list.empty() ? "" : ", ") + std::string(name);
+    problem = QuotedOptionText(text) + " is not one of the formats: " + list;
+    return std::nullopt;
+}
+
+std::optional<double> ReadPercentText(std::string_view text, double highest,
+                                      std::string& problem) {
+    std::string_view number = TrimmedOptionText(text);
+    if (!number.empty() && number.back() == '%') {
+        number = TrimmedOptionText(number.substr(0, number.size() - 1));
+    }
+    const std::optional<double> value = ReadBareNumber(number, "the overlap is in percent", problem);
+    if (value && !std::isfinite(*value)) {
+        problem = QuotedOptionText(text) + " is not from 0 to " + FormatGeneral(highest) + "%";
+        return std::nullopt;
+    }
+    return value;
+}

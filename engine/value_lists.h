@@ -36,3 +36,22 @@ std::vector<ChartAxisValue> ReadTypedDistances(const std::vector<std::string>& t
 // True when the text is a range FIRST..LAST rather than a value: the words typed for distances
 // are one range or a list of typed distances.
 bool IsRangeText(std::string_view text);
+
+// One typed value, read as the lists above read each of theirs: the same text gives the same
+// number or the same message whichever command or field reads it. A far limit also takes "inf"
+// (any case) for infinity; no number is read as infinity.
+std::optional<double> ReadFNumberText(std::string_view text, std::string& problem);
+std::optional<double> ReadDistanceText(std::string_view text, bool infinityTaken,
+                                       std::string& problem);
+
+// The index of a format among `names` (trimmed of every space, any case; blank: 0, the default),
+// or nothing with "'xml' is not one of the formats: text, csv, json".
+std::optional<int> ReadFormatName(std::string_view text,
+                                  const std::vector<std::string_view>& names,
+                                  std::string& problem);
+
+// A share in percent, "30" or "30%": a finite number, its range (0 to `highest`) checked by the
+// caller; a number too large to hold is refused quoting the text ("'1e400' is not from 0 to
+// 90%"), never a computed "inf".
+std::optional<double> ReadPercentText(std::string_view text, double highest,
+                                      std::string& problem);

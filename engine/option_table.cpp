@@ -1,0 +1,478 @@
+#include "option_table.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "focus_stack.h"
+#include "number_text.h"
+#include "sensor_presets.h"
+#include "tables.h"
+
+namespace {
+
+// ---- The help lines that several commands share
+
+constexpr std::string_view FOCAL_LENGTHS_HELP =
+    "focal length of the lens, {focal-length-range} (default: 50); several lenses (24 35 50) "
+    "give one answer each, in their order";
+constexpr std::string_view COC_HELP =
+    "circle of confusion, {coc-range} (default: 0.02); above {coc-confirm} only with --yes";
+constexpr std::string_view SENSOR_HELP =
+    "the circle of confusion of a sensor, in place of --coc (plenoro-chart --help lists them); "
+    "with --megapixels, the sensor's size";
+constexpr std::string_view MEGAPIXELS_HELP =
+    "with --sensor (a digital one): a pixel-sharp circle of confusion, two pixel pitches, the "
+    "pitch being the square root of the sensor's area per pixel (45 on full-frame: 0.00876 mm)";
+constexpr std::string_view PIXEL_PITCH_HELP =
+    "the pixel pitch in micrometres, alone: the circle of confusion of two of it (4.38: "
+    "0.00876 mm)";
+constexpr std::string_view ANSWER_UNITS_HELP =
+    "distances in feet (default), metres (also: meters) or feet-inches: feet and whole inches "
+    "(5' 2\"), the distances typed in feet";
+constexpr std::string_view NEAR_HELP =
+    "the nearest distance to be sharp (required), above 0 and at most 1000000";
+constexpr std::string_view FAR_HELP =
+    "the farthest distance to be sharp (required), at most 1000000, or inf for infinity";
+constexpr std::string_view ANSWER_YES_HELP =
+    "answer even with a circle of confusion above {coc-confirm}, which is otherwise refused";
+constexpr std::string_view OUTPUT_HELP =
+    "write into FILE (created or replaced) instead of standard output; - is standard output; a "
+    "name that starts with - is given as --output=-name.txt";
+
+template <class Texts>
+using Rows = std::vector<OptionRow<Texts>>;
+
+int Number(ChartOption option) { return static_cast<int>(option); }
+int Number(DofOption option) { return static_cast<int>(option); }
+int Number(SceneOption option) { return static_cast<int>(option); }
+
+// ---- The tables: each option once, in the order of help
+
+using CT = ChartOptionTexts;
+const Rows<CT>& ChartRows() {
+    static const Rows<CT> rows = {
+        {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, "MM...",
+         "focal length of the lens, {focal-length-range} (default: 50); several lenses (24 35 "
+         "50, or \"24, 35, 50\", or the option repeated) give one chart each, in their order, "
+         "with an empty line between them",
+         Number(ChartOption::FocalLength), nullptr, &CT::focalLengths},
+        {"coc", 0, ValueKind::CircleOfConfusion, Repeats::Once, "MM",
+         "circle of confusion, {coc-range} (default: 0.02); above {coc-confirm} only with --yes; "
+         "see below",
+         Number(ChartOption::CircleOfConfusion), &CT::circleOfConfusion},
+        {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME",
+         "the circle of confusion of a sensor (see below), in place of --coc",
+         Number(ChartOption::Sensor), &CT::sensor},
+        {"megapixels", 0, ValueKind::Megapixels, Repeats::Once, "MP",
+         "with --sensor, a digital one: the circle of confusion of two pixel pitches of a sensor "
+         "of that size with that many megapixels (45 on full-frame: 0.00876 mm)",
+         Number(ChartOption::Megapixels), &CT::megapixels},
+        {"pixel-pitch", 0, ValueKind::PixelPitch, Repeats::Once, "UM",
+         "alone: the circle of confusion of two pixel pitches of that many micrometres (4.38: "
+         "0.00876 mm)",
+         Number(ChartOption::PixelPitch), &CT::pixelPitch},
+        {"distances", 0, ValueKind::DistanceRange, Repeats::AddsUp, "FIRST..LAST|D...",
+         "first and last subject distance (default: 2..50), two of: {distance-labels}; or any "
+         "distances, above 0 and at most 1000000, the columns in the order given (4.2 12.5 35)",
+         Number(ChartOption::Distances), nullptr, &CT::distanceValues},
+        {"stops", 0, ValueKind::Series, Repeats::Once, "SERIES",
+         "the f-number marks that --f-stops ranges over: full (default), half or third stops",
+         Number(ChartOption::Stops), &CT::stops},
+        {"f-stops", 0, ValueKind::FStopRange, Repeats::Once, "FIRST..LAST",
+         "first and last f-number (default: f/4..f/32), two of: {f-stop-labels} (with or without "
+         "f/). In both ranges FIRST comes before LAST. With --stops half or third, two of those "
+         "marks.",
+         Number(ChartOption::FStops), &CT::fStops},
+        {"f-numbers", 0, ValueKind::FNumber, Repeats::AddsUp, "N...",
+         "or any f-numbers, f/0.5 to f/1024, the rows in the order given, in place of --f-stops "
+         "(1.8 3.5 6.3)",
+         Number(ChartOption::FNumbers), nullptr, &CT::fNumbers},
+        {"units", 0, ValueKind::Units, Repeats::Once, "UNITS",
+         "distances in feet (default) or in metres (also: meters)", Number(ChartOption::Units),
+         &CT::units},
+        {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
+         "text (default) or csv: one row per lens, f-number and distance, for a spreadsheet",
+         Number(ChartOption::Format), &CT::format},
+        {"mark-diffraction", 0, ValueKind::Flag, Repeats::Flag, "",
+         "mark with * the rows whose f-number lies past the diffraction limit of the circle of "
+         "confusion, with a line that says so (in CSV, a last column past_diffraction_limit)",
+         -1, nullptr, nullptr, &CT::markDiffraction},
+        {"yes", 0, ValueKind::Flag, Repeats::Flag, "",
+         "make the chart even with a circle of confusion above {coc-confirm}, which is otherwise "
+         "refused",
+         -1, nullptr, nullptr, &CT::confirmLargeCircleOfConfusion},
+        {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1, &CT::output},
+    };
+    return rows;
+}
+
+using DT = DofOptionTexts;
+const Rows<DT>& DofRows() {
+    static const Rows<DT> rows = {
+        {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, "MM...", FOCAL_LENGTHS_HELP,
+         Number(DofOption::FocalLength), nullptr, &DT::focalLengths},
+        {"coc", 0, ValueKind::CircleOfConfusion, Repeats::Once, "MM", COC_HELP,
+         Number(DofOption::CircleOfConfusion), &DT::circleOfConfusion},
+        {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME", SENSOR_HELP,
+         Number(DofOption::Sensor), &DT::sensor},
+        {"megapixels", 0, ValueKind::Megapixels, Repeats::Once, "MP", MEGAPIXELS_HELP,
+         Number(DofOption::Megapixels), &DT::megapixels},
+        {"pixel-pitch", 0, ValueKind::PixelPitch, Repeats::Once, "UM", PIXEL_PITCH_HELP,
+         Number(DofOption::PixelPitch), &DT::pixelPitch},
+        {"f-number", 0, ValueKind::FNumber, Repeats::AddsUp, "N...",
+         "required: the f-number, f/0.5 to f/1024, with or without f/ (5.6, f/3.5), or several",
+         Number(DofOption::FNumber), nullptr, &DT::fNumbers},
+        {"focus", 0, ValueKind::Distance, Repeats::AddsUp, "D...",
+         "required: the distance focused at, in the units, beyond the focal length, at most "
+         "1000000; or several",
+         Number(DofOption::Focus), nullptr, &DT::focusDistances},
+        {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
+         Number(DofOption::Units), &DT::units},
+        {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
+         "text (default): a block per answer, the distances to three significant digits; or "
+         "json: an array of one object per answer with the keys focal_length_mm, coc_mm, "
+         "f_number, units, focus, near, far, depth, in_front, behind, hyperfocal, "
+         "hyperfocal_near (null: infinity), airy_mm and diffraction (true when the Airy disk is "
+         "larger than the circle of confusion)",
+         Number(DofOption::Format), &DT::format},
+        {"yes", 0, ValueKind::Flag, Repeats::Flag, "", ANSWER_YES_HELP, -1, nullptr, nullptr,
+         &DT::confirmLargeCircleOfConfusion},
+        {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1, &DT::output},
+    };
+    return rows;
+}
+
+using ST = SceneOptionTexts;
+const Rows<ST>& FocusRows() {
+    static const Rows<ST> rows = {
+        {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, "MM...", FOCAL_LENGTHS_HELP,
+         Number(SceneOption::FocalLength), nullptr, &ST::focalLengths},
+        {"coc", 0, ValueKind::CircleOfConfusion, Repeats::Once, "MM", COC_HELP,
+         Number(SceneOption::CircleOfConfusion), &ST::circleOfConfusion},
+        {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME", SENSOR_HELP,
+         Number(SceneOption::Sensor), &ST::sensor},
+        {"megapixels", 0, ValueKind::Megapixels, Repeats::Once, "MP", MEGAPIXELS_HELP,
+         Number(SceneOption::Megapixels), &ST::megapixels},
+        {"pixel-pitch", 0, ValueKind::PixelPitch, Repeats::Once, "UM", PIXEL_PITCH_HELP,
+         Number(SceneOption::PixelPitch), &ST::pixelPitch},
+        {"near", 0, ValueKind::Distance, Repeats::Once, "DISTANCE", NEAR_HELP,
+         Number(SceneOption::Near), &ST::nearDistance},
+        {"far", 0, ValueKind::FarDistance, Repeats::Once, "DISTANCE", FAR_HELP,
+         Number(SceneOption::Far), &ST::farDistance},
+        {"stops", 0, ValueKind::Series, Repeats::Once, "SERIES",
+         "the f-number marks to choose from: full, half or third (default) stops",
+         Number(SceneOption::Stops), &ST::stops},
+        {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
+         Number(SceneOption::Units), &ST::units},
+        {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT", "text (default) or json",
+         Number(SceneOption::Format), &ST::format},
+        {"yes", 0, ValueKind::Flag, Repeats::Flag, "", ANSWER_YES_HELP, -1, nullptr, nullptr,
+         &ST::confirmLargeCircleOfConfusion},
+        {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1, &ST::output},
+    };
+    return rows;
+}
+
+const Rows<ST>& StackRows() {
+    static const Rows<ST> rows = {
+        {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, "MM",
+         "focal length of the lens, {focal-length-range} (default: 50); a plan is for one lens",
+         Number(SceneOption::FocalLength), nullptr, &ST::focalLengths},
+        {"f-number", 0, ValueKind::FNumber, Repeats::Once, "N",
+         "the f-number of every frame (required), f/0.5 to f/1024, with or without f/ (8, f/8)",
+         Number(SceneOption::FNumber), &ST::fNumber},
+        {"coc", 0, ValueKind::CircleOfConfusion, Repeats::Once, "MM", COC_HELP,
+         Number(SceneOption::CircleOfConfusion), &ST::circleOfConfusion},
+        {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME", SENSOR_HELP,
+         Number(SceneOption::Sensor), &ST::sensor},
+        {"megapixels", 0, ValueKind::Megapixels, Repeats::Once, "MP", MEGAPIXELS_HELP,
+         Number(SceneOption::Megapixels), &ST::megapixels},
+        {"pixel-pitch", 0, ValueKind::PixelPitch, Repeats::Once, "UM", PIXEL_PITCH_HELP,
+         Number(SceneOption::PixelPitch), &ST::pixelPitch},
+        {"near", 0, ValueKind::Distance, Repeats::Once, "DISTANCE", NEAR_HELP,
+         Number(SceneOption::Near), &ST::nearDistance},
+        {"far", 0, ValueKind::FarDistance, Repeats::Once, "DISTANCE", FAR_HELP,
+         Number(SceneOption::Far), &ST::farDistance},
+        {"overlap", 0, ValueKind::Percent, Repeats::Once, "PERCENT",
+         "each next frame reaches into the one before by this share of its depth in dioptres, "
+         "0 (default) to {overlap-max}",
+         Number(SceneOption::Overlap), &ST::overlap},
+        {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
+         Number(SceneOption::Units), &ST::units},
+        {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
+         "text (default), csv (frame,focus,near,far: the distances as numbers in the units, inf "
+         "for infinity) or json",
+         Number(SceneOption::Format), &ST::format},
+        {"yes", 0, ValueKind::Flag, Repeats::Flag, "", ANSWER_YES_HELP, -1, nullptr, nullptr,
+         &ST::confirmLargeCircleOfConfusion},
+        {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1, &ST::output},
+    };
+    return rows;
+}
+
+// ---- From the rows to what every front end sees
+
+std::string Labels(const std::vector<std::string>& labels) {
+    std::string text;
+    for (const std::string& label : labels) text += (text.empty() ? "" : " ") + label;
+    return text;
+}
+
+std::vector<std::string> DistanceLabels() {
+    std::vector<std::string> labels;
+    for (int i = 0; i < DistanceTable::COUNT; ++i) labels.push_back(DistanceTable::Label(i));
+    return labels;
+}
+
+std::vector<std::string> StopLabels(StopSeries series) {
+    std::vector<std::string> labels;
+    for (int i = 0; i < FNumberMarks::Count(series); ++i) {
+        labels.push_back(FNumberMarks::Label(series, i));
+    }
+    return labels;
+}
+
+// The help line with the engine's texts in the places of "{...}".
+std::string FilledHelp(std::string_view help) {
+    const std::pair<std::string_view, std::string> fills[] = {
+        {"{focal-length-range}", FOCAL_LENGTH_RANGE_TEXT},
+        {"{coc-range}", COC_RANGE_TEXT},
+        {"{coc-confirm}", COC_CONFIRM_TEXT},
+        {"{distance-labels}", Labels(DistanceLabels())},
+        {"{f-stop-labels}", Labels(StopLabels(StopSeries::Full))},
+        {"{overlap-max}", FormatGeneral(STACK_OVERLAP_MAX_PERCENT)},
+    };
+    std::string text(help);
+    for (const auto& [place, fill] : fills) {
+        for (std::size_t at; (at = text.find(place)) != std::string::npos;) {
+            text.replace(at, place.size(), fill);
+        }
+    }
+    return text;
+}
+
+template <class Texts>
+CommandTable MakeTable(Command command, std::string_view name, const Rows<Texts>& rows,
+                       std::vector<std::string_view> formats, bool feetInches,
+                       std::string_view goal) {
+    CommandTable table{command, name, {}, std::move(formats), {"feet", "metres", "meters"}, goal};
+    if (feetInches) table.units.push_back("feet-inches");
+    for (const OptionRow<Texts>& row : rows) {
+        table.options.push_back(
+            {row.name, row.shortName, row.kind, row.repeats, row.valueName, FilledHelp(row.help)});
+    }
+    return table;
+}
+
+const CommandTable& TableOf(Command command) {
+    static const CommandTable tables[] = {
+        MakeTable(Command::Chart, "", ChartRows(), {"text", "csv"}, false, "make the chart"),
+        MakeTable(Command::Dof, "dof", DofRows(), {"text", "json"}, true, "answer"),
+        MakeTable(Command::Focus, "focus", FocusRows(), {"text", "json"}, true, "answer"),
+        MakeTable(Command::Stack, "stack", StackRows(), {"text", "csv", "json"}, true, "answer"),
+    };
+    return tables[static_cast<int>(command)];
+}
+
+// The option's name without its dashes.
+std::string_view BareName(std::string_view name) {
+    while (!name.empty() && name.front() == '-') name.remove_prefix(1);
+    return name;
+}
+
+// The words of a typed text, apart by spaces (Unicode's too) or commas.
+std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    const std::string_view trimmed = TrimmedOptionText(text);
+    for (std::size_t at = 0; at <= trimmed.size(); ++at) {
+        const bool end = at == trimmed.size() || trimmed[at] == ' ' || trimmed[at] == ',';
+        if (!end) {
+            word += trimmed[at];
+            continue;
+        }
+        const std::string_view piece = TrimmedOptionText(word);
+        if (!piece.empty()) words.emplace_back(piece);
+        word.clear();
+    }
+    return words;
+}
+
+template <class Texts>
+Texts FilledTexts(const Rows<Texts>& rows, const std::vector<std::vector<std::string>>& values) {
+    Texts texts;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const OptionRow<Texts>& row = rows[i];
+        const std::vector<std::string>& given = values[i];
+        if (row.flag != nullptr) {
+            texts.*row.flag = !given.empty();
+        } else if (row.text != nullptr) {
+            texts.*row.text = given.empty() ? std::string() : given.front();
+        } else if (row.values != nullptr) {
+            texts.*row.values =
+                row.kind == ValueKind::FocalLength ? LensesOfArguments(given) : given;
+        }
+    }
+    return texts;
+}
+
+template <class Texts, class Option>
+std::string_view NameOf(const Rows<Texts>& rows, Option option) {
+    for (const OptionRow<Texts>& row : rows) {
+        if (row.problemOption == static_cast<int>(option)) return row.name;
+    }
+    return {};
+}
+
+template <class Problem>
+std::vector<NamedOptionProblem> Named(const std::vector<Problem>& problems,
+                                      std::string_view (*name)(decltype(Problem::option))) {
+    std::vector<NamedOptionProblem> named;
+    for (const Problem& problem : problems) {
+        named.push_back({std::string(name(problem.option)), problem.message,
+                         problem.needsConfirmation, problem.value});
+    }
+    return named;
+}
+
+}  // namespace
+
+const CommandTable& CommandOptionTable(Command command) { return TableOf(command); }
+
+const CommandTable* FindCommandTable(std::string_view name) {
+    for (const Command command : AllCommands()) {
+        if (TableOf(command).name == name) return &TableOf(command);
+    }
+    return nullptr;
+}
+
+std::vector<Command> AllCommands() {
+    return {Command::Chart, Command::Dof, Command::Focus, Command::Stack};
+}
+
+std::vector<std::string> CompletionWords(const CommandTable& table, ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Sensor: {
+            std::vector<std::string> names;
+            for (int i = 0; i < SensorPresetCount(); ++i) names.emplace_back(SensorPresets()[i].name);
+            return names;
+        }
+        case ValueKind::FNumber: return StopLabels(StopSeries::Third);
+        case ValueKind::FarDistance: return {"inf"};
+        case ValueKind::DistanceRange: return DistanceLabels();
+        case ValueKind::FStopRange: return StopLabels(StopSeries::Full);
+        case ValueKind::Series: return {"full", "half", "third"};
+        case ValueKind::Units: return {table.units.begin(), table.units.end()};
+        case ValueKind::Format: return {table.formats.begin(), table.formats.end()};
+        default: return {};
+    }
+}
+
+std::string_view ValueKindName(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::FocalLength: return "focal-length";
+        case ValueKind::CircleOfConfusion: return "coc";
+        case ValueKind::Sensor: return "sensor";
+        case ValueKind::Megapixels: return "megapixels";
+        case ValueKind::PixelPitch: return "pixel-pitch";
+        case ValueKind::FNumber: return "f-number";
+        case ValueKind::Distance: return "distance";
+        case ValueKind::FarDistance: return "far-distance";
+        case ValueKind::DistanceRange: return "distance-range";
+        case ValueKind::FStopRange: return "f-stop-range";
+        case ValueKind::Series: return "series";
+        case ValueKind::Units: return "units";
+        case ValueKind::Format: return "format";
+        case ValueKind::Percent: return "percent";
+        case ValueKind::Flag: return "flag";
+        case ValueKind::Output: return "output";
+    }
+    return {};
+}
+
+CommandOptions::CommandOptions(Command command)
+    : table_(&TableOf(command)), values_(table_->options.size()) {}
+
+int CommandOptions::RowIndex(std::string_view name) const {
+    const std::string_view bare = BareName(name);
+    for (std::size_t i = 0; i < table_->options.size(); ++i) {
+        const OptionDeclaration& option = table_->options[i];
+        if (option.name == bare || (option.shortName != 0 && bare.size() == 1 &&
+                                    bare.front() == option.shortName)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool CommandOptions::Set(std::string_view name, std::string_view text) {
+    const int index = RowIndex(name);
+    if (index < 0) return false;
+    const OptionDeclaration& option = table_->options[static_cast<std::size_t>(index)];
+    std::vector<std::string>& values = values_[static_cast<std::size_t>(index)];
+    values.clear();
+    if (option.repeats == Repeats::Flag) {
+        const std::string_view answer = TrimmedOptionText(text);
+        if (EqualIgnoringCase(answer, "yes") || EqualIgnoringCase(answer, "true") || answer == "1") {
+            values.emplace_back();
+        }
+    } else if (option.repeats == Repeats::AddsUp) {
+        values = option.kind == ValueKind::FocalLength ? SplitLensList(text) : Words(text);
+    } else if (!TrimmedOptionText(text).empty()) {
+        values.emplace_back(text);
+    }
+    return true;
+}
+
+bool CommandOptions::Add(std::string_view name, std::string_view value) {
+    const int index = RowIndex(name);
+    if (index < 0) return false;
+    const OptionDeclaration& option = table_->options[static_cast<std::size_t>(index)];
+    std::vector<std::string>& values = values_[static_cast<std::size_t>(index)];
+    if (option.repeats == Repeats::Flag) {
+        if (values.empty()) values.emplace_back();
+    } else if (option.repeats == Repeats::AddsUp) {
+        values.emplace_back(value);
+    } else {
+        values.clear();
+        if (!TrimmedOptionText(value).empty()) values.emplace_back(value);
+    }
+    return true;
+}
+
+void CommandOptions::Clear() {
+    for (std::vector<std::string>& values : values_) values.clear();
+}
+
+std::string CommandOptions::Text(std::string_view name) const {
+    const int index = RowIndex(name);
+    if (index < 0 || values_[static_cast<std::size_t>(index)].empty()) return {};
+    return values_[static_cast<std::size_t>(index)].front();
+}
+
+ChartOptionTexts CommandOptions::ChartTexts() const { return FilledTexts(ChartRows(), values_); }
+
+DofOptionTexts CommandOptions::DofTexts() const { return FilledTexts(DofRows(), values_); }
+
+SceneOptionTexts CommandOptions::SceneTexts() const {
+    return FilledTexts(table_->command == Command::Stack ? StackRows() : FocusRows(), values_);
+}
+
+std::vector<NamedOptionProblem> CommandOptions::Problems() const {
+    switch (table_->command) {
+        case Command::Chart: return Named(ReadChartOptions(ChartTexts()).problems, &ChartOptionName);
+        case Command::Dof: return Named(ReadDofOptions(DofTexts()).problems, &DofOptionName);
+        case Command::Focus: return Named(ReadFocusOptions(SceneTexts()).problems, &SceneOptionName);
+        case Command::Stack: return Named(ReadStackOptions(SceneTexts()).problems, &SceneOptionName);
+    }
+    return {};
+}
+
+std::string_view ChartOptionName(ChartOption option) { return NameOf(ChartRows(), option); }
+
+std::string_view DofOptionName(DofOption option) { return NameOf(DofRows(), option); }
+
+std::string_view SceneOptionName(SceneOption option) {
+    const std::string_view name = NameOf(StackRows(), option);
+    return name.empty() ? NameOf(FocusRows(), option) : name;
+}
