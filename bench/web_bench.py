@@ -53,9 +53,9 @@ const [lenses, distances, stops, format, rounds, calls, done] = arguments;
   const set = (name, text) => {
     const b = new TextEncoder().encode(name + text);
     new Uint8Array(engine.memory.buffer, engine.plenoro_input(b.length), b.length).set(b);
-    engine.plenoro_set_named_option(name.length);
+    engine.plenoro_set_option(0, name.length);  // the chart's
   };
-  engine.plenoro_clear_options();
+  engine.plenoro_clear_options(0);
   set('focal-length', lenses); set('distances', distances); set('f-stops', stops); set('format', format);
   for (let call = 0; call < calls; ++call) engine.plenoro_make_chart();  // warm: compiled, room made
   const perCall = [];

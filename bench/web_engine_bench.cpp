@@ -14,8 +14,8 @@
 
 extern "C" {
 char* plenoro_input(std::size_t size);
-void plenoro_clear_options();
-int plenoro_set_named_option(std::size_t nameLength);
+void plenoro_clear_options(int command);
+int plenoro_set_option(int command, std::size_t nameLength);
 std::int32_t plenoro_make_chart();
 }
 
@@ -28,7 +28,7 @@ void SetOption(const char* name, const char* text) {
     char* const buffer = plenoro_input(nameSize + size);
     std::memcpy(buffer, name, nameSize);
     std::memcpy(buffer + nameSize, text, size);
-    plenoro_set_named_option(nameSize);
+    plenoro_set_option(0, nameSize);  // the chart's
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: web_engine_bench FOCAL_LENGTHS DISTANCES F_STOPS FORMAT ROUNDS CALLS\n");
         return 2;
     }
-    plenoro_clear_options();
+    plenoro_clear_options(0);
     SetOption("focal-length", argv[1]);
     SetOption("distances", argv[2]);
     SetOption("f-stops", argv[3]);

@@ -11,12 +11,14 @@
 
 import { $, AddressKeeper, element, escaped, escapedContent } from './common.js';
 
-// The form's fields for the messages about each option, by the command line's name.
+// The form's fields for the messages about each option, by the option's name.
 const MESSAGE_FIELD = {
-  '--focal-length': 'focal-length', '--coc': 'coc', '--sensor': 'coc', '--megapixels': 'coc',
-  '--pixel-pitch': 'coc', '--distances': 'distances', '--f-stops': 'f-stops', '--stops': 'f-stops',
-  '--f-numbers': 'f-stops', '--units': 'units', '--format': 'units',
+  'focal-length': 'focal-length', coc: 'coc', sensor: 'coc', megapixels: 'coc', 'pixel-pitch': 'coc',
+  distances: 'distances', 'f-stops': 'f-stops', stops: 'f-stops', 'f-numbers': 'f-stops', units: 'units',
+  format: 'units',
 };
+// The engine's commands, whose options the glue sets by name.
+const COMMAND = { chart: 0, dof: 1, focus: 2, stack: 3 };
 const LIST = { distances: 0, fStops: 1, sensors: 2, halfStops: 3, thirdStops: 4, focusSteps: 5 };
 const SERIES_LIST = { full: LIST.fStops, half: LIST.halfStops, third: LIST.thirdStops };
 // The kinds of names that the engine reads for the page (the glue's plenoro_read_name).
@@ -109,22 +111,21 @@ function resultText(length) {
   return decoder.decode(resultBytes(length));
 }
 
-// An option by the command line's name, through `setter` (the glue's plenoro_set_named_option or
-// another of its setters by name): the name and the value written into the input buffer.
-function setNamedOption(setter, name, text) {
-  const nameBytes = encoder.encode(name);
-  const bytes = encoder.encode(text);
-  const start = engine.plenoro_input(nameBytes.length + bytes.length);
-  const memory = new Uint8Array(engine.memory.buffer, start, nameBytes.length + bytes.length);
-  memory.set(nameBytes);
-  memory.set(bytes, nameBytes.length);
-  return setter(nameBytes.length);
-}
-
 // A text written into the input buffer, for the engine to read.
 function putInput(text) {
   const bytes = encoder.encode(text);
-  new Uint8Array(engine.memory.buffer, engine.plenoro_input(bytes.length), bytes.length).set(bytes);
+  const start = engine.plenoro_input(bytes.length);  // may grow the memory: its view comes after
+  new Uint8Array(engine.memory.buffer, start, bytes.length).set(bytes);
+}
+
+// A command's options (COMMAND's) set anew from [name, text] pairs, each by its name in the
+// command's table (the command line's); names the command has not are left out.
+function setOptions(command, options) {
+  engine.plenoro_clear_options(command);
+  for (const [name, text] of options) {
+    putInput(name + text);
+    engine.plenoro_set_option(command, name.length);  // the names are ASCII
+  }
 }
 
 // A typed name (kind: NAME's) in the engine's own spelling: "Metres" is "metres"; empty for a
@@ -134,13 +135,12 @@ function readName(kind, text) {
   return resultText(engine.plenoro_read_name(kind));
 }
 
-// The problems of the engine's last request: each one's option by the command line's name
-// ("--coc"), its message, and whether it is the question about a large circle of confusion.
+// The problems of the engine's last request: each one's option by its name ("coc"), its message, and whether it is the question about a large circle of confusion.
 function readProblems() {
   const problems = [];
   for (let i = 0; i < engine.plenoro_problem_count(); ++i) {
     problems.push({
-      flag: resultText(engine.plenoro_problem_flag(i)),
+      option: resultText(engine.plenoro_problem_option(i)),
       message: resultText(engine.plenoro_problem_message(i)),
       needsConfirmation: engine.plenoro_problem_needs_confirmation(i) === 1,
     });
@@ -176,13 +176,10 @@ function optionTexts(state) {
 // the rows past the diffraction limit marked (the CSV's column past_diffraction_limit), for the
 // page's tables; the downloads are the command line's charts, unmarked.
 function makeChart(state, format, marked = false) {
-  engine.plenoro_clear_options();
-  for (const [name, text] of [...optionTexts(state), ['format', format], ['mark-diffraction', marked ? 'yes' : '']]) {
-    setNamedOption(engine.plenoro_set_named_option, name, text);
-  }
+  setOptions(COMMAND.chart, [...optionTexts(state), ['format', format], ['mark-diffraction', marked ? 'yes' : '']]);
   const length = engine.plenoro_make_chart();
   if (length >= 0) return { bytes: resultBytes(length) };
-  return { problems: readProblems().map((problem) => ({ ...problem, field: MESSAGE_FIELD[problem.flag] })) };
+  return { problems: readProblems().map((problem) => ({ ...problem, field: MESSAGE_FIELD[problem.option] })) };
 }
 
 // The fields of an RFC 4180 line (quoted fields where needed).
@@ -731,7 +728,7 @@ addEventListener('unhandledrejection', (event) => showFailure(event.reason));
 safely(() => {
   // The other views' scripts get the engine and the lists.
   document.dispatchEvent(new CustomEvent('plenoro-engine', { detail: {
-    engine, resultText, resultBytes, listTexts, setNamedOption, readName, readProblems, download, sensors,
+    engine, resultText, resultBytes, listTexts, setOptions, COMMAND, readName, readProblems, download, sensors,
     seriesLabels, LIST, NAME,
   } }));
   showState(state);

@@ -19,6 +19,7 @@
 #include "chart_options.h"
 #include "dof_answer.h"
 #include "dof_options.h"
+#include "option_table.h"
 #include "focus_stack.h"
 #include "scene.h"
 #include "scene_answer.h"
@@ -56,28 +57,30 @@ constexpr std::size_t MAX_LENSES = 50;
 
 std::string input;
 std::string result;
-ChartOptionTexts options;
+// Each command's options as the page's fields give them (Command's order: the chart, dof, focus,
+// stack), set by name.
+CommandOptions commandOptions[] = {CommandOptions(Command::Chart), CommandOptions(Command::Dof),
+                                   CommandOptions(Command::Focus), CommandOptions(Command::Stack)};
 ChartOptionsResult lastRead;
 
-// A problem of the last request made (a chart, answers, where to focus or a stack): the command
-// line's name of its option ("--f-numbers"), its message, and whether it is the question about
+// A problem of the last request made (a chart, answers, where to focus or a stack): its option's
+// name ("f-numbers"), its message, and whether it is the question about
 // a large circle of confusion.
 struct PageProblem {
-    std::string_view flag;
+    std::string_view option;
     std::string message;
     bool needsConfirmation;
 };
 std::vector<PageProblem> problems;
 
-// The problems of a reading, with each option's command line name.
-template <typename Problem, typename FlagOf>
-void KeepProblems(const std::vector<Problem>& read, FlagOf flagOf) {
+// The problems of a reading, each with its option's name in the command's table.
+template <typename Problem, typename NameOf>
+void KeepProblems(const std::vector<Problem>& read, NameOf nameOf) {
     problems.clear();
     for (const Problem& problem : read) {
-        problems.push_back({flagOf(problem.option), problem.message, problem.needsConfirmation});
+        problems.push_back({nameOf(problem.option), problem.message, problem.needsConfirmation});
     }
 }
-DofOptionTexts dofOptions;
 DofOptionsResult lastDofRead;
 std::vector<DofAnswer> answers;
 
@@ -136,19 +139,6 @@ std::size_t Answer(std::string_view text) {
     return result.size();
 }
 
-// The focal lengths as the page's one field holds them, "24 35 50" or "24, 35, 50": the
-// engine's reading of a lens list.
-std::vector<std::string> Words(std::string_view text) { return SplitLensList(text); }
-
-// The input buffer as a name (its first nameLength bytes) and a value (the rest).
-std::string_view NameOfInput(std::size_t nameLength) {
-    return std::string_view(input).substr(0, nameLength);
-}
-
-std::string ValueOfInput(std::size_t nameLength) {
-    return nameLength <= input.size() ? input.substr(nameLength) : std::string();
-}
-
 }  // namespace
 
 // Room for a text of `size` bytes: an option's name and value, or a text to read.
@@ -157,45 +147,21 @@ PLENORO_EXPORT(plenoro_input) char* plenoro_input(std::size_t size) {
     return input.data();
 }
 
-// Every option back to "not given".
-PLENORO_EXPORT(plenoro_clear_options) void plenoro_clear_options() {
-    options = ChartOptionTexts();
+// The options of a command (Command's number: 0 the chart, 1 dof, 2 focus, 3 stack) back to
+// "not given".
+PLENORO_EXPORT(plenoro_clear_options) void plenoro_clear_options(int command) {
+    commandOptions[command].Clear();
 }
 
-// A chart option by the command line's name (plenoro_set_named_option); false for a name it
-// does not know.
-static bool SetChartOption(std::string_view name, std::string value) {
-    if (name == "focal-length") {
-        options.focalLengths = Words(value);
-    } else if (name == "coc") {
-        options.circleOfConfusion = std::move(value);
-    } else if (name == "sensor") {
-        options.sensor = std::move(value);
-    } else if (name == "distances") {
-        options.distances.clear();
-        options.distanceValues = Words(value);
-    } else if (name == "f-stops") {
-        options.fStops = std::move(value);
-    } else if (name == "stops") {
-        options.stops = std::move(value);
-    } else if (name == "f-numbers") {
-        options.fNumbers = Words(value);
-    } else if (name == "units") {
-        options.units = std::move(value);
-    } else if (name == "format") {
-        options.format = std::move(value);
-    } else if (name == "yes") {
-        options.confirmLargeCircleOfConfusion = value == "yes";
-    } else if (name == "megapixels") {
-        options.megapixels = std::move(value);
-    } else if (name == "pixel-pitch") {
-        options.pixelPitch = std::move(value);
-    } else if (name == "mark-diffraction") {
-        options.markDiffraction = value == "yes";
-    } else {
-        return false;
-    }
-    return true;
+// An option of a command by its name in the command's table (the command line's, without "--"),
+// set to the text of a field as typed: the input buffer holds the name (its first nameLength
+// bytes), then the text. Lists ("focal-length", "f-numbers", "distances", "focus") take the
+// text's words; a flag ("yes", "mark-diffraction") is set by "yes" and cleared by an empty text;
+// a blank text is the option left out. Returns 1, or 0 for a name the command does not have.
+PLENORO_EXPORT(plenoro_set_option) int plenoro_set_option(int command, std::size_t nameLength) {
+    const std::string_view buffer(input);
+    const std::size_t length = nameLength < buffer.size() ? nameLength : buffer.size();
+    return commandOptions[command].Set(buffer.substr(0, length), buffer.substr(length)) ? 1 : 0;
 }
 
 // Reads the options and, when none has a problem, writes the chart: returns the length of its
@@ -203,7 +169,7 @@ static bool SetChartOption(std::string_view name, std::string value) {
 static std::int32_t MakeChart();
 PLENORO_EXPORT(plenoro_make_chart) std::int32_t plenoro_make_chart() {
     const std::int32_t length = MakeChart();
-    KeepProblems(lastRead.problems, ChartOptionFlag);
+    KeepProblems(lastRead.problems, ChartOptionName);
     return length;
 }
 
@@ -214,6 +180,7 @@ static std::int32_t MakeChart() {
             "Too many lenses: " + std::to_string(count) + ". The page makes the charts of at most " +
             std::to_string(MAX_LENSES) + " lenses at once.", false, {}};
     };
+    const ChartOptionTexts options = commandOptions[static_cast<int>(Command::Chart)].ChartTexts();
     if (options.focalLengths.size() > MAX_LENSES) {
         // The other options are still read, for their own problems.
         ChartOptionTexts rest = options;
@@ -241,9 +208,9 @@ PLENORO_EXPORT(plenoro_problem_count) int plenoro_problem_count() {
     return static_cast<int>(problems.size());
 }
 
-// The command line's name of the option that the problem is about ("--f-numbers").
-PLENORO_EXPORT(plenoro_problem_flag) std::size_t plenoro_problem_flag(int index) {
-    return Answer(problems.at(static_cast<std::size_t>(index)).flag);
+// The name of the option that the problem is about ("f-numbers").
+PLENORO_EXPORT(plenoro_problem_option) std::size_t plenoro_problem_option(int index) {
+    return Answer(problems.at(static_cast<std::size_t>(index)).option);
 }
 
 PLENORO_EXPORT(plenoro_problem_message) std::size_t plenoro_problem_message(int index) {
@@ -282,64 +249,14 @@ PLENORO_EXPORT(plenoro_list_text) std::size_t plenoro_list_text(int what, int in
     return Answer(field == 0 ? preset.name : field == 1 ? preset.format : preset.circleOfConfusionText);
 }
 
-// A chart option by the command line's name, without "--": the input buffer holds the name (its
-// first nameLength bytes), then the value as typed. "focal-length", "f-numbers" and "distances"
-// take words parted by spaces ("24 35 50"; "distances" one FIRST..LAST or typed distances);
-// "coc", "sensor", "megapixels", "pixel-pitch", "f-stops", "stops" (full, half, third), "units",
-// "format" take the text; "yes" answers the question about a large circle of confusion and
-// "mark-diffraction" asks for the diffraction marker ("yes" or empty). Returns 1, or 0 for a name
-// it does not know.
-PLENORO_EXPORT(plenoro_set_named_option) int plenoro_set_named_option(std::size_t nameLength) {
-    return SetChartOption(NameOfInput(nameLength), ValueOfInput(nameLength)) ? 1 : 0;
-}
-
 // ---- The depth of field for one focus distance (or several: one answer per lens, f-number and
 // focus distance, in that order).
-
-// Every option of the answers back to "not given".
-PLENORO_EXPORT(plenoro_clear_dof_options) void plenoro_clear_dof_options() {
-    dofOptions = DofOptionTexts();
-}
-
-// An option of the answers by the command line's name, as plenoro_set_named_option: words for
-// "focal-length", "f-number" and "focus"; the text for "coc", "sensor", "megapixels",
-// "pixel-pitch", "units" (feet, metres, feet-inches) and "format" (text, json); "yes" as for the
-// chart. Returns 1, or 0 for a name it
-// does not know.
-PLENORO_EXPORT(plenoro_set_dof_option) int plenoro_set_dof_option(std::size_t nameLength) {
-    const std::string_view name = NameOfInput(nameLength);
-    std::string value = ValueOfInput(nameLength);
-    if (name == "focal-length") {
-        dofOptions.focalLengths = Words(value);
-    } else if (name == "coc") {
-        dofOptions.circleOfConfusion = std::move(value);
-    } else if (name == "sensor") {
-        dofOptions.sensor = std::move(value);
-    } else if (name == "f-number") {
-        dofOptions.fNumbers = Words(value);
-    } else if (name == "focus") {
-        dofOptions.focusDistances = Words(value);
-    } else if (name == "units") {
-        dofOptions.units = std::move(value);
-    } else if (name == "format") {
-        dofOptions.format = std::move(value);
-    } else if (name == "yes") {
-        dofOptions.confirmLargeCircleOfConfusion = value == "yes";
-    } else if (name == "megapixels") {
-        dofOptions.megapixels = std::move(value);
-    } else if (name == "pixel-pitch") {
-        dofOptions.pixelPitch = std::move(value);
-    } else {
-        return 0;
-    }
-    return 1;
-}
 
 // Reads the options and computes the answers: returns their count, or -1 when there are problems
 // (plenoro_problem_count and the rest).
 PLENORO_EXPORT(plenoro_make_dof) std::int32_t plenoro_make_dof() {
-    lastDofRead = ReadDofOptions(dofOptions);
-    KeepProblems(lastDofRead.problems, DofOptionFlag);
+    lastDofRead = ReadDofOptions(commandOptions[static_cast<int>(Command::Dof)].DofTexts());
+    KeepProblems(lastDofRead.problems, DofOptionName);
     answers.clear();
     if (!lastDofRead.request) return -1;
     answers = ComputeDofAnswers(*lastDofRead.request);
@@ -381,13 +298,12 @@ PLENORO_EXPORT(plenoro_dof_diffraction) int plenoro_dof_diffraction(int answer) 
     return answers.at(static_cast<std::size_t>(answer)).diffraction ? 1 : 0;
 }
 
-// ---- Where to focus and focus-stacking plans (the command line's "focus" and "stack"). The
-// options are the scene's, set by name; plenoro_make_focus answers one request per lens,
-// plenoro_make_stack plans one lens's stack and keeps its frames for the page's picture.
+// ---- Where to focus and focus-stacking plans (the command line's "focus" and "stack", each
+// with its own options): plenoro_make_focus answers one request per lens, plenoro_make_stack
+// plans one lens's stack and keeps its frames for the page's picture.
 
 namespace scene_glue {
 
-SceneOptionTexts sceneOptions;
 std::vector<FocusRequest> focusRequests;
 std::vector<FocusAnswer> focusAnswers;
 std::optional<StackRequest> stackRequest;
@@ -408,48 +324,12 @@ public:
 
 }  // namespace scene_glue
 
-// Every scene option back to "not given".
-PLENORO_EXPORT(plenoro_clear_scene_options) void plenoro_clear_scene_options() {
-    scene_glue::sceneOptions = SceneOptionTexts();
-}
-
-// A scene option by the command line's name, as plenoro_set_named_option: the input buffer holds
-// the name (its first nameLength bytes), then the value as typed. "focal-length" takes words
-// ("24 35 50"; a plan takes one); "coc", "sensor", "megapixels", "pixel-pitch", "near", "far"
-// (a distance or inf), "stops" (full, half, third), "f-number", "overlap" (percent) and "units"
-// (feet, metres, feet-inches) take the text; "yes" answers the question about a large circle of
-// confusion ("yes" or empty). Returns 1, or 0 for a name it does not know.
-PLENORO_EXPORT(plenoro_set_scene_option) int plenoro_set_scene_option(std::size_t nameLength) {
-    SceneOptionTexts& texts = scene_glue::sceneOptions;
-    const std::string_view name = NameOfInput(nameLength);
-    std::string value = ValueOfInput(nameLength);
-    if (name == "focal-length") {
-        texts.focalLengths = Words(value);
-    } else if (name == "yes") {
-        texts.confirmLargeCircleOfConfusion = value == "yes";
-    } else {
-        std::string* const fields[] = {&texts.circleOfConfusion, &texts.sensor,
-                                       &texts.megapixels,        &texts.pixelPitch,
-                                       &texts.nearDistance,      &texts.farDistance,
-                                       &texts.stops,             &texts.fNumber,
-                                       &texts.overlap,           &texts.units};
-        static constexpr std::string_view NAMES[] = {"coc",  "sensor", "megapixels", "pixel-pitch",
-                                                     "near", "far",    "stops",      "f-number",
-                                                     "overlap", "units"};
-        std::size_t i = 0;
-        while (i < std::size(NAMES) && NAMES[i] != name) ++i;
-        if (i == std::size(NAMES)) return 0;
-        *fields[i] = std::move(value);
-    }
-    return 1;
-}
-
-// Reads the scene options and answers where to focus, one answer per lens: returns their count,
+// Reads the focus options and answers where to focus, one answer per lens: returns their count,
 // or -1 when there are problems (plenoro_problem_count and the rest). An answer whose range
 // no mark holds is kept (its mark's figures are NaN; plenoro_focus_message says why).
 PLENORO_EXPORT(plenoro_make_focus) std::int32_t plenoro_make_focus() {
-    FocusOptionsResult read = ReadFocusOptions(scene_glue::sceneOptions);
-    KeepProblems(read.problems, SceneOptionFlag);
+    FocusOptionsResult read = ReadFocusOptions(commandOptions[static_cast<int>(Command::Focus)].SceneTexts());
+    KeepProblems(read.problems, SceneOptionName);
     scene_glue::focusRequests = std::move(read.requests);
     scene_glue::focusAnswers.clear();
     if (!problems.empty()) return -1;
@@ -497,18 +377,18 @@ PLENORO_EXPORT(plenoro_focus_message) std::size_t plenoro_focus_message(int answ
     return Answer(scene_glue::focusAnswers.at(static_cast<std::size_t>(answer)).message);
 }
 
-// Reads the scene options and plans the stack: returns its frame count, or -1 when there are
+// Reads the stack options and plans the stack: returns its frame count, or -1 when there are
 // problems (plenoro_problem_count and the rest), a plan that cannot be made among them.
 PLENORO_EXPORT(plenoro_make_stack) std::int32_t plenoro_make_stack() {
-    StackOptionsResult read = ReadStackOptions(scene_glue::sceneOptions);
-    KeepProblems(read.problems, SceneOptionFlag);
+    StackOptionsResult read = ReadStackOptions(commandOptions[static_cast<int>(Command::Stack)].SceneTexts());
+    KeepProblems(read.problems, SceneOptionName);
     scene_glue::stackRequest = read.request;
     scene_glue::stackFrames.clear();
     if (!scene_glue::stackRequest) return -1;
     scene_glue::FrameKeeper keeper;
     const StackPlan plan = PlanFocusStack(*scene_glue::stackRequest, &keeper);
     if (plan.refusal != StackRefusal::None) {
-        problems.push_back({SceneOptionFlag(SceneOption::Near), plan.message, false});
+        problems.push_back({SceneOptionName(SceneOption::Near), plan.message, false});
         scene_glue::stackRequest.reset();
         return -1;
     }

@@ -160,20 +160,19 @@ class SceneView {
     this.update();
   }
 
-  // The options as the engine's setter takes them, by name.
-  setOptions(setter, names) {
-    for (const name of names) {
-      if (name in this.state && this.state[name] !== undefined) api.setNamedOption(setter, name, this.state[name]);
-    }
-    api.setNamedOption(setter, 'yes', this.state.yes ? 'yes' : '');
+  // The state as the options of the engine's command, by name: each field's text, and the
+  // answer to the large circle of confusion's question.
+  setOptions(command) {
+    api.setOptions(command, [...this.fields.map((name) => [name, this.state[name] ?? '']),
+                             ['yes', this.state.yes ? 'yes' : '']]);
   }
 
-  // Shows the problems at their fields (by the command line's flag), the rest above the answer.
+  // Shows the problems at their fields (by the option's name), the rest above the answer.
   showProblems(problems) {
     const byField = new Map();
     const general = [];
     for (const problem of problems) {
-      let field = problem.flag.replace(/^--/, '');
+      let field = problem.option;
       if (field === 'sensor') field = 'coc';
       if (this.fields.includes(field)) {
         byField.set(field, [...(byField.get(field) ?? []), problem.message]);
@@ -297,9 +296,7 @@ class Calculator extends SceneView {
 
   compute() {
     const { engine, resultText } = api;
-    engine.plenoro_clear_dof_options();
-    this.setOptions(engine.plenoro_set_dof_option, ['focal-length', 'coc', 'sensor', 'megapixels', 'pixel-pitch',
-                                                    'f-number', 'focus', 'units']);
+    this.setOptions(api.COMMAND.dof);
     if (engine.plenoro_make_dof() < 1) return { problems: api.readProblems() };
     const figures = {};
     for (let figure = 0; figure < DOF_FIGURES; ++figure) {
@@ -348,11 +345,6 @@ class Calculator extends SceneView {
 
 const FOCUS_FIGURES = 13;  // near-wanted ... optimum-blur: the glue's order
 
-// The scene's options go through one setter; its problems are read alike.
-function setSceneOptions(view, names) {
-  api.engine.plenoro_clear_scene_options();
-  view.setOptions(api.engine.plenoro_set_scene_option, names);
-}
 
 class WhereToFocus extends SceneView {
   constructor() {
@@ -362,7 +354,7 @@ class WhereToFocus extends SceneView {
 
   compute() {
     const { engine, resultText } = api;
-    setSceneOptions(this, this.fields);
+    this.setOptions(api.COMMAND.focus);
     if (engine.plenoro_make_focus() < 1) return { problems: api.readProblems() };
     const figures = {};
     for (let figure = 0; figure < FOCUS_FIGURES; ++figure) {
@@ -430,7 +422,7 @@ class FocusStacking extends SceneView {
 
   compute() {
     const { engine, resultText } = api;
-    setSceneOptions(this, this.fields);
+    this.setOptions(api.COMMAND.stack);
     const count = engine.plenoro_make_stack();
     if (count < 1) return { problems: api.readProblems() };
     // The title line ("3 frames: 24 mm at f/8, ..."), and each frame's number and figures.
