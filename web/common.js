@@ -16,6 +16,18 @@ export const escaped = (text) => (/[&<>"]/.test(text) ? String(text).replace(/[&
 // A text for an element's content: its quotes stay.
 export const escapedContent = (text) => (/[&<>]/.test(text) ? text.replace(/[&<>]/g, (c) => ENTITIES[c]) : text);
 
+// An action whose failure goes to the page's 'error' event, where the page shows it (the
+// engine's failure among them) and stops.
+export function safely(action) {
+  return (...args) => {
+    try {
+      action(...args);
+    } catch (error) {
+      dispatchEvent(new ErrorEvent('error', { error, message: String(error) }));
+    }
+  };
+}
+
 // The address follows a view's fields once the typing pauses this long (ms), and at once when
 // the page loses the focus, is hidden or left, or something is copied: browsers limit how often
 // a page may replace its address.

@@ -19,6 +19,7 @@
 #include "chart_options.h"
 #include "dof_answer.h"
 #include "dof_options.h"
+#include "number_text.h"
 #include "option_table.h"
 #include "focus_stack.h"
 #include "scene.h"
@@ -62,6 +63,7 @@ std::string result;
 CommandOptions commandOptions[] = {CommandOptions(Command::Chart), CommandOptions(Command::Dof),
                                    CommandOptions(Command::Focus), CommandOptions(Command::Stack)};
 ChartOptionsResult lastRead;
+ChartAxes chartAxes;  // of lastRead's request
 
 // A problem of the last request made (a chart, answers, where to focus or a stack): its option's
 // name ("f-numbers"), its message, and whether it is the question about
@@ -164,17 +166,9 @@ PLENORO_EXPORT(plenoro_set_option) int plenoro_set_option(int command, std::size
     return commandOptions[command].Set(buffer.substr(0, length), buffer.substr(length)) ? 1 : 0;
 }
 
-// Reads the options and, when none has a problem, writes the chart: returns the length of its
-// bytes in plenoro_result, or -1 when there are problems (plenoro_problem_count and the rest).
-static std::int32_t MakeChart();
-PLENORO_EXPORT(plenoro_make_chart) std::int32_t plenoro_make_chart() {
-    const std::int32_t length = MakeChart();
-    KeepProblems(lastRead.problems, ChartOptionName);
-    return length;
-}
-
-static std::int32_t MakeChart() {
-    result.clear();  // keeps its room: the next chart of the same size needs no new memory
+// Reads the chart's options into lastRead (its request, or the problems) and keeps the chart's
+// axes; false when there are problems.
+static bool ReadChart() {
     const auto tooMany = [](std::size_t count) {
         return ChartOptionProblem{ChartOption::FocalLength,
             "Too many lenses: " + std::to_string(count) + ". The page makes the charts of at most " +
@@ -188,20 +182,76 @@ static std::int32_t MakeChart() {
         lastRead = ReadChartOptions(rest);
         lastRead.request.reset();
         lastRead.problems.insert(lastRead.problems.begin(), tooMany(options.focalLengths.size()));
-        return -1;
+    } else {
+        lastRead = ReadChartOptions(options);
+        if (lastRead.request && lastRead.request->focalLengthsMm.size() > MAX_LENSES) {
+            lastRead.problems.insert(lastRead.problems.begin(), tooMany(lastRead.request->focalLengthsMm.size()));
+            lastRead.request.reset();
+        }
     }
-    lastRead = ReadChartOptions(options);
-    if (lastRead.request && lastRead.request->focalLengthsMm.size() > MAX_LENSES) {
-        lastRead.problems.insert(lastRead.problems.begin(), tooMany(lastRead.request->focalLengthsMm.size()));
-        lastRead.request.reset();
-    }
-    if (!lastRead.request) return -1;
+    KeepProblems(lastRead.problems, ChartOptionName);
+    chartAxes = lastRead.request ? ChartAxesOf(*lastRead.request) : ChartAxes();
+    return lastRead.request.has_value();
+}
+
+// Reads the options and, when none has a problem, writes the chart in its format (for a
+// download): returns the length of its bytes in plenoro_result, or -1 when there are problems
+// (plenoro_problem_count and the rest).
+PLENORO_EXPORT(plenoro_make_chart) std::int32_t plenoro_make_chart() {
+    result.clear();  // keeps its room: the next chart of the same size needs no new memory
+    if (!ReadChart()) return -1;
     ResultSink sink;
     if (!WriteChartKit(*lastRead.request, sink)) {
         result.clear();
         return -1;
     }
     return static_cast<std::int32_t>(result.size());
+}
+
+// Reads the options for the page's tables: returns the number of lenses, whose charts the calls
+// below give text by text, or -1 when there are problems.
+PLENORO_EXPORT(plenoro_read_chart) std::int32_t plenoro_read_chart() {
+    if (!ReadChart()) return -1;
+    return static_cast<std::int32_t>(lastRead.request->focalLengthsMm.size());
+}
+
+// A lens's heading: field 0 its focal length ("50", mm), 1 the circle of confusion ("0.02", mm),
+// 2 the units of its distances ("feet", "metres").
+PLENORO_EXPORT(plenoro_chart_lens) std::size_t plenoro_chart_lens(int lens, int field) {
+    const ChartKitRequest& request = *lastRead.request;
+    if (field == 2) return Answer(request.units == DistanceUnits::Metres ? "metres" : "feet");
+    return Answer(FormatGeneral(field == 0 ? request.focalLengthsMm.at(static_cast<std::size_t>(lens))
+                                           : request.circleOfConfusionMm));
+}
+
+// The charts' rows (axis 0: f-numbers) and columns (axis 1: distances): their count, and each
+// one's label as the chart shows it ("5.6", "4.2").
+PLENORO_EXPORT(plenoro_chart_axis_count) int plenoro_chart_axis_count(int axis) {
+    return static_cast<int>((axis == 0 ? chartAxes.rows : chartAxes.columns).size());
+}
+
+PLENORO_EXPORT(plenoro_chart_axis_label) std::size_t plenoro_chart_axis_label(int axis, int index) {
+    return Answer((axis == 0 ? chartAxes.rows : chartAxes.columns).at(static_cast<std::size_t>(index)).label);
+}
+
+// 1 when the row's f-number lies past the diffraction limit and the request marks such rows.
+PLENORO_EXPORT(plenoro_chart_past_diffraction) int plenoro_chart_past_diffraction(int row) {
+    return PastDiffractionLimit(*lastRead.request, chartAxes.rows.at(static_cast<std::size_t>(row)).value) ? 1 : 0;
+}
+
+// A lens's cell at a row and column ("12-inf"), and a row's hyperfocal distance, as the chart
+// shows them.
+PLENORO_EXPORT(plenoro_chart_cell) std::size_t plenoro_chart_cell(int lens, int row, int column) {
+    const ChartKitRequest& request = *lastRead.request;
+    return Answer(ChartCellText(request, request.focalLengthsMm.at(static_cast<std::size_t>(lens)),
+                                chartAxes.rows.at(static_cast<std::size_t>(row)).value,
+                                chartAxes.columns.at(static_cast<std::size_t>(column)).value));
+}
+
+PLENORO_EXPORT(plenoro_chart_hyperfocal) std::size_t plenoro_chart_hyperfocal(int lens, int row) {
+    const ChartKitRequest& request = *lastRead.request;
+    return Answer(ChartHyperfocalText(request, request.focalLengthsMm.at(static_cast<std::size_t>(lens)),
+                                      chartAxes.rows.at(static_cast<std::size_t>(row)).value));
 }
 
 PLENORO_EXPORT(plenoro_problem_count) int plenoro_problem_count() {

@@ -5,7 +5,7 @@
 // engine's numbers (picture.js). The page's script hands over the engine ("plenoro-engine") and
 // says which view is shown ("plenoro-view").
 
-import { $, AddressKeeper, element } from './common.js';
+import { $, AddressKeeper, element, safely } from './common.js';
 import { clear as clearPicture, draw as drawPicture } from './picture.js';
 
 let api = null;       // the engine and its lists, from the page's script
@@ -504,15 +504,6 @@ addEventListener('beforeprint', () => {
 
 const views = new Map([new Calculator(), new WhereToFocus(), new FocusStacking()].map((view) => [view.name, view]));
 
-function safely(action) {
-  return (...args) => {
-    try {
-      action(...args);
-    } catch (error) {
-      dispatchEvent(new ErrorEvent('error', { error, message: String(error) }));
-    }
-  };
-}
 
 function activate(name) {
   const view = views.get(name) ?? null;
