@@ -379,8 +379,7 @@ function addressOf(state) {
   return `${location.pathname}?${query}`;
 }
 
-// The form shows the state; a range that is not two labels of the list (typed into the
-// address) keeps the lists as they are, and its message says what is wrong.
+// The form shows the state (the lists of the ranges: showRanges).
 function showState(state) {
   $('focal-length').value = state.focalLength;
   const preset = sensors.find((sensor) => sensor.name === state.sensor);
@@ -388,9 +387,6 @@ function showState(state) {
   $('coc').value = preset && !state.coc ? preset.coc : state.coc;
   const range = state.distances.includes('..');
   $('typed-distances').value = range ? '' : state.distances;
-  const [firstDistance, lastDistance] = range ? state.distances.split('..') : [];
-  if (distanceLabels.includes(firstDistance)) $('first-distance').value = firstDistance;
-  if (distanceLabels.includes(lastDistance)) $('last-distance').value = lastDistance;
   const series = readName(NAME.series, state.stops);
   if (SERIES_LIST[series] !== undefined) {
     $('stops').value = series;
@@ -403,14 +399,19 @@ function showState(state) {
   if (state.fNumbers || !range || state.megapixels || state.pixelPitch || state.stops !== DEFAULTS.stops) {
     $('more-choices').open = true;
   }
-  const stop = (text) => (text && !text.startsWith('f/') ? `f/${text}` : text);
-  const [firstStop, lastStop] = state.fStops.split('..').map(stop);
-  if (stopLabels.includes(firstStop)) $('first-stop').value = firstStop;
-  if (stopLabels.includes(lastStop)) $('last-stop').value = lastStop;
   // The units as the engine reads them ("Metres", "meters": metres); units the chart does not
   // take leave the list as it is, and their message says so.
   const units = readName(NAME.units, state.units);
   if ([...$('units').options].some((option) => option.value === units)) $('units').value = units;
+}
+
+// The lists at the ends of the ranges where the engine read them from the request last made
+// (f/2.8..F/16 as f/2.8 and f/16); a range that could not be read (its message says why), or
+// typed values in its place, keep the lists as they are.
+function showRanges() {
+  const at = (which) => engine.plenoro_chart_range(which);
+  if (at(0) >= 0) [$('first-distance').value, $('last-distance').value] = [distanceLabels[at(0)], distanceLabels[at(1)]];
+  if (at(2) >= 0) [$('first-stop').value, $('last-stop').value] = [stopLabels[at(2)], stopLabels[at(3)]];
 }
 
 // An empty field stands for the default, as an option left out of a command line does.
@@ -678,6 +679,7 @@ safely(() => {
   } }));
   showState(state);
   update();
+  showRanges();
   flushAddress();
   $('request-fields').disabled = false;
   performance.mark('plenoro-chart-shown');

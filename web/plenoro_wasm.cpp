@@ -234,6 +234,21 @@ PLENORO_EXPORT(plenoro_chart_axis_label) std::size_t plenoro_chart_axis_label(in
     return Answer((axis == 0 ? chartAxes.rows : chartAxes.columns).at(static_cast<std::size_t>(index)).label);
 }
 
+// Where the chart's ranges begin and end in their lists, as the engine read them from the texts
+// ("F/2.8..f/16", "2..50"): which 0 the first distance, 1 the last (in the distance list), 2 the
+// first f-number, 3 the last (in the request's series of marks); -1 where the chart has typed
+// values in place of the range, or was not read.
+PLENORO_EXPORT(plenoro_chart_range) int plenoro_chart_range(int which) {
+    if (!lastRead.request) return -1;
+    const ChartKitRequest& request = *lastRead.request;
+    if (which < 2) {
+        if (!request.distances.empty()) return -1;
+        return which == 0 ? request.firstDistanceIndex : request.lastDistanceIndex;
+    }
+    if (!request.fNumbers.empty()) return -1;
+    return which == 2 ? request.firstStopIndex : request.lastStopIndex;
+}
+
 // 1 when the row's f-number lies past the diffraction limit and the request marks such rows.
 PLENORO_EXPORT(plenoro_chart_past_diffraction) int plenoro_chart_past_diffraction(int row) {
     return PastDiffractionLimit(*lastRead.request, chartAxes.rows.at(static_cast<std::size_t>(row)).value) ? 1 : 0;

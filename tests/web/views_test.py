@@ -395,7 +395,7 @@ class Diffraction(unittest.TestCase):
 
 class Units(unittest.TestCase):
     """Units typed into the address in any case (?units=Metres, ?units=METRES) are the engine's
-    metres in every view, in the engine that PLENORO_BROWSER names: the figures in metres, the
+    metres in every view (the chart's f-numbers in capitals too), in the engine that PLENORO_BROWSER names: the figures in metres, the
     views' captions saying "metres" and the units list showing metres, before and after an edit
     of another field (which keeps the units: it once switched the chart to feet)."""
 
@@ -429,7 +429,8 @@ class Units(unittest.TestCase):
         with browser.driver() as driver:
             for spelling in self.SPELLINGS:
                 with self.subTest(view="chart", units=spelling):
-                    query = [("focal-length", "50"), ("coc", "0.03"), ("distances", "2..50"), ("f-stops", "f/4..f/32")]
+                    # and f-numbers typed in capitals, which the lists show as the engine reads them
+                    query = [("focal-length", "50"), ("coc", "0.03"), ("distances", "2..50"), ("f-stops", "F/2.8..F/16")]
                     browser.open_page(driver, [*query, ("units", spelling)])
                     for lens in ("50", "35"):
                         if lens == "35":
