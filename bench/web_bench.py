@@ -39,9 +39,10 @@ ROUNDS, CALLS, LOADS = 100, 20, 15
 WASM_SCRIPT = """
 const [lenses, distances, stops, format, rounds, calls, done] = arguments;
 (async () => {
-  const bytes = Uint8Array.from(atob(document.getElementById('plenoro-engine').textContent.trim()),
-                                (c) => c.charCodeAt(0));
-  const module = await WebAssembly.compile(bytes);
+  const deflated = Uint8Array.from(atob(document.getElementById('plenoro-engine').textContent.trim()),
+                                   (c) => c.charCodeAt(0));
+  const inflated = new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate'));
+  const module = await WebAssembly.compile(await new Response(inflated).arrayBuffer());
   const imports = {};
   for (const { module: from, name } of WebAssembly.Module.imports(module)) {
     imports[from] ??= {};
@@ -49,13 +50,13 @@ const [lenses, distances, stops, format, rounds, calls, done] = arguments;
   }
   const engine = (await WebAssembly.instantiate(module, imports)).exports;
   engine._initialize();
-  const set = (option, text) => {
-    const b = new TextEncoder().encode(text);
+  const set = (name, text) => {
+    const b = new TextEncoder().encode(name + text);
     new Uint8Array(engine.memory.buffer, engine.plenoro_input(b.length), b.length).set(b);
-    engine.plenoro_set_option(option);
+    engine.plenoro_set_option(0, name.length);  // the chart's
   };
-  engine.plenoro_clear_options();
-  set(0, lenses); set(3, distances); set(4, stops); set(6, format);
+  engine.plenoro_clear_options(0);
+  set('focal-length', lenses); set('distances', distances); set('f-stops', stops); set('format', format);
   for (let call = 0; call < calls; ++call) engine.plenoro_make_chart();  // warm: compiled, room made
   const perCall = [];
   for (let round = 0; round < rounds; ++round) {

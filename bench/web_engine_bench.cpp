@@ -14,17 +14,21 @@
 
 extern "C" {
 char* plenoro_input(std::size_t size);
-void plenoro_clear_options();
-void plenoro_set_option(int option);
+void plenoro_clear_options(int command);
+int plenoro_set_option(int command, std::size_t nameLength);
 std::int32_t plenoro_make_chart();
 }
 
 namespace {
 
-void SetOption(int option, const char* text) {
+// An option by the command line's name: the name, then the text, in the input buffer.
+void SetOption(const char* name, const char* text) {
+    const std::size_t nameSize = std::strlen(name);
     const std::size_t size = std::strlen(text);
-    std::memcpy(plenoro_input(size), text, size);
-    plenoro_set_option(option);
+    char* const buffer = plenoro_input(nameSize + size);
+    std::memcpy(buffer, name, nameSize);
+    std::memcpy(buffer + nameSize, text, size);
+    plenoro_set_option(0, nameSize);  // the chart's
 }
 
 }  // namespace
@@ -34,11 +38,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: web_engine_bench FOCAL_LENGTHS DISTANCES F_STOPS FORMAT ROUNDS CALLS\n");
         return 2;
     }
-    plenoro_clear_options();
-    SetOption(0, argv[1]);
-    SetOption(3, argv[2]);
-    SetOption(4, argv[3]);
-    SetOption(6, argv[4]);
+    plenoro_clear_options(0);
+    SetOption("focal-length", argv[1]);
+    SetOption("distances", argv[2]);
+    SetOption("f-stops", argv[3]);
+    SetOption("format", argv[4]);
     const int rounds = std::atoi(argv[5]);
     const int calls = std::atoi(argv[6]);
     std::int64_t bytes = 0;

@@ -68,13 +68,9 @@ LensInUnits ConvertLens(const ChartKitRequest& request, double focalLengthMm) {
     return {focalLength, circleOfConfusion};
 }
 
-// The rows (f-numbers) and columns (distances) of the request, with their labels.
-struct ChartAxes {
-    std::vector<ChartAxisValue> rows;
-    std::vector<ChartAxisValue> columns;
-};
+}  // namespace
 
-ChartAxes AxesOf(const ChartKitRequest& request) {
+ChartAxes ChartAxesOf(const ChartKitRequest& request) {
     ChartAxes axes;
     axes.rows = request.fNumbers;
     if (axes.rows.empty()) {
@@ -98,6 +94,22 @@ ChartAxes AxesOf(const ChartKitRequest& request) {
 bool PastDiffractionLimit(const ChartKitRequest& request, double fNumber) {
     return request.markDiffraction && fNumber > request.diffractionLimitFNumber;
 }
+
+std::string ChartCellText(const ChartKitRequest& request, double focalLengthMm, double fNumber,
+                          double distance) {
+    const LensInUnits lens = ConvertLens(request, focalLengthMm);
+    const FocusLimits limits =
+        ComputeFocusLimits(lens.focalLength, lens.circleOfConfusion, fNumber, distance);
+    return FormatFocusLimits(limits.nearLimitFt, limits.farLimitFt);
+}
+
+std::string ChartHyperfocalText(const ChartKitRequest& request, double focalLengthMm,
+                                double fNumber) {
+    const LensInUnits lens = ConvertLens(request, focalLengthMm);
+    return FormatDistance(ComputeHyperfocal(lens.focalLength, lens.circleOfConfusion, fNumber), true);
+}
+
+namespace {
 
 // One computed text of the chart (a cell or a hyperfocal distance).
 struct CellText {
@@ -316,7 +328,7 @@ bool StringChartSink::Write(std::string_view bytes) {
 
 bool WriteChartKit(const ChartKitRequest& request, ChartSink& sink) {
     if (!IsValidRequest(request)) return false;
-    const ChartAxes axes = AxesOf(request);
+    const ChartAxes axes = ChartAxesOf(request);
     LineWriter writer(sink);
     if (request.format == ChartFormat::Csv) {
         std::string header(CSV_HEADER);

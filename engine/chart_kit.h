@@ -103,3 +103,20 @@ private:
 // its table (for a range that is not replaced by typed values), and false when the sink refuses
 // a write (writing stops there).
 bool WriteChartKit(const ChartKitRequest& request, ChartSink& sink);
+
+// The chart's rows (f-numbers) and columns (distances) with their labels: the typed values, or
+// the request's ranges of marks and of distance labels.
+struct ChartAxes {
+    std::vector<ChartAxisValue> rows;
+    std::vector<ChartAxisValue> columns;
+};
+ChartAxes ChartAxesOf(const ChartKitRequest& request);
+
+// Whether the row of the f-number is marked as past the diffraction limit.
+bool PastDiffractionLimit(const ChartKitRequest& request, double fNumber);
+
+// A lens's cell ("12-inf") and a row's hyperfocal distance, the texts its chart shows.
+std::string ChartCellText(const ChartKitRequest& request, double focalLengthMm, double fNumber,
+                          double distance);
+std::string ChartHyperfocalText(const ChartKitRequest& request, double focalLengthMm,
+                                double fNumber);

@@ -244,22 +244,7 @@ private:
     void BeginText(std::int64_t frameCount) {
         frameWidth_ = DigitCount(frameCount);
         if (frameWidth_ < FRAME_COLUMN) frameWidth_ = FRAME_COLUMN;
-        out_ += std::to_string(frameCount);
-        out_ += frameCount == 1 ? " frame: " : " frames: ";
-        AppendGeneral(out_, request_.focalLengthMm);
-        out_ += " mm at f/";
-        AppendGeneral(out_, request_.fNumber);
-        out_ += ", circle of confusion ";
-        AppendGeneral(out_, request_.circleOfConfusionMm);
-        out_ += " mm, sharp from ";
-        out_ += Distance(request_.nearWanted);
-        out_ += " to ";
-        out_ += Distance(request_.farWanted);
-        if (request_.overlapPercent > 0) {
-            out_ += ", each frame overlapping the one before by ";
-            AppendGeneral(out_, request_.overlapPercent);
-            out_ += '%';
-        }
+        out_ += StackPlanTitle(request_, frameCount);
         out_ += LINE_END;
         out_ += LINE_END;
         AppendRightAligned(out_, "frame", frameWidth_);
@@ -454,6 +439,27 @@ double StackFigureValue(const StackFrame& frame, StackFigure figure) {
         case StackFigure::Far: return frame.farLimit;
     }
     return 0;
+}
+
+std::string StackPlanTitle(const StackRequest& request, std::int64_t frameCount) {
+    const AnswerUnits units = SceneAnswerUnits(request.units, request.feetAndInches);
+    std::string title = std::to_string(frameCount);
+    title += frameCount == 1 ? " frame: " : " frames: ";
+    AppendGeneral(title, request.focalLengthMm);
+    title += " mm at f/";
+    AppendGeneral(title, request.fNumber);
+    title += ", circle of confusion ";
+    AppendGeneral(title, request.circleOfConfusionMm);
+    title += " mm, sharp from ";
+    title += FormatAnswerDistance(request.nearWanted, units);
+    title += " to ";
+    title += FormatAnswerDistance(request.farWanted, units);
+    if (request.overlapPercent > 0) {
+        title += ", each frame overlapping the one before by ";
+        AppendGeneral(title, request.overlapPercent);
+        title += '%';
+    }
+    return title;
 }
 
 StackPlan WriteStackPlan(const StackRequest& request, StackFormat format, ChartSink& sink) {

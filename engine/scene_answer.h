@@ -85,3 +85,7 @@ double StackFigureValue(const StackFrame& frame, StackFigure figure);
 // Returns the plan: refused (nothing written: the caller reports the message) or counted;
 // `stopped` when the sink refused a write.
 StackPlan WriteStackPlan(const StackRequest& request, StackFormat format, ChartSink& sink);
+
+// The plan's title line, as the text starts with it: "3 frames: 24 mm at f/8, circle of
+// confusion 0.03 mm, sharp from 1.5 m to infinity".
+std::string StackPlanTitle(const StackRequest& request, std::int64_t frameCount);

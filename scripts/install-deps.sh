@@ -13,7 +13,8 @@
 # fuzz:    clang with libFuzzer and the sanitizers, GMP for the fuzz targets' exact arbiters
 # bench:   hyperfine, for bench/cli_startup.sh
 # web:     the web page (scripts/run.sh --web): clang 19 for wasm32-wasi with its wasi-libc and
-#          libc++, and the desktop's browser
+#          libc++ (llvm 19's archiver for link-time optimisation), binaryen's wasm-opt and esbuild
+#          for the page's module and scripts, and the desktop's browser
 # webtest: the web page's tests and benchmark: node with npm, Debian's chromium with its
 #          chromedriver and python3-selenium, WebKitGTK's WebKitWebDriver with its MiniBrowser
 #          (under Xvfb), Firefox ESR, poppler's tools
@@ -28,8 +29,8 @@ windows=("${run[@]}" googletest)
 desktop=(xvfb xauth xdotool imagemagick x11-utils openbox desktop-file-utils libglib2.0-bin)
 fuzz=(clang libclang-rt-14-dev libgmp-dev libfast-float-dev)
 bench=(hyperfine)
-web=(cmake ninja-build python3 xdg-utils libfast-float-dev clang-19 lld-19 wasi-libc
-     libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32)
+web=(cmake ninja-build python3 xdg-utils libfast-float-dev clang-19 lld-19 llvm-19 wasi-libc
+     libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 binaryen esbuild)
 webtest=("${web[@]}" nodejs chromium chromium-driver python3-selenium poppler-utils
          webkit2gtk-driver xvfb firefox-esr)
 # npm comes with Node.js where Node.js is not Debian's own; with Debian's, it is a package of its own.

@@ -13,6 +13,8 @@
 // The page hands over its charts with the event "plenoro-charts" ({ lenses, sensor, problems,
 // needsConfirmation }); nothing is laid out until the cards are shown (view=cards) or printed.
 
+import { $, element } from './common.js';
+
 const PX_PER_MM = 96 / 25.4;               // CSS pixels per millimetre, on screen and on paper
 const A6 = { long: 148, short: 105 };      // the largest card, mm
 const TYPE_SIZES_PT = [8, 7, 6];           // the cards' type, largest first; never below 6 pt
@@ -25,14 +27,6 @@ const GUTTER = 2 * MARK_REACH;
 // The paper both A4 (210 x 297 mm) and US Letter (215.9 x 279.4 mm) hold, mm.
 const COMMON_PAPER = { width: 210, height: 279.4 };
 
-const $ = (id) => document.getElementById(id);
-
-function element(name, attributes = {}, text = undefined) {
-  const node = document.createElement(name);
-  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
-  if (text !== undefined) node.textContent = text;
-  return node;
-}
 
 const mm = (px) => px / PX_PER_MM;
 const plural = (count, one, many) => `${count} ${count === 1 ? one : many}`;

@@ -1,43 +1,48 @@
 #!/usr/bin/env python3
-"""Makes plenoro.html, one self-contained file: the page's styles, its script and the engine's
-WebAssembly module (as base64) written into the page, so that it loads nothing from anywhere.
+"""Makes plenoro.html, one self-contained file: the page's styles and script (each bundled and
+minified by esbuild) and the engine's WebAssembly module (deflated, as base64) written into the
+page, so that it loads nothing from anywhere.
 
-    inline_page.py PAGE.html MODULE.wasm OUT.html
+    inline_page.py PAGE.html MODULE.wasm SCRIPT.js STYLES.css OUT.html
 
-The styles and the scripts are read from beside the page (the files its <link> and <script>
-elements name: the page's, the pocket cards', the views' and their picture's). The result must
-stay within 384 KiB."""
+The page names the styles with <link rel="stylesheet" href="page.css"> and the script with
+<script type="module" src="page.js"></script>, once each. The module is deflated in zlib's
+format, which the page inflates with the browser's DecompressionStream("deflate"). The result
+must stay within 200 KiB: a phone on a slow network waits for every byte."""
 import base64
 import pathlib
 import sys
+import zlib
 
-LIMIT = 384 * 1024
+LIMIT = 200 * 1024
+
+
+def inline(page, tag, opening, text, name, before=""):
+    """The page with `tag` replaced by the text in the element that `opening` starts (after
+    `before`)."""
+    element = opening[1:].split(">")[0].split()[0]
+    if f"</{element}" in text.lower():
+        sys.exit(f"inline_page: {name} would end its own element early")
+    if page.count(tag) != 1:
+        sys.exit(f"inline_page: the page must name {tag} exactly once")
+    return page.replace(tag, f"{before}{opening}{text}</{element}>")
 
 
 def main():
-    page_path, module_path, out_path = map(pathlib.Path, sys.argv[1:4])
-    folder = page_path.parent
+    page_path, module_path, script_path, styles_path, out_path = map(pathlib.Path, sys.argv[1:6])
     page = page_path.read_text(encoding="utf-8")
-    module = base64.b64encode(module_path.read_bytes()).decode("ascii")
-    engine = f'<script id="plenoro-engine" type="application/octet-stream">{module}</script>\n'
-    for name in ("plenoro.css", "cards.css", "views.css", "cards.js", "picture.js", "views.js", "plenoro.js"):
-        text = (folder / name).read_text(encoding="utf-8")
-        element = "style" if name.endswith(".css") else "script"
-        if "</" + element in text.lower():
-            sys.exit(f"inline_page: {name} would end its own element early")
-        if element == "style":
-            tag, inline = f'<link rel="stylesheet" href="{name}">', f"<style>\n{text}</style>"
-        else:
-            tag, inline = f'<script type="module" src="{name}"></script>', f'<script type="module">\n{text}</script>'
-        if page.count(tag) != 1:
-            sys.exit(f"inline_page: the page must name {tag} exactly once")
-        # The engine's module goes before the first script, which finds it there.
-        page = page.replace(tag, (engine if element == "script" else "") + inline)
-        if element == "script":
-            engine = ""
+    module = base64.b64encode(zlib.compress(module_path.read_bytes(), 9)).decode("ascii")
+    script = script_path.read_text(encoding="utf-8").strip()
+    styles = styles_path.read_text(encoding="utf-8").strip()
+    page = inline(page, '<link rel="stylesheet" href="page.css">', "<style>", styles, styles_path.name)
+    # The engine's module goes before the script, which finds it there.
+    page = inline(page, '<script type="module" src="page.js"></script>', "<script type=\"module\">", script,
+                  script_path.name,
+                  f'<script id="plenoro-engine" type="application/octet-stream">{module}</script>\n')
     data = page.encode("utf-8")
     if len(data) > LIMIT:
-        sys.exit(f"inline_page: {out_path.name} is {len(data)} bytes, more than {LIMIT}")
+        sys.exit(f"inline_page: {out_path.name} would be {len(data)} bytes, more than the page's "
+                 f"limit of {LIMIT} (200 KiB)")
     out_path.write_bytes(data)
 
 

@@ -4,7 +4,9 @@
 // zone (or a focus-stacking plan's frames) as bands above it, the wanted range below them, and
 // marks for near, focus, far and the hyperfocal distance with their texts.
 //
-// window.plenoroPicture.draw(container, picture) draws into the container at its width, and
+import { escaped } from './common.js';
+
+// draw(container, picture) draws into the container at its width, and
 // again whenever that width changes; picture is
 //   { ticks: [{ value, text }],             the axis's labels (the engine's distance labels)
 //     unit: 'metres',                        the axis's unit, in words
@@ -17,8 +19,6 @@
 // The picture is written as SVG markup, a text per part (title, camera, bands, wanted range,
 // axis, each mark); a part whose text is as before stays as it is, so that only what changed is
 // parsed and laid out again (the browser lays out SVG's texts slowly).
-const ENTITIES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
-const escaped = (text) => String(text).replace(/[&<>"]/g, (c) => ENTITIES[c]);
 const HEIGHT = 136;
 const AXIS_Y = 78;
 const BAND = { y: 32, height: 24 };
@@ -176,7 +176,7 @@ const resizes = new ResizeObserver((entries) => {
 
 // The container's width is read once; after that the observer's reports of it are used, so that
 // drawing never makes the browser lay out the page at once (on every keystroke).
-function draw(container, picture) {
+export function draw(container, picture) {
   let entry = pictures.get(container);
   if (!entry) {
     entry = { width: Math.floor(container.clientWidth) };
@@ -187,10 +187,8 @@ function draw(container, picture) {
   if (entry.width > 0) render(container, entry);
 }
 
-function clear(container) {
+export function clear(container) {
   pictures.delete(container);
   resizes.unobserve(container);
   container.replaceChildren();
 }
-
-window.plenoroPicture = { draw, clear };

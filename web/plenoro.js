@@ -1,6 +1,7 @@
 // Plenoro's page: the form, the address and the charts, over the engine compiled to
-// WebAssembly. Every number and every text of a chart comes from the engine's bytes: this
-// script only hands over the typed texts and lays out what the engine wrote.
+// WebAssembly. Every number and every text of a chart comes from the engine, one call for each:
+// this script hands over the typed texts and lays out the engine's texts, and never reads back
+// the bytes the engine writes (those are downloaded as they are).
 //
 // The page shows one view at a time, named by the address's view= (none: the chart). Each view
 // is a <section class="view" data-view="NAME"> in <main>; the script of a view listens for
@@ -9,29 +10,24 @@
 // its problems). The chart and the cards views keep the address here; another view puts its own
 // request into the address.
 
-// The engine's option numbers (the glue's), and the page's fields for their messages.
-const OPTION = { focalLength: 0, coc: 1, sensor: 2, distances: 3, fStops: 4, units: 5, format: 6, confirm: 7 };
-const MESSAGE_FIELD = ['focal-length', 'coc', 'coc', 'distances', 'f-stops', 'units', 'units'];
-// The fields of the messages about options that the glue names by flag.
-const FLAG_FIELD = { '--stops': 'f-stops', '--f-numbers': 'f-stops', '--megapixels': 'coc', '--pixel-pitch': 'coc' };
-const LIST = { distances: 0, fStops: 1, sensors: 2, halfStops: 3, thirdStops: 4 };
+import { $, AddressKeeper, element, escaped, escapedContent, safely } from './common.js';
+
+// The form's fields for the messages about each option, by the option's name.
+const MESSAGE_FIELD = {
+  'focal-length': 'focal-length', coc: 'coc', sensor: 'coc', megapixels: 'coc', 'pixel-pitch': 'coc',
+  distances: 'distances', 'f-stops': 'f-stops', stops: 'f-stops', 'f-numbers': 'f-stops', units: 'units',
+  format: 'units',
+};
+// The engine's commands, whose options the glue sets by name.
+const COMMAND = { chart: 0, dof: 1, focus: 2, stack: 3 };
+const LIST = { distances: 0, fStops: 1, sensors: 2, halfStops: 3, thirdStops: 4, focusSteps: 5 };
 const SERIES_LIST = { full: LIST.fStops, half: LIST.halfStops, third: LIST.thirdStops };
-// The address follows the fields once the typing pauses this long (ms), and at once when the
-// page loses the focus, is hidden or left, or something is copied: browsers limit how often a
-// page may replace its address.
-const ADDRESS_PAUSE_MS = 400;
+// The kinds of names that the engine reads for the page (the glue's plenoro_read_name).
+const NAME = { units: 0, series: 1, unitWords: 2 };
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
-const $ = (id) => document.getElementById(id);
 let generation = 0;  // counts the charts' updates: the building of an earlier one stops
-
-function element(name, attributes = {}, text = undefined) {
-  const node = document.createElement(name);
-  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
-  if (text !== undefined) node.textContent = text;
-  return node;
-}
 
 // --- views ------------------------------------------------------------------------------------
 
@@ -79,11 +75,14 @@ function base64Bytes(text) {
   return bytes;
 }
 
-// The module travels inside the page as base64; it needs from its host only the few system
-// calls of the C library's files, which it never reaches on the page: they answer "not
-// supported". Compiling runs off the page's thread.
+// The module travels inside the page deflated (zlib's format), as base64, and is inflated by the
+// browser's own DecompressionStream; it needs from its host only the few system calls of the C
+// library's files, which it never reaches on the page: they answer "not supported". Compiling
+// runs off the page's thread.
 async function loadEngine() {
-  const module = await WebAssembly.compile(base64Bytes($('plenoro-engine').textContent.trim()));
+  const deflated = new Blob([base64Bytes($('plenoro-engine').textContent.trim())]);
+  const bytes = await new Response(deflated.stream().pipeThrough(new DecompressionStream('deflate'))).arrayBuffer();
+  const module = await WebAssembly.compile(bytes);
   const imports = {};
   for (const { module: from, name } of WebAssembly.Module.imports(module)) {
     imports[from] ??= {};
@@ -110,19 +109,44 @@ function resultBytes(length) {
 }
 
 function resultText(length) {
-  return decoder.decode(resultBytes(length));
+  return decoder.decode(new Uint8Array(engine.memory.buffer, engine.plenoro_result(), length));
 }
 
-// An option by the command line's name, through `setter` (the glue's plenoro_set_named_option or
-// another of its setters by name): the name and the value written into the input buffer.
-function setNamedOption(setter, name, text) {
-  const nameBytes = encoder.encode(name);
+// A text written into the input buffer, for the engine to read.
+function putInput(text) {
   const bytes = encoder.encode(text);
-  const start = engine.plenoro_input(nameBytes.length + bytes.length);
-  const memory = new Uint8Array(engine.memory.buffer, start, nameBytes.length + bytes.length);
-  memory.set(nameBytes);
-  memory.set(bytes, nameBytes.length);
-  return setter(nameBytes.length);
+  const start = engine.plenoro_input(bytes.length);  // may grow the memory: its view comes after
+  new Uint8Array(engine.memory.buffer, start, bytes.length).set(bytes);
+}
+
+// A command's options (COMMAND's) set anew from [name, text] pairs, each by its name in the
+// command's table (the command line's); names the command has not are left out.
+function setOptions(command, options) {
+  engine.plenoro_clear_options(command);
+  for (const [name, text] of options) {
+    putInput(name + text);
+    engine.plenoro_set_option(command, name.length);  // the names are ASCII
+  }
+}
+
+// A typed name (kind: NAME's) in the engine's own spelling: "Metres" is "metres"; empty for a
+// text that names none.
+function readName(kind, text) {
+  putInput(text);
+  return resultText(engine.plenoro_read_name(kind));
+}
+
+// The problems of the engine's last request: each one's option by its name ("coc"), its message, and whether it is the question about a large circle of confusion.
+function readProblems() {
+  const problems = [];
+  for (let i = 0; i < engine.plenoro_problem_count(); ++i) {
+    problems.push({
+      option: resultText(engine.plenoro_problem_option(i)),
+      message: resultText(engine.plenoro_problem_message(i)),
+      needsConfirmation: engine.plenoro_problem_needs_confirmation(i) === 1,
+    });
+  }
+  return problems;
 }
 
 function listTexts(list, field = 0) {
@@ -149,127 +173,75 @@ function optionTexts(state) {
   ];
 }
 
-// The chart for the state in the format ('text' or 'csv'): { bytes } or { problems }. Marked:
-// the rows past the diffraction limit marked (the CSV's column past_diffraction_limit), for the
-// page's tables; the downloads are the command line's charts, unmarked.
-function makeChart(state, format, marked = false) {
-  engine.plenoro_clear_options();
-  for (const [name, text] of [...optionTexts(state), ['format', format], ['mark-diffraction', marked ? 'yes' : '']]) {
-    setNamedOption(engine.plenoro_set_named_option, name, text);
-  }
+// The state's options for the engine's chart: the format and whether the rows past the
+// diffraction limit are marked.
+function setChartOptions(state, format, marked) {
+  setOptions(COMMAND.chart, [...optionTexts(state), ['format', format], ['mark-diffraction', marked ? 'yes' : '']]);
+}
+
+const chartProblems = () => readProblems().map((problem) => ({ ...problem, field: MESSAGE_FIELD[problem.option] }));
+
+// The chart for the state in the format ('text' or 'csv'), as the command line writes it, for
+// the downloads: { bytes } or { problems }.
+function makeChart(state, format) {
+  setChartOptions(state, format, false);
   const length = engine.plenoro_make_chart();
-  if (length >= 0) return { bytes: resultBytes(length) };
-  const problems = [];
-  for (let i = 0; i < engine.plenoro_problem_count(); ++i) {
-    problems.push({
-      field: MESSAGE_FIELD[engine.plenoro_problem_option(i)] ?? FLAG_FIELD[resultText(engine.plenoro_problem_flag(i))],
-      needsConfirmation: engine.plenoro_problem_needs_confirmation(i) === 1,
-      message: resultText(engine.plenoro_problem_message(i)),
-    });
-  }
-  return { problems };
+  return length >= 0 ? { bytes: resultBytes(length) } : { problems: chartProblems() };
 }
 
-// The fields of an RFC 4180 line (quoted fields where needed).
-function csvFields(line) {
-  if (!line.includes('"')) return line.split(',');
-  const fields = [];
-  let field = '';
-  let quoted = false;
-  for (let i = 0; i < line.length; ++i) {
-    const c = line[i];
-    if (quoted) {
-      if (c === '"' && line[i + 1] === '"') { field += '"'; ++i; }
-      else if (c === '"') quoted = false;
-      else field += c;
-    } else if (c === '"') quoted = true;
-    else if (c === ',') { fields.push(field); field = ''; }
-    else field += c;
-  }
-  fields.push(field);
-  return fields;
-}
-
-// The engine's CSV: this header, CR LF line ends, no line break inside a field.
-const CSV_HEADER = 'focal_length_mm,coc_mm,units,f_number,distance,near,far,hyperfocal';
-const [FOCAL, COC, UNITS, STOP, DISTANCE, NEAR, FAR, HYPER] = CSV_HEADER.split(',').keys();
-// With the rows past the diffraction limit marked, a further column says which ("yes" or "no").
-const MARKED_HEADER = `${CSV_HEADER},past_diffraction_limit`;
-const PAST = HYPER + 1;
-
-// One lens's chart: its rows of the engine's CSV (the f-numbers in turn, each with every
-// distance), read into lists and maps only when something asks for them (the cards, a print).
+// One lens's chart, its every text the engine's: the focal length, the circle of confusion and
+// the units of its heading, the f-numbers (stops) and distances, the cells row by row (grid),
+// each row's hyperfocal distance and whether it lies past the diffraction limit (past). Its key
+// holds everything its cells follow from: the same key, the same chart. The cards read its
+// cells by f-number and distance.
 class LensChart {
-  #rows = null;
-  #distances = [];
-  #stops = [];
-  #cells = new Map();
-  #hyperfocal = new Map();
-  #pastDiffraction = new Set();
+  #cells = null;
+  #hyperfocal = null;
 
-  constructor(text) {
-    this.text = text;  // its CSV lines, each with its line end: the same text, the same chart
-    const first = csvFields(text.slice(0, text.indexOf('\r\n')));
-    this.focalLength = first[FOCAL];
-    this.coc = first[COC];
-    this.units = first[UNITS];
+  constructor(chart) {
+    Object.assign(this, chart);
   }
 
-  // The rows' fields, in the CSV's order.
-  rows() {
-    this.#rows ??= this.text.split('\r\n').filter((line) => line).map(csvFields);
-    return this.#rows;
+  get cells() {
+    this.#cells ??= new Map(this.stops.flatMap((stop, r) => this.distances.map((distance, c) =>
+      [`${stop} ${distance}`, this.grid[r][c]])));
+    return this.#cells;
   }
 
-  #read() {
-    if (this.#stops.length) return;
-    for (const row of this.rows()) {
-      if (!this.#hyperfocal.has(row[STOP])) {
-        this.#stops.push(row[STOP]);
-        this.#hyperfocal.set(row[STOP], row[HYPER]);
-        if (row[PAST] === 'yes') this.#pastDiffraction.add(row[STOP]);
-      }
-      if (this.#stops.length === 1) this.#distances.push(row[DISTANCE]);
-      this.#cells.set(`${row[STOP]} ${row[DISTANCE]}`, `${row[NEAR]}-${row[FAR]}`);
-    }
+  get hyperfocal() {
+    this.#hyperfocal ??= new Map(this.stops.map((stop, r) => [stop, this.hyperfocalTexts[r]]));
+    return this.#hyperfocal;
   }
 
-  get distances() { this.#read(); return this.#distances; }
-  get stops() { this.#read(); return this.#stops; }
-  get cells() { this.#read(); return this.#cells; }
-  get hyperfocal() { this.#read(); return this.#hyperfocal; }
-  get pastDiffraction() { this.#read(); return this.#pastDiffraction; }
+  get pastDiffraction() {
+    return new Set(this.stops.filter((_, r) => this.past[r]));
+  }
 }
 
-// The CSV's lenses, each a LensChart. A lens's rows start again at the first f-number and
-// distance, so two lenses of the same focal length stay apart: the lines where the units, the
-// first f-number and the first distance come again (the units field is a word, the two before
-// it numbers, so the text matches there alone) start the lenses. A lens whose text the page
-// read before is the same object again.
-function lensCharts(csv, known) {
-  const start = csv.indexOf('\r\n') + 2;
-  if (![CSV_HEADER, MARKED_HEADER].includes(csv.slice(0, start - 2))) throw new Error('the engine wrote an unknown CSV header');
-  if (start >= csv.length) return [];
-  const firstEnd = csv.indexOf('\r\n', start);
-  const first = csvFields(csv.slice(start, firstEnd));
-  const marker = `,${[first[UNITS], first[STOP], first[DISTANCE]].join(',')},`;
-  const starts = [start];
-  for (let at = csv.indexOf(marker, firstEnd); at >= 0; at = csv.indexOf(marker, at + marker.length)) {
-    starts.push(csv.lastIndexOf('\n', at) + 1);
-  }
-  starts.push(csv.length);
+// The charts of the state for the page's tables, the rows past the diffraction limit marked:
+// { lenses } (each a LensChart; a lens whose key the page knows is the same object again) or
+// { problems }.
+function readCharts(state, known) {
+  setChartOptions(state, 'csv', true);
+  const count = engine.plenoro_read_chart();
+  if (count < 0) return { problems: chartProblems() };
+  const axis = (which) => Array.from({ length: engine.plenoro_chart_axis_count(which) },
+                                     (_, i) => resultText(engine.plenoro_chart_axis_label(which, i)));
+  const stops = axis(0);
+  const distances = axis(1);
+  const past = stops.map((_, r) => engine.plenoro_chart_past_diffraction(r) === 1);
   const lenses = [];
-  for (let i = 0; i + 1 < starts.length; ++i) {
-    const text = csv.slice(starts[i], starts[i + 1]);
-    lenses.push(known.get(text) ?? new LensChart(text));
+  for (let lens = 0; lens < count; ++lens) {
+    const [focalLength, coc, units] = [0, 1, 2].map((field) => resultText(engine.plenoro_chart_lens(lens, field)));
+    const hyperfocalTexts = stops.map((_, r) => resultText(engine.plenoro_chart_hyperfocal(lens, r)));
+    const key = JSON.stringify([focalLength, coc, units, stops, distances, past, hyperfocalTexts]);
+    lenses.push(known.get(key) ?? new LensChart({
+      key, focalLength, coc, units, stops, distances, past, hyperfocalTexts,
+      grid: stops.map((_, r) => distances.map((_, c) => resultText(engine.plenoro_chart_cell(lens, r, c)))),
+    }));
   }
-  return lenses;
+  return { lenses, pastDiffraction: past.some((p) => p) };
 }
-
-const ENTITIES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
-const escaped = (text) => (/[&<>"]/.test(text) ? text.replace(/[&<>"]/g, (c) => ENTITIES[c]) : text);
-// Text for an element's content: its quotes stay (the CSV's quoting reads the same).
-const escapedContent = (text) => (/[&<>]/.test(text) ? text.replace(/[&<>]/g, (c) => ENTITIES[c]) : text);
 
 // The charts' figures: each one's lens, the observer of its scrolling, and whether every row is in.
 const figures = new WeakMap();
@@ -283,27 +255,18 @@ const figures = new WeakMap();
 // cost the browser a layer each, in every frame that changes the table.
 function chartFigure(lens) {
   const caption = escaped(`Focal length ${lens.focalLength} mm, circle of confusion ${lens.coc} mm, distances in ${lens.units}`);
-  // The rows' texts escaped at once, then the table's cells made of their fields.
-  const lines = escapedContent(lens.text).split('\r\n').filter((line) => line).map(csvFields);
-  const rows = [];
-  const head = [];
-  let cells = [];
-  const endRow = (line) => {
-    const past = line[PAST] === 'yes' ? ' class="past-diffraction"' : '';
-    rows.push({
-      row: `<tr${past}><th scope="row">${line[STOP]}</th>${cells.join('')}<td class="hyper">${line[HYPER]}</td></tr>`,
-      start: `<div${past}>${line[STOP]}</div>`,
-      end: `<div>${line[HYPER]}</div>`,
-    });
-    cells = [];
-  };
-  for (let i = 0; i < lines.length; ++i) {
-    const line = lines[i];
-    if (i && line[STOP] !== lines[i - 1][STOP]) endRow(lines[i - 1]);
-    if (line[STOP] === lines[0][STOP]) head.push(`<th scope="col">${line[DISTANCE]}</th>`);
-    cells.push(`<td>${line[NEAR]}-${line[FAR]}</td>`);
-  }
-  endRow(lines.at(-1));
+  const head = lens.distances.map((distance) => `<th scope="col">${escapedContent(distance)}</th>`);
+  const rows = lens.stops.map((text, r) => {
+    const stop = escapedContent(text);
+    const hyperfocal = escapedContent(lens.hyperfocalTexts[r]);
+    const past = lens.past[r] ? ' class="past-diffraction"' : '';
+    const cells = lens.grid[r].map((cell) => `<td>${escapedContent(cell)}</td>`).join('');
+    return {
+      row: `<tr${past}><th scope="row">${stop}</th>${cells}<td class="hyper">${hyperfocal}</td></tr>`,
+      start: `<div${past}>${stop}</div>`,
+      end: `<div>${hyperfocal}</div>`,
+    };
+  });
   const template = document.createElement('template');
   template.innerHTML =
     `<figure class="chart" data-focal-length="${escaped(lens.focalLength)}" data-coc="${escaped(lens.coc)}" ` +
@@ -416,8 +379,7 @@ function addressOf(state) {
   return `${location.pathname}?${query}`;
 }
 
-// The form shows the state; a range that is not two labels of the list (typed into the
-// address) keeps the lists as they are, and its message says what is wrong.
+// The form shows the state (the lists of the ranges: showRanges).
 function showState(state) {
   $('focal-length').value = state.focalLength;
   const preset = sensors.find((sensor) => sensor.name === state.sensor);
@@ -425,10 +387,7 @@ function showState(state) {
   $('coc').value = preset && !state.coc ? preset.coc : state.coc;
   const range = state.distances.includes('..');
   $('typed-distances').value = range ? '' : state.distances;
-  const [firstDistance, lastDistance] = range ? state.distances.split('..') : [];
-  if (distanceLabels.includes(firstDistance)) $('first-distance').value = firstDistance;
-  if (distanceLabels.includes(lastDistance)) $('last-distance').value = lastDistance;
-  const series = state.stops.trim().toLowerCase();
+  const series = readName(NAME.series, state.stops);
   if (SERIES_LIST[series] !== undefined) {
     $('stops').value = series;
     fillStopLists(series);
@@ -440,11 +399,19 @@ function showState(state) {
   if (state.fNumbers || !range || state.megapixels || state.pixelPitch || state.stops !== DEFAULTS.stops) {
     $('more-choices').open = true;
   }
-  const stop = (text) => (text && !text.startsWith('f/') ? `f/${text}` : text);
-  const [firstStop, lastStop] = state.fStops.split('..').map(stop);
-  if (stopLabels.includes(firstStop)) $('first-stop').value = firstStop;
-  if (stopLabels.includes(lastStop)) $('last-stop').value = lastStop;
-  $('units').value = state.units === 'meters' ? 'metres' : state.units;
+  // The units as the engine reads them ("Metres", "meters": metres); units the chart does not
+  // take leave the list as it is, and their message says so.
+  const units = readName(NAME.units, state.units);
+  if ([...$('units').options].some((option) => option.value === units)) $('units').value = units;
+}
+
+// The lists at the ends of the ranges where the engine read them from the request last made
+// (f/2.8..F/16 as f/2.8 and f/16); a range that could not be read (its message says why), or
+// typed values in its place, keep the lists as they are.
+function showRanges() {
+  const at = (which) => engine.plenoro_chart_range(which);
+  if (at(0) >= 0) [$('first-distance').value, $('last-distance').value] = [distanceLabels[at(0)], distanceLabels[at(1)]];
+  if (at(2) >= 0) [$('first-stop').value, $('last-stop').value] = [stopLabels[at(2)], stopLabels[at(3)]];
 }
 
 // An empty field stands for the default, as an option left out of a command line does.
@@ -456,42 +423,16 @@ let shown = null;  // the request of the charts shown, for Download
 
 // --- the address ------------------------------------------------------------------------------
 
-let addressTimer = 0;
-let addressWanted = null;
-
-// Puts the request in the address now, replacing the current history entry. A browser that
-// refuses (too many changes in a short time: WebKit throws, chromium ignores the change) leaves
-// the address for another try a little later; the chart never waits on it.
-function flushAddress() {
-  clearTimeout(addressTimer);
-  addressTimer = 0;
-  if (!ownsAddress()) addressWanted = null;
-  if (addressWanted === null) return;
-  const here = () => `${location.pathname}${location.search}`;
-  try {
-    if (here() !== addressWanted) history.replaceState(history.state, '', addressWanted);
-  } catch {
-    // refused; tried again below
-  }
-  if (here() === addressWanted) addressWanted = null;
-  else addressTimer = setTimeout(flushAddress, 5 * ADDRESS_PAUSE_MS);
-}
-
-function scheduleAddress() {
-  if (!ownsAddress()) return;
-  addressWanted = addressOf(state);
-  clearTimeout(addressTimer);
-  addressTimer = setTimeout(flushAddress, ADDRESS_PAUSE_MS);
-}
+const address = new AddressKeeper(ownsAddress);
+const flushAddress = () => address.flush();
+const scheduleAddress = () => address.schedule(addressOf(state));
 
 for (const event of ['blur', 'pagehide', 'copy', 'beforeprint']) addEventListener(event, flushAddress);
 document.addEventListener('visibilitychange', flushAddress);
 document.addEventListener('plenoro-flush-address', flushAddress);
 // Back in the chart view from another: the address holds the chart's request again.
 document.addEventListener('plenoro-view', () => {
-  if (!ownsAddress()) return;
-  addressWanted = addressOf(state);
-  flushAddress();
+  if (ownsAddress()) address.flush(addressOf(state));
 });
 
 // --- building the tables ------------------------------------------------------------------------
@@ -523,7 +464,7 @@ function afterNextFrame() {
   });
 }
 
-let knownLenses = new Map();  // the lenses shown, by their text
+let knownLenses = new Map();  // the lenses shown, by their key
 
 // A browser lays out and paints a table's rows all at once: a table of the largest kit (15
 // f-numbers by 25 distances) would hold a slow phone's page for over 100 ms. So a table comes in
@@ -573,17 +514,17 @@ async function showCharts(lenses) {
   const shown = new Map();
   const unwanted = [];
   for (const figure of charts.children) {
-    const { lens: { text }, complete } = figures.get(figure);
+    const { lens: { key }, complete } = figures.get(figure);
     if (!complete) unwanted.push(figure);
-    else if (!shown.has(text)) shown.set(text, [figure]);
-    else shown.get(text).push(figure);
+    else if (!shown.has(key)) shown.set(key, [figure]);
+    else shown.get(key).push(figure);
   }
-  const wanted = lenses.map((lens) => shown.get(lens.text)?.shift() ?? lens);
+  const wanted = lenses.map((lens) => shown.get(lens.key)?.shift() ?? lens);
   for (const figure of [...unwanted, ...[...shown.values()].flat()]) {
     figures.get(figure).cue.disconnect();
     figure.remove();
   }
-  knownLenses = new Map(lenses.map((lens) => [lens.text, lens]));
+  knownLenses = new Map(lenses.map((lens) => [lens.key, lens]));
   // The tables kept, in the lenses' order.
   let next = charts.firstElementChild;
   for (const item of wanted) {
@@ -641,37 +582,27 @@ function announceCharts(lenses, problems = []) {
 // Makes the chart of the state and shows it (or the problems); the address follows.
 function update() {
   scheduleAddress();
-  // The tables come from the CSV; the text chart is made when it is downloaded.
-  const csv = makeChart(state, 'csv', true);
-  showProblems(csv.problems ?? []);
-  $('download-text').disabled = $('download-csv').disabled = !csv.bytes;
-  if (!csv.bytes) {
+  // The tables are the engine's texts; a chart's bytes are made when it is downloaded.
+  const charts = readCharts(state, knownLenses);
+  showProblems(charts.problems ?? []);
+  $('download-text').disabled = $('download-csv').disabled = !charts.lenses;
+  if (!charts.lenses) {
     shown = null;
     clearCharts();
     $('status').textContent = 'No chart until the values marked above are corrected (or confirmed).';
-    announceCharts([], csv.problems);
+    announceCharts([], charts.problems);
     document.body.dataset.state = 'problems';
     return;
   }
   shown = { state };
-  const csvText = decoder.decode(csv.bytes);
-  const lenses = lensCharts(csvText, knownLenses);
+  const { lenses } = charts;
   $('status').textContent = '';
-  // The legend under the charts when a row is marked (a marked row's CSV line ends in ",yes").
-  $('diffraction-legend').hidden = !csvText.includes(',yes\r\n');
+  // The legend under the charts when a row is marked.
+  $('diffraction-legend').hidden = !charts.pastDiffraction;
   showCharts(lenses).catch(showFailure);
   announceCharts(lenses);
 }
 
-function safely(action) {
-  return (...args) => {
-    try {
-      action(...args);
-    } catch (error) {
-      showFailure(error);
-    }
-  };
-}
 
 function readForm() {
   state = {
@@ -743,10 +674,12 @@ addEventListener('unhandledrejection', (event) => showFailure(event.reason));
 safely(() => {
   // The other views' scripts get the engine and the lists.
   document.dispatchEvent(new CustomEvent('plenoro-engine', { detail: {
-    engine, resultText, resultBytes, listTexts, setNamedOption, download, sensors, seriesLabels, LIST,
+    engine, resultText, resultBytes, listTexts, setOptions, COMMAND, readName, readProblems, download, sensors,
+    seriesLabels, LIST, NAME,
   } }));
   showState(state);
   update();
+  showRanges();
   flushAddress();
   $('request-fields').disabled = false;
   performance.mark('plenoro-chart-shown');

@@ -6,6 +6,7 @@
 // that plenoro_input gives, and reads every answer from plenoro_result (its length is what the
 // call returned).
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -18,12 +19,15 @@
 #include "chart_options.h"
 #include "dof_answer.h"
 #include "dof_options.h"
+#include "number_text.h"
+#include "option_table.h"
 #include "focus_stack.h"
 #include "scene.h"
 #include "scene_answer.h"
 #include "scene_options.h"
 #include "sensor_presets.h"
 #include "tables.h"
+#include "value_lists.h"
 
 // Exported under its own name from the module; a plain C function elsewhere (the native
 // benchmark calls the same functions).
@@ -33,19 +37,52 @@
 #define PLENORO_EXPORT(name) extern "C"
 #endif
 
+#ifdef __wasm__
+// libc++ built without exceptions ends a failed check (an index out of range, memory that runs
+// out, a pure virtual call) in these two, with a message formatted by printf for a standard
+// error stream that the page has not. Ending at once instead keeps the C library's formatting
+// out of the module (a fifth of it); the page reports the trap as the engine's failure.
+#include <__verbose_abort>
+_LIBCPP_BEGIN_NAMESPACE_STD
+void __libcpp_verbose_abort(const char*, ...) { __builtin_trap(); }
+_LIBCPP_END_NAMESPACE_STD
+// libc++abi's own (operator new, std::terminate, a pure virtual call).
+extern "C" [[noreturn]] void abort_message(const char*, ...) { __builtin_trap(); }
+#endif
+
 namespace {
 
-// The option numbers the page uses: ChartOption's, then the answer to the question.
-constexpr int CONFIRM_OPTION = 7;
 // The most lenses the page makes charts of at once: more than any kit, few enough that the page
 // lays out their tables without a wait (a shared address could ask for thousands).
 constexpr std::size_t MAX_LENSES = 50;
 
 std::string input;
 std::string result;
-ChartOptionTexts options;
+// Each command's options as the page's fields give them (Command's order: the chart, dof, focus,
+// stack), set by name.
+CommandOptions commandOptions[] = {CommandOptions(Command::Chart), CommandOptions(Command::Dof),
+                                   CommandOptions(Command::Focus), CommandOptions(Command::Stack)};
 ChartOptionsResult lastRead;
-DofOptionTexts dofOptions;
+ChartAxes chartAxes;  // of lastRead's request
+
+// A problem of the last request made (a chart, answers, where to focus or a stack): its option's
+// name ("f-numbers"), its message, and whether it is the question about
+// a large circle of confusion.
+struct PageProblem {
+    std::string_view option;
+    std::string message;
+    bool needsConfirmation;
+};
+std::vector<PageProblem> problems;
+
+// The problems of a reading, each with its option's name in the command's table.
+template <typename Problem, typename NameOf>
+void KeepProblems(const std::vector<Problem>& read, NameOf nameOf) {
+    problems.clear();
+    for (const Problem& problem : read) {
+        problems.push_back({nameOf(problem.option), problem.message, problem.needsConfirmation});
+    }
+}
 DofOptionsResult lastDofRead;
 std::vector<DofAnswer> answers;
 
@@ -104,90 +141,40 @@ std::size_t Answer(std::string_view text) {
     return result.size();
 }
 
-// The focal lengths as the page's one field holds them, "24 35 50" or "24, 35, 50": the
-// engine's reading of a lens list.
-std::vector<std::string> Words(std::string_view text) { return SplitLensList(text); }
-
-// The input buffer as a name (its first nameLength bytes) and a value (the rest).
-std::string_view NameOfInput(std::size_t nameLength) {
-    return std::string_view(input).substr(0, nameLength);
-}
-
-std::string ValueOfInput(std::size_t nameLength) {
-    return nameLength <= input.size() ? input.substr(nameLength) : std::string();
-}
-
 }  // namespace
 
-// Room for a text of `size` bytes, for the next plenoro_set_option.
+// Room for a text of `size` bytes: an option's name and value, or a text to read.
 PLENORO_EXPORT(plenoro_input) char* plenoro_input(std::size_t size) {
     input.assign(size, '\0');
     return input.data();
 }
 
-// Every option back to "not given".
-PLENORO_EXPORT(plenoro_clear_options) void plenoro_clear_options() {
-    options = ChartOptionTexts();
+// The options of a command (Command's number: 0 the chart, 1 dof, 2 focus, 3 stack) back to
+// "not given".
+PLENORO_EXPORT(plenoro_clear_options) void plenoro_clear_options(int command) {
+    commandOptions[command].Clear();
 }
 
-// A chart option by the command line's name (plenoro_set_named_option); false for a name it
-// does not know.
-static bool SetChartOption(std::string_view name, std::string value) {
-    if (name == "focal-length") {
-        options.focalLengths = Words(value);
-    } else if (name == "coc") {
-        options.circleOfConfusion = std::move(value);
-    } else if (name == "sensor") {
-        options.sensor = std::move(value);
-    } else if (name == "distances") {
-        options.distances.clear();
-        options.distanceValues = Words(value);
-    } else if (name == "f-stops") {
-        options.fStops = std::move(value);
-    } else if (name == "stops") {
-        options.stops = std::move(value);
-    } else if (name == "f-numbers") {
-        options.fNumbers = Words(value);
-    } else if (name == "units") {
-        options.units = std::move(value);
-    } else if (name == "format") {
-        options.format = std::move(value);
-    } else if (name == "yes") {
-        options.confirmLargeCircleOfConfusion = value == "yes";
-    } else if (name == "megapixels") {
-        options.megapixels = std::move(value);
-    } else if (name == "pixel-pitch") {
-        options.pixelPitch = std::move(value);
-    } else if (name == "mark-diffraction") {
-        options.markDiffraction = value == "yes";
-    } else {
-        return false;
-    }
-    return true;
+// An option of a command by its name in the command's table (the command line's, without "--"),
+// set to the text of a field as typed: the input buffer holds the name (its first nameLength
+// bytes), then the text. Lists ("focal-length", "f-numbers", "distances", "focus") take the
+// text's words; a flag ("yes", "mark-diffraction") is set by "yes" and cleared by an empty text;
+// a blank text is the option left out. Returns 1, or 0 for a name the command does not have.
+PLENORO_EXPORT(plenoro_set_option) int plenoro_set_option(int command, std::size_t nameLength) {
+    const std::string_view buffer(input);
+    const std::size_t length = nameLength < buffer.size() ? nameLength : buffer.size();
+    return commandOptions[command].Set(buffer.substr(0, length), buffer.substr(length)) ? 1 : 0;
 }
 
-// The text in the input buffer becomes the option's (a ChartOption's number up to Format, or 7:
-// the answer to the large circle of confusion's question, "yes" or empty). The distances are the
-// range as typed.
-PLENORO_EXPORT(plenoro_set_option) void plenoro_set_option(int option) {
-    static constexpr std::string_view NAMES[] = {"focal-length", "coc",   "sensor", "distances",
-                                                 "f-stops",      "units", "format", "yes"};
-    if (option == static_cast<int>(ChartOption::Distances)) {
-        options.distances = input;
-    } else if (option >= 0 && option <= CONFIRM_OPTION) {
-        SetChartOption(NAMES[option], input);
-    }
-}
-
-// Reads the options and, when none has a problem, writes the chart: returns the length of its
-// bytes in plenoro_result, or -1 when there are problems (plenoro_problem_count and the rest).
-PLENORO_EXPORT(plenoro_make_chart) std::int32_t plenoro_make_chart() {
-    result.clear();  // keeps its room: the next chart of the same size needs no new memory
+// Reads the chart's options into lastRead (its request, or the problems) and keeps the chart's
+// axes; false when there are problems.
+static bool ReadChart() {
     const auto tooMany = [](std::size_t count) {
         return ChartOptionProblem{ChartOption::FocalLength,
             "Too many lenses: " + std::to_string(count) + ". The page makes the charts of at most " +
             std::to_string(MAX_LENSES) + " lenses at once.", false, {}};
     };
+    const ChartOptionTexts options = commandOptions[static_cast<int>(Command::Chart)].ChartTexts();
     if (options.focalLengths.size() > MAX_LENSES) {
         // The other options are still read, for their own problems.
         ChartOptionTexts rest = options;
@@ -195,14 +182,24 @@ PLENORO_EXPORT(plenoro_make_chart) std::int32_t plenoro_make_chart() {
         lastRead = ReadChartOptions(rest);
         lastRead.request.reset();
         lastRead.problems.insert(lastRead.problems.begin(), tooMany(options.focalLengths.size()));
-        return -1;
+    } else {
+        lastRead = ReadChartOptions(options);
+        if (lastRead.request && lastRead.request->focalLengthsMm.size() > MAX_LENSES) {
+            lastRead.problems.insert(lastRead.problems.begin(), tooMany(lastRead.request->focalLengthsMm.size()));
+            lastRead.request.reset();
+        }
     }
-    lastRead = ReadChartOptions(options);
-    if (lastRead.request && lastRead.request->focalLengthsMm.size() > MAX_LENSES) {
-        lastRead.problems.insert(lastRead.problems.begin(), tooMany(lastRead.request->focalLengthsMm.size()));
-        lastRead.request.reset();
-    }
-    if (!lastRead.request) return -1;
+    KeepProblems(lastRead.problems, ChartOptionName);
+    chartAxes = lastRead.request ? ChartAxesOf(*lastRead.request) : ChartAxes();
+    return lastRead.request.has_value();
+}
+
+// Reads the options and, when none has a problem, writes the chart in its format (for a
+// download): returns the length of its bytes in plenoro_result, or -1 when there are problems
+// (plenoro_problem_count and the rest).
+PLENORO_EXPORT(plenoro_make_chart) std::int32_t plenoro_make_chart() {
+    result.clear();  // keeps its room: the next chart of the same size needs no new memory
+    if (!ReadChart()) return -1;
     ResultSink sink;
     if (!WriteChartKit(*lastRead.request, sink)) {
         result.clear();
@@ -211,22 +208,83 @@ PLENORO_EXPORT(plenoro_make_chart) std::int32_t plenoro_make_chart() {
     return static_cast<std::int32_t>(result.size());
 }
 
-PLENORO_EXPORT(plenoro_problem_count) int plenoro_problem_count() {
-    return static_cast<int>(lastRead.problems.size());
+// Reads the options for the page's tables: returns the number of lenses, whose charts the calls
+// below give text by text, or -1 when there are problems.
+PLENORO_EXPORT(plenoro_read_chart) std::int32_t plenoro_read_chart() {
+    if (!ReadChart()) return -1;
+    return static_cast<std::int32_t>(lastRead.request->focalLengthsMm.size());
 }
 
-// The option (a ChartOption's number) that the problem is about.
-PLENORO_EXPORT(plenoro_problem_option) int plenoro_problem_option(int index) {
-    return static_cast<int>(lastRead.problems.at(static_cast<std::size_t>(index)).option);
+// A lens's heading: field 0 its focal length ("50", mm), 1 the circle of confusion ("0.02", mm),
+// 2 the units of its distances ("feet", "metres").
+PLENORO_EXPORT(plenoro_chart_lens) std::size_t plenoro_chart_lens(int lens, int field) {
+    const ChartKitRequest& request = *lastRead.request;
+    if (field == 2) return Answer(request.units == DistanceUnits::Metres ? "metres" : "feet");
+    return Answer(FormatGeneral(field == 0 ? request.focalLengthsMm.at(static_cast<std::size_t>(lens))
+                                           : request.circleOfConfusionMm));
+}
+
+// The charts' rows (axis 0: f-numbers) and columns (axis 1: distances): their count, and each
+// one's label as the chart shows it ("5.6", "4.2").
+PLENORO_EXPORT(plenoro_chart_axis_count) int plenoro_chart_axis_count(int axis) {
+    return static_cast<int>((axis == 0 ? chartAxes.rows : chartAxes.columns).size());
+}
+
+PLENORO_EXPORT(plenoro_chart_axis_label) std::size_t plenoro_chart_axis_label(int axis, int index) {
+    return Answer((axis == 0 ? chartAxes.rows : chartAxes.columns).at(static_cast<std::size_t>(index)).label);
+}
+
+// Where the chart's ranges begin and end in their lists, as the engine read them from the texts
+// ("F/2.8..f/16", "2..50"): which 0 the first distance, 1 the last (in the distance list), 2 the
+// first f-number, 3 the last (in the request's series of marks); -1 where the chart has typed
+// values in place of the range, or was not read.
+PLENORO_EXPORT(plenoro_chart_range) int plenoro_chart_range(int which) {
+    if (!lastRead.request) return -1;
+    const ChartKitRequest& request = *lastRead.request;
+    if (which < 2) {
+        if (!request.distances.empty()) return -1;
+        return which == 0 ? request.firstDistanceIndex : request.lastDistanceIndex;
+    }
+    if (!request.fNumbers.empty()) return -1;
+    return which == 2 ? request.firstStopIndex : request.lastStopIndex;
+}
+
+// 1 when the row's f-number lies past the diffraction limit and the request marks such rows.
+PLENORO_EXPORT(plenoro_chart_past_diffraction) int plenoro_chart_past_diffraction(int row) {
+    return PastDiffractionLimit(*lastRead.request, chartAxes.rows.at(static_cast<std::size_t>(row)).value) ? 1 : 0;
+}
+
+// A lens's cell at a row and column ("12-inf"), and a row's hyperfocal distance, as the chart
+// shows them.
+PLENORO_EXPORT(plenoro_chart_cell) std::size_t plenoro_chart_cell(int lens, int row, int column) {
+    const ChartKitRequest& request = *lastRead.request;
+    return Answer(ChartCellText(request, request.focalLengthsMm.at(static_cast<std::size_t>(lens)),
+                                chartAxes.rows.at(static_cast<std::size_t>(row)).value,
+                                chartAxes.columns.at(static_cast<std::size_t>(column)).value));
+}
+
+PLENORO_EXPORT(plenoro_chart_hyperfocal) std::size_t plenoro_chart_hyperfocal(int lens, int row) {
+    const ChartKitRequest& request = *lastRead.request;
+    return Answer(ChartHyperfocalText(request, request.focalLengthsMm.at(static_cast<std::size_t>(lens)),
+                                      chartAxes.rows.at(static_cast<std::size_t>(row)).value));
+}
+
+PLENORO_EXPORT(plenoro_problem_count) int plenoro_problem_count() {
+    return static_cast<int>(problems.size());
+}
+
+// The name of the option that the problem is about ("f-numbers").
+PLENORO_EXPORT(plenoro_problem_option) std::size_t plenoro_problem_option(int index) {
+    return Answer(problems.at(static_cast<std::size_t>(index)).option);
+}
+
+PLENORO_EXPORT(plenoro_problem_message) std::size_t plenoro_problem_message(int index) {
+    return Answer(problems.at(static_cast<std::size_t>(index)).message);
 }
 
 // 1 when the problem is the question about a large circle of confusion.
 PLENORO_EXPORT(plenoro_problem_needs_confirmation) int plenoro_problem_needs_confirmation(int index) {
-    return lastRead.problems.at(static_cast<std::size_t>(index)).needsConfirmation ? 1 : 0;
-}
-
-PLENORO_EXPORT(plenoro_problem_message) std::size_t plenoro_problem_message(int index) {
-    return Answer(lastRead.problems.at(static_cast<std::size_t>(index)).message);
+    return problems.at(static_cast<std::size_t>(index)).needsConfirmation ? 1 : 0;
 }
 
 // The lists: what = 0 distances, 1 f-numbers (full stops), 2 sensor presets, 3 half stops,
@@ -256,75 +314,14 @@ PLENORO_EXPORT(plenoro_list_text) std::size_t plenoro_list_text(int what, int in
     return Answer(field == 0 ? preset.name : field == 1 ? preset.format : preset.circleOfConfusionText);
 }
 
-// Every label of a list of f-numbers (what = 1, 3 or 4) in one text, space-separated:
-// "f/1 f/1.1 f/1.2 ... f/128", for the page's list of marks.
-PLENORO_EXPORT(plenoro_list_labels) std::size_t plenoro_list_labels(int what) {
-    return Answer(FStopLabelList(SeriesOfList(what)));
-}
-
-// The command line's name of the option that a chart problem is about ("--f-numbers"), for
-// options that plenoro_set_option does not number.
-PLENORO_EXPORT(plenoro_problem_flag) std::size_t plenoro_problem_flag(int index) {
-    return Answer(ChartOptionFlag(lastRead.problems.at(static_cast<std::size_t>(index)).option));
-}
-
-// A chart option by the command line's name, without "--": the input buffer holds the name (its
-// first nameLength bytes), then the value as typed. "focal-length", "f-numbers" and "distances"
-// take words parted by spaces ("24 35 50"; "distances" one FIRST..LAST or typed distances);
-// "coc", "sensor", "megapixels", "pixel-pitch", "f-stops", "stops" (full, half, third), "units",
-// "format" take the text; "yes" answers the question about a large circle of confusion and
-// "mark-diffraction" asks for the diffraction marker ("yes" or empty). Returns 1, or 0 for a name
-// it does not know.
-PLENORO_EXPORT(plenoro_set_named_option) int plenoro_set_named_option(std::size_t nameLength) {
-    return SetChartOption(NameOfInput(nameLength), ValueOfInput(nameLength)) ? 1 : 0;
-}
-
 // ---- The depth of field for one focus distance (or several: one answer per lens, f-number and
 // focus distance, in that order).
 
-// Every option of the answers back to "not given".
-PLENORO_EXPORT(plenoro_clear_dof_options) void plenoro_clear_dof_options() {
-    dofOptions = DofOptionTexts();
-}
-
-// An option of the answers by the command line's name, as plenoro_set_named_option: words for
-// "focal-length", "f-number" and "focus"; the text for "coc", "sensor", "megapixels",
-// "pixel-pitch", "units" (feet, metres, feet-inches) and "format" (text, json); "yes" as for the
-// chart. Returns 1, or 0 for a name it
-// does not know.
-PLENORO_EXPORT(plenoro_set_dof_option) int plenoro_set_dof_option(std::size_t nameLength) {
-    const std::string_view name = NameOfInput(nameLength);
-    std::string value = ValueOfInput(nameLength);
-    if (name == "focal-length") {
-        dofOptions.focalLengths = Words(value);
-    } else if (name == "coc") {
-        dofOptions.circleOfConfusion = std::move(value);
-    } else if (name == "sensor") {
-        dofOptions.sensor = std::move(value);
-    } else if (name == "f-number") {
-        dofOptions.fNumbers = Words(value);
-    } else if (name == "focus") {
-        dofOptions.focusDistances = Words(value);
-    } else if (name == "units") {
-        dofOptions.units = std::move(value);
-    } else if (name == "format") {
-        dofOptions.format = std::move(value);
-    } else if (name == "yes") {
-        dofOptions.confirmLargeCircleOfConfusion = value == "yes";
-    } else if (name == "megapixels") {
-        dofOptions.megapixels = std::move(value);
-    } else if (name == "pixel-pitch") {
-        dofOptions.pixelPitch = std::move(value);
-    } else {
-        return 0;
-    }
-    return 1;
-}
-
 // Reads the options and computes the answers: returns their count, or -1 when there are problems
-// (plenoro_dof_problem_count and the rest).
+// (plenoro_problem_count and the rest).
 PLENORO_EXPORT(plenoro_make_dof) std::int32_t plenoro_make_dof() {
-    lastDofRead = ReadDofOptions(dofOptions);
+    lastDofRead = ReadDofOptions(commandOptions[static_cast<int>(Command::Dof)].DofTexts());
+    KeepProblems(lastDofRead.problems, DofOptionName);
     answers.clear();
     if (!lastDofRead.request) return -1;
     answers = ComputeDofAnswers(*lastDofRead.request);
@@ -361,39 +358,17 @@ PLENORO_EXPORT(plenoro_dof_number) double plenoro_dof_number(int answer, int fig
                           static_cast<DofFigure>(figure));
 }
 
-// The problems of the last plenoro_make_dof, as those of the chart: the option (a DofOption's
-// number: 0 focal-length, 1 coc, 2 sensor, 3 f-number, 4 focus, 5 units, 6 format, 7 megapixels,
-// 8 pixel-pitch), its command
-// line name, the message, and 1 when it is the question about a large circle of confusion.
-PLENORO_EXPORT(plenoro_dof_problem_count) int plenoro_dof_problem_count() {
-    return static_cast<int>(lastDofRead.problems.size());
+// Whether diffraction blurs an answer more than the circle of confusion allows: 1 or 0.
+PLENORO_EXPORT(plenoro_dof_diffraction) int plenoro_dof_diffraction(int answer) {
+    return answers.at(static_cast<std::size_t>(answer)).diffraction ? 1 : 0;
 }
 
-PLENORO_EXPORT(plenoro_dof_problem_option) int plenoro_dof_problem_option(int index) {
-    return static_cast<int>(lastDofRead.problems.at(static_cast<std::size_t>(index)).option);
-}
-
-PLENORO_EXPORT(plenoro_dof_problem_flag) std::size_t plenoro_dof_problem_flag(int index) {
-    return Answer(DofOptionFlag(lastDofRead.problems.at(static_cast<std::size_t>(index)).option));
-}
-
-PLENORO_EXPORT(plenoro_dof_problem_message) std::size_t plenoro_dof_problem_message(int index) {
-    return Answer(lastDofRead.problems.at(static_cast<std::size_t>(index)).message);
-}
-
-PLENORO_EXPORT(plenoro_dof_problem_needs_confirmation)
-int plenoro_dof_problem_needs_confirmation(int index) {
-    return lastDofRead.problems.at(static_cast<std::size_t>(index)).needsConfirmation ? 1 : 0;
-}
-
-// ---- Where to focus and focus-stacking plans (the command line's "focus" and "stack"). The
-// options are the scene's, set by name; plenoro_make_focus answers one request per lens,
-// plenoro_make_stack plans one lens's stack and keeps its frames for the page's picture.
+// ---- Where to focus and focus-stacking plans (the command line's "focus" and "stack", each
+// with its own options): plenoro_make_focus answers one request per lens, plenoro_make_stack
+// plans one lens's stack and keeps its frames for the page's picture.
 
 namespace scene_glue {
 
-SceneOptionTexts sceneOptions;
-std::vector<SceneOptionProblem> sceneProblems;
 std::vector<FocusRequest> focusRequests;
 std::vector<FocusAnswer> focusAnswers;
 std::optional<StackRequest> stackRequest;
@@ -412,57 +387,17 @@ public:
     }
 };
 
-const SceneOptionProblem& Problem(int index) {
-    return sceneProblems.at(static_cast<std::size_t>(index));
-}
-
 }  // namespace scene_glue
 
-// Every scene option back to "not given".
-PLENORO_EXPORT(plenoro_clear_scene_options) void plenoro_clear_scene_options() {
-    scene_glue::sceneOptions = SceneOptionTexts();
-}
-
-// A scene option by the command line's name, as plenoro_set_named_option: the input buffer holds
-// the name (its first nameLength bytes), then the value as typed. "focal-length" takes words
-// ("24 35 50"; a plan takes one); "coc", "sensor", "megapixels", "pixel-pitch", "near", "far"
-// (a distance or inf), "stops" (full, half, third), "f-number", "overlap" (percent) and "units"
-// (feet, metres, feet-inches) take the text; "yes" answers the question about a large circle of
-// confusion ("yes" or empty). Returns 1, or 0 for a name it does not know.
-PLENORO_EXPORT(plenoro_set_scene_option) int plenoro_set_scene_option(std::size_t nameLength) {
-    SceneOptionTexts& texts = scene_glue::sceneOptions;
-    const std::string_view name = NameOfInput(nameLength);
-    std::string value = ValueOfInput(nameLength);
-    if (name == "focal-length") {
-        texts.focalLengths = Words(value);
-    } else if (name == "yes") {
-        texts.confirmLargeCircleOfConfusion = value == "yes";
-    } else {
-        std::string* const fields[] = {&texts.circleOfConfusion, &texts.sensor,
-                                       &texts.megapixels,        &texts.pixelPitch,
-                                       &texts.nearDistance,      &texts.farDistance,
-                                       &texts.stops,             &texts.fNumber,
-                                       &texts.overlap,           &texts.units};
-        static constexpr std::string_view NAMES[] = {"coc",  "sensor", "megapixels", "pixel-pitch",
-                                                     "near", "far",    "stops",      "f-number",
-                                                     "overlap", "units"};
-        std::size_t i = 0;
-        while (i < std::size(NAMES) && NAMES[i] != name) ++i;
-        if (i == std::size(NAMES)) return 0;
-        *fields[i] = std::move(value);
-    }
-    return 1;
-}
-
-// Reads the scene options and answers where to focus, one answer per lens: returns their count,
-// or -1 when there are problems (plenoro_scene_problem_count and the rest). An answer whose range
+// Reads the focus options and answers where to focus, one answer per lens: returns their count,
+// or -1 when there are problems (plenoro_problem_count and the rest). An answer whose range
 // no mark holds is kept (its mark's figures are NaN; plenoro_focus_message says why).
 PLENORO_EXPORT(plenoro_make_focus) std::int32_t plenoro_make_focus() {
-    FocusOptionsResult read = ReadFocusOptions(scene_glue::sceneOptions);
-    scene_glue::sceneProblems = std::move(read.problems);
+    FocusOptionsResult read = ReadFocusOptions(commandOptions[static_cast<int>(Command::Focus)].SceneTexts());
+    KeepProblems(read.problems, SceneOptionName);
     scene_glue::focusRequests = std::move(read.requests);
     scene_glue::focusAnswers.clear();
-    if (!scene_glue::sceneProblems.empty()) return -1;
+    if (!problems.empty()) return -1;
     for (const FocusRequest& request : scene_glue::focusRequests) {
         scene_glue::focusAnswers.push_back(ComputeFocusSettings(request));
     }
@@ -507,18 +442,18 @@ PLENORO_EXPORT(plenoro_focus_message) std::size_t plenoro_focus_message(int answ
     return Answer(scene_glue::focusAnswers.at(static_cast<std::size_t>(answer)).message);
 }
 
-// Reads the scene options and plans the stack: returns its frame count, or -1 when there are
-// problems (plenoro_scene_problem_count and the rest), a plan that cannot be made among them.
+// Reads the stack options and plans the stack: returns its frame count, or -1 when there are
+// problems (plenoro_problem_count and the rest), a plan that cannot be made among them.
 PLENORO_EXPORT(plenoro_make_stack) std::int32_t plenoro_make_stack() {
-    StackOptionsResult read = ReadStackOptions(scene_glue::sceneOptions);
-    scene_glue::sceneProblems = std::move(read.problems);
+    StackOptionsResult read = ReadStackOptions(commandOptions[static_cast<int>(Command::Stack)].SceneTexts());
+    KeepProblems(read.problems, SceneOptionName);
     scene_glue::stackRequest = read.request;
     scene_glue::stackFrames.clear();
     if (!scene_glue::stackRequest) return -1;
     scene_glue::FrameKeeper keeper;
     const StackPlan plan = PlanFocusStack(*scene_glue::stackRequest, &keeper);
     if (plan.refusal != StackRefusal::None) {
-        scene_glue::sceneProblems.push_back({SceneOption::Near, plan.message, false, {}});
+        problems.push_back({SceneOptionName(SceneOption::Near), plan.message, false});
         scene_glue::stackRequest.reset();
         return -1;
     }
@@ -535,6 +470,17 @@ PLENORO_EXPORT(plenoro_stack_write) std::size_t plenoro_stack_write(int format) 
                    format == 1 ? StackFormat::Csv : format == 2 ? StackFormat::Json : StackFormat::Text,
                    sink);
     return result.size();
+}
+
+// The plan's title line, as its text starts ("3 frames: 24 mm at f/8, ...").
+PLENORO_EXPORT(plenoro_stack_title) std::size_t plenoro_stack_title() {
+    return Answer(StackPlanTitle(*scene_glue::stackRequest,
+                                 static_cast<std::int64_t>(scene_glue::stackFrames.size())));
+}
+
+// A frame's number (0-based frame), as the plan's table shows it: 1 for the farthest.
+PLENORO_EXPORT(plenoro_stack_frame) std::size_t plenoro_stack_frame(int frame) {
+    return Answer(std::to_string(scene_glue::stackFrames.at(static_cast<std::size_t>(frame)).frame));
 }
 
 // A frame's figure (0-based frame; figure 0 focus, 1 near, 2 far): its text as the plan's table
@@ -564,31 +510,24 @@ PLENORO_EXPORT(plenoro_stack_wanted_text) std::size_t plenoro_stack_wanted_text(
                                        SceneAnswerUnits(request.units, request.feetAndInches)));
 }
 
-// The problems of the last plenoro_make_focus or plenoro_make_stack: the option (a SceneOption's
-// number: 0 focal-length, 1 coc, 2 sensor, 3 megapixels, 4 pixel-pitch, 5 near, 6 far, 7 stops,
-// 8 f-number, 9 overlap, 10 units), its command line name, the message, and 1 when it is the
-// question about a large circle of confusion.
-PLENORO_EXPORT(plenoro_scene_problem_count) int plenoro_scene_problem_count() {
-    return static_cast<int>(scene_glue::sceneProblems.size());
-}
-
-PLENORO_EXPORT(plenoro_scene_problem_option) int plenoro_scene_problem_option(int index) {
-    return static_cast<int>(scene_glue::Problem(index).option);
-}
-
-PLENORO_EXPORT(plenoro_scene_problem_flag) std::size_t plenoro_scene_problem_flag(int index) {
-    return Answer(SceneOptionFlag(scene_glue::Problem(index).option));
-}
-
-PLENORO_EXPORT(plenoro_scene_problem_message) std::size_t plenoro_scene_problem_message(int index) {
-    return Answer(scene_glue::Problem(index).message);
-}
-
-PLENORO_EXPORT(plenoro_scene_problem_needs_confirmation)
-int plenoro_scene_problem_needs_confirmation(int index) {
-    return scene_glue::Problem(index).needsConfirmation ? 1 : 0;
-}
 // ---- (end of where to focus and focus-stacking plans)
+
+// A name as the engine reads it from the input buffer, in its own spelling: kind 0 the units
+// ("Metres " -> "metres", "meters" -> "metres", "FEET-INCHES" -> "feet-inches"), 1 a series of
+// stops ("Half" -> "half"), 2 the units' unit in words, as the figures are in ("feet" for
+// feet-inches). The length in plenoro_result; 0 for a text that names none (an empty text is
+// the default: feet, full).
+PLENORO_EXPORT(plenoro_read_name) std::size_t plenoro_read_name(int kind) {
+    std::string problem;
+    if (kind == 1) {
+        const std::optional<StopSeries> series = ReadStopSeries(input, problem);
+        return Answer(series ? StopSeriesName(*series) : std::string_view());
+    }
+    const std::optional<AnswerUnits> units = ReadUnits(input, true, problem);
+    if (!units) return Answer({});
+    if (kind == 2) return Answer(*units == AnswerUnits::Metres ? "metres" : "feet");
+    return Answer(*units == AnswerUnits::Metres ? "metres" : *units == AnswerUnits::Feet ? "feet" : "feet-inches");
+}
 
 PLENORO_EXPORT(plenoro_result) const char* plenoro_result() {
     return result.data();

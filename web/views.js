@@ -5,15 +5,8 @@
 // engine's numbers (picture.js). The page's script hands over the engine ("plenoro-engine") and
 // says which view is shown ("plenoro-view").
 
-const ADDRESS_PAUSE_MS = 400;   // the address follows once typing pauses, as the chart's does
-const $ = (id) => document.getElementById(id);
-
-function element(name, attributes = {}, text = undefined) {
-  const node = document.createElement(name);
-  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
-  if (text !== undefined) node.textContent = text;
-  return node;
-}
+import { $, AddressKeeper, element, safely } from './common.js';
+import { clear as clearPicture, draw as drawPicture } from './picture.js';
 
 let api = null;       // the engine and its lists, from the page's script
 let shownView = null;
@@ -43,9 +36,9 @@ const SHARED = ['focal-length', 'coc', 'sensor', 'megapixels', 'pixel-pitch', 'u
 // The lens and camera fields of the scene's views, in form order.
 const CAMERA = ['focal-length', 'units', 'coc', 'sensor', 'megapixels', 'pixel-pitch'];
 
-function unitWords(units) {
-  return units === 'metres' || units === 'meters' ? 'metres' : 'feet';
-}
+// The unit of the figures in words, as the engine reads the typed units: "feet" for feet and
+// inches too.
+const unitWords = (units) => api.readName(api.NAME.unitWords, units) || 'feet';
 
 // --- a view -----------------------------------------------------------------------------------
 
@@ -58,7 +51,7 @@ class SceneView {
     this.defaults = defaults;
     this.section = document.querySelector(`.view[data-view="${name}"]`);
     this.state = null;
-    this.addressTimer = 0;
+    this.address = new AddressKeeper(() => shownView === this);
   }
 
   id(field) {
@@ -140,7 +133,8 @@ class SceneView {
       } else if (name === 'coc' && this.state.sensor && !this.state.coc) {
         continue;
       } else if (control.tagName === 'SELECT') {
-        const value = this.state[name].toLowerCase();
+        // The engine's reading of the typed name ("Metres": metres).
+        const value = api.readName(name === 'units' ? api.NAME.units : api.NAME.series, this.state[name]);
         if ([...control.options].some((o) => o.value === value)) control.value = value;
       } else {
         control.value = this.state[name];
@@ -166,20 +160,19 @@ class SceneView {
     this.update();
   }
 
-  // The options as the engine's setter takes them, by name.
-  setOptions(setter, names) {
-    for (const name of names) {
-      if (name in this.state && this.state[name] !== undefined) api.setNamedOption(setter, name, this.state[name]);
-    }
-    api.setNamedOption(setter, 'yes', this.state.yes ? 'yes' : '');
+  // The state as the options of the engine's command, by name: each field's text, and the
+  // answer to the large circle of confusion's question.
+  setOptions(command) {
+    api.setOptions(command, [...this.fields.map((name) => [name, this.state[name] ?? '']),
+                             ['yes', this.state.yes ? 'yes' : '']]);
   }
 
-  // Shows the problems at their fields (by the command line's flag), the rest above the answer.
+  // Shows the problems at their fields (by the option's name), the rest above the answer.
   showProblems(problems) {
     const byField = new Map();
     const general = [];
     for (const problem of problems) {
-      let field = problem.flag.replace(/^--/, '');
+      let field = problem.option;
       if (field === 'sensor') field = 'coc';
       if (this.fields.includes(field)) {
         byField.set(field, [...(byField.get(field) ?? []), problem.message]);
@@ -216,35 +209,12 @@ class SceneView {
 
   // --- the address: replaced in place once typing pauses, and at once on leaving the page.
   scheduleAddress() {
-    clearTimeout(this.addressTimer);
-    this.addressTimer = setTimeout(() => this.flushAddress(), ADDRESS_PAUSE_MS);
+    if (this.state) this.address.schedule(this.addressOf(this.state));
   }
 
   flushAddress() {
-    clearTimeout(this.addressTimer);
-    this.addressTimer = 0;
-    if (shownView !== this || !this.state) return;
-    const address = this.addressOf(this.state);
-    try {
-      if (`${location.pathname}${location.search}` !== address) history.replaceState(history.state, '', address);
-    } catch {
-      this.addressTimer = setTimeout(() => this.flushAddress(), 5 * ADDRESS_PAUSE_MS);
-    }
+    if (this.state) this.address.flush(this.addressOf(this.state));
   }
-}
-
-// The problems of the engine's last reading, by the glue's functions of one kind ('dof', 'scene').
-function readProblems(kind) {
-  const { engine, resultText } = api;
-  const problems = [];
-  for (let i = 0; i < engine[`plenoro_${kind}_problem_count`](); ++i) {
-    problems.push({
-      flag: resultText(engine[`plenoro_${kind}_problem_flag`](i)),
-      message: resultText(engine[`plenoro_${kind}_problem_message`](i)),
-      needsConfirmation: engine[`plenoro_${kind}_problem_needs_confirmation`](i) === 1,
-    });
-  }
-  return problems;
 }
 
 // The figures into their elements (data-result="name"), text only where it changed.
@@ -286,7 +256,7 @@ class Calculator extends SceneView {
         this.update();
       }));
     } else if (name === 'focus') {
-      this.steps = api.listTexts(5);
+      this.steps = api.listTexts(api.LIST.focusSteps);
       this.stepValues = this.steps.map(Number);
       const slider = element('input', { id: 'calculator-focus-slider', type: 'range', min: '0',
                                         max: String(this.steps.length - 1), step: '1' });
@@ -306,7 +276,7 @@ class Calculator extends SceneView {
   // The marks of the series, without "f/" (the field's text as the command line takes it).
   fillMarks() {
     const marks = $('calculator-f-mark');
-    const series = api.seriesLabels[this.state.stops.toLowerCase()] ?? api.seriesLabels.third;
+    const series = api.seriesLabels[api.readName(api.NAME.series, this.state.stops)] ?? api.seriesLabels.third;
     if (marks.dataset.series !== this.state.stops) {
       marks.replaceChildren(element('option', { value: '' }, 'typed'),
                             ...series.map((label) => element('option', { value: label.replace(/^f\//, '') }, label)));
@@ -326,19 +296,16 @@ class Calculator extends SceneView {
 
   compute() {
     const { engine, resultText } = api;
-    engine.plenoro_clear_dof_options();
-    this.setOptions(engine.plenoro_set_dof_option, ['focal-length', 'coc', 'sensor', 'megapixels', 'pixel-pitch',
-                                                    'f-number', 'focus', 'units']);
-    if (engine.plenoro_make_dof() < 1) return { problems: readProblems('dof') };
-    // Whether diffraction takes over at the f-number: the engine's judgement in its JSON.
-    const [json] = JSON.parse(resultText(engine.plenoro_dof_write(1)));
+    this.setOptions(api.COMMAND.dof);
+    if (engine.plenoro_make_dof() < 1) return { problems: api.readProblems() };
     const figures = {};
     for (let figure = 0; figure < DOF_FIGURES; ++figure) {
       figures[resultText(engine.plenoro_dof_figure_name(figure))] = {
         text: resultText(engine.plenoro_dof_text(0, figure)), value: engine.plenoro_dof_number(0, figure),
       };
     }
-    return { figures, diffraction: json.diffraction === true };
+    // Whether diffraction takes over at the f-number: the engine's judgement.
+    return { figures, diffraction: engine.plenoro_dof_diffraction(0) === 1 };
   }
 
   show(answer) {
@@ -346,7 +313,7 @@ class Calculator extends SceneView {
     showFigures(this.section, answer?.figures ?? {});
     $('calculator-diffraction').hidden = !answer?.diffraction;
     if (!answer) {
-      window.plenoroPicture.clear(picture);
+      clearPicture(picture);
       return;
     }
     const f = answer.figures;
@@ -360,7 +327,7 @@ class Calculator extends SceneView {
     if (document.activeElement !== slider) slider.value = String(nearest);
     slider.setAttribute('aria-valuetext', f.focus.text);
     this.section.querySelector('.unit-words').textContent = unitWords(this.state.units);
-    window.plenoroPicture.draw(picture, {
+    drawPicture(picture, {
       ticks: ticks(), unit: unitWords(this.state.units),
       bands: [{ from: f.near.value, to: f.far.value, kind: 'sharp' }],
       wanted: null,
@@ -378,11 +345,6 @@ class Calculator extends SceneView {
 
 const FOCUS_FIGURES = 13;  // near-wanted ... optimum-blur: the glue's order
 
-// The scene's options go through one setter; its problems are read alike.
-function setSceneOptions(view, names) {
-  api.engine.plenoro_clear_scene_options();
-  view.setOptions(api.engine.plenoro_set_scene_option, names);
-}
 
 class WhereToFocus extends SceneView {
   constructor() {
@@ -392,8 +354,8 @@ class WhereToFocus extends SceneView {
 
   compute() {
     const { engine, resultText } = api;
-    setSceneOptions(this, this.fields);
-    if (engine.plenoro_make_focus() < 1) return { problems: readProblems('scene') };
+    this.setOptions(api.COMMAND.focus);
+    if (engine.plenoro_make_focus() < 1) return { problems: api.readProblems() };
     const figures = {};
     for (let figure = 0; figure < FOCUS_FIGURES; ++figure) {
       figures[resultText(engine.plenoro_focus_figure_name(figure))] = {
@@ -412,13 +374,13 @@ class WhereToFocus extends SceneView {
     refusal.textContent = answer?.refusal ?? '';
     refusal.hidden = !answer?.refusal;
     if (!answer) {
-      window.plenoroPicture.clear(picture);
+      clearPicture(picture);
       return;
     }
     const f = answer.figures;
     const held = !answer.refusal;
     this.section.querySelector('.unit-words').textContent = unitWords(this.state.units);
-    window.plenoroPicture.draw(picture, {
+    drawPicture(picture, {
       ticks: ticks(), unit: unitWords(this.state.units),
       bands: held ? [{ from: f.near.value, to: f.far.value, kind: 'sharp' }] : [],
       wanted: { from: f['near-wanted'].value, to: f['far-wanted'].value },
@@ -460,16 +422,15 @@ class FocusStacking extends SceneView {
 
   compute() {
     const { engine, resultText } = api;
-    setSceneOptions(this, this.fields);
+    this.setOptions(api.COMMAND.stack);
     const count = engine.plenoro_make_stack();
-    if (count < 1) return { problems: readProblems('scene') };
-    // The title line of the text ("3 frames: 24 mm at f/8, ..."), the frame numbers of the CSV.
-    const title = resultText(engine.plenoro_stack_write(STACK_FORMAT.text)).split('\r\n')[0];
-    const csv = resultText(engine.plenoro_stack_write(STACK_FORMAT.csv)).split('\r\n');
+    if (count < 1) return { problems: api.readProblems() };
+    // The title line ("3 frames: 24 mm at f/8, ..."), and each frame's number and figures.
+    const title = resultText(engine.plenoro_stack_title());
     const frames = [];
     for (let i = 0; i < count; ++i) {
       frames.push({
-        frame: csv[i + 1].slice(0, csv[i + 1].indexOf(',')),
+        frame: resultText(engine.plenoro_stack_frame(i)),
         focus: { text: resultText(engine.plenoro_stack_text(i, 0)), value: engine.plenoro_stack_number(i, 0) },
         near: { text: resultText(engine.plenoro_stack_text(i, 1)), value: engine.plenoro_stack_number(i, 1) },
         far: { text: resultText(engine.plenoro_stack_text(i, 2)), value: engine.plenoro_stack_number(i, 2) },
@@ -486,7 +447,7 @@ class FocusStacking extends SceneView {
     const title = this.section.querySelector('[data-result="plan"]');
     if (title.textContent !== (answer?.title ?? '')) title.textContent = answer?.title ?? '';
     if (!answer) {
-      window.plenoroPicture.clear(picture);
+      clearPicture(picture);
       $('stack-table').tBodies[0].replaceChildren();
       $('stack-card').replaceChildren();
       return;
@@ -501,7 +462,7 @@ class FocusStacking extends SceneView {
     $('stack-table').tBodies[0].replaceWith(body);
     $('stack-table-more').hidden = frames.length <= TABLE_FRAMES;
     this.section.querySelector('.unit-words').textContent = unitWords(this.state.units);
-    window.plenoroPicture.draw(picture, {
+    drawPicture(picture, {
       ticks: ticks(), unit: unitWords(this.state.units),
       bands: frames.map((frame) => ({ from: frame.near.value, to: frame.far.value, kind: 'frame' })),
       // A closed range fills the axis: a close-up's frames get room to be seen.
@@ -543,15 +504,6 @@ addEventListener('beforeprint', () => {
 
 const views = new Map([new Calculator(), new WhereToFocus(), new FocusStacking()].map((view) => [view.name, view]));
 
-function safely(action) {
-  return (...args) => {
-    try {
-      action(...args);
-    } catch (error) {
-      dispatchEvent(new ErrorEvent('error', { error, message: String(error) }));
-    }
-  };
-}
 
 function activate(name) {
   const view = views.get(name) ?? null;

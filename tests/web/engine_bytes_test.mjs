@@ -22,21 +22,24 @@ for (const { module: from, name } of WebAssembly.Module.imports(module)) {
 const engine = new WebAssembly.Instance(module, imports).exports;
 engine._initialize();
 
-// The glue's option numbers and the command line's names.
+// The request's fields and the command line's names, which the glue's setter takes too.
 const OPTIONS = [
-  ['focalLength', 0, '--focal-length'], ['coc', 1, '--coc'], ['sensor', 2, '--sensor'],
-  ['distances', 3, '--distances'], ['fStops', 4, '--f-stops'], ['units', 5, '--units'],
-  ['format', 6, '--format'],
+  ['focalLength', '--focal-length'], ['coc', '--coc'], ['sensor', '--sensor'],
+  ['distances', '--distances'], ['fStops', '--f-stops'], ['units', '--units'],
+  ['format', '--format'],
 ];
 
+// The glue's command numbers.
+const COMMAND = { chart: 0, dof: 1, focus: 2, stack: 3 };
+
 function wasmChart(request) {
-  engine.plenoro_clear_options();
-  const given = [...OPTIONS.map(([key, option]) => [option, request[key]]), [7, request.yes ? 'yes' : undefined]];
-  for (const [option, text] of given) {
+  engine.plenoro_clear_options(COMMAND.chart);
+  const given = [...OPTIONS.map(([key, flag]) => [flag.slice(2), request[key]]), ['yes', request.yes ? 'yes' : undefined]];
+  for (const [name, text] of given) {
     if (text === undefined) continue;
-    const bytes = new TextEncoder().encode(text);
+    const bytes = new TextEncoder().encode(name + text);
     new Uint8Array(engine.memory.buffer, engine.plenoro_input(bytes.length), bytes.length).set(bytes);
-    engine.plenoro_set_option(option);
+    engine.plenoro_set_option(COMMAND.chart, new TextEncoder().encode(name).length);
   }
   const length = engine.plenoro_make_chart();
   if (length < 0) {
@@ -52,7 +55,7 @@ function wasmChart(request) {
 
 function nativeChart(request) {
   const args = [];
-  for (const [key, , flag] of OPTIONS) {
+  for (const [key, flag] of OPTIONS) {
     if (request[key] === undefined) continue;
     args.push(flag, ...(key === 'focalLength' ? request[key].split(' ') : [request[key]]));
   }
@@ -114,10 +117,11 @@ function text(length) {
   return Buffer.from(engine.memory.buffer, engine.plenoro_result(), length);
 }
 
-function setNamed(setter, options) {
+function setNamed(command, options) {
+  engine.plenoro_clear_options(command);
   for (const [name, value] of Object.entries(options)) {
     put(name + value);
-    assert.equal(setter(new TextEncoder().encode(name).length), 1, `option ${name}`);
+    assert.equal(engine.plenoro_set_option(command, new TextEncoder().encode(name).length), 1, `option ${name}`);
   }
 }
 
@@ -128,18 +132,16 @@ function problems(count, message) {
 }
 
 function wasmNamedChart(options) {
-  engine.plenoro_clear_options();
-  setNamed(engine.plenoro_set_named_option, options);
+  setNamed(COMMAND.chart, options);
   const length = engine.plenoro_make_chart();
   if (length < 0) return { status: 2, stderr: problems(engine.plenoro_problem_count(), engine.plenoro_problem_message) };
   return { status: 0, stdout: Buffer.from(text(length)) };
 }
 
 function wasmDof(format, options) {
-  engine.plenoro_clear_dof_options();
-  setNamed(engine.plenoro_set_dof_option, options);
+  setNamed(COMMAND.dof, options);
   const count = engine.plenoro_make_dof();
-  if (count < 0) return { status: 2, stderr: problems(engine.plenoro_dof_problem_count(), engine.plenoro_dof_problem_message) };
+  if (count < 0) return { status: 2, stderr: problems(engine.plenoro_problem_count(), engine.plenoro_problem_message) };
   if (format !== 'figures') return { status: 0, stdout: Buffer.from(text(engine.plenoro_dof_write(format === 'json' ? 1 : 0))) };
   const lines = [];
   for (let answer = 0; answer < count; ++answer) {
@@ -229,11 +231,10 @@ function program(args) {
 // ---- Where to focus and focus-stacking plans: the glue's bytes against plenoro-chart focus and
 // plenoro-chart stack, every format, and the same refusals.
 
-function wasmScene(make, write, format, options) {
-  engine.plenoro_clear_scene_options();
-  setNamed(engine.plenoro_set_scene_option, options);
+function wasmScene(command, make, write, format, options) {
+  setNamed(command, options);
   const count = make();
-  if (count < 0) return { status: 2, messages: problems(engine.plenoro_scene_problem_count(), engine.plenoro_scene_problem_message) };
+  if (count < 0) return { status: 2, messages: problems(engine.plenoro_problem_count(), engine.plenoro_problem_message) };
   return { status: 0, stdout: Buffer.from(text(write(format))) };
 }
 
@@ -315,7 +316,7 @@ for (const [subcommand, formats, options] of scenes) {
   const make = subcommand === 'focus' ? engine.plenoro_make_focus : engine.plenoro_make_stack;
   const write = subcommand === 'focus' ? engine.plenoro_focus_write : engine.plenoro_stack_write;
   for (const format of formats) {
-    const wasm = wasmScene(make, write, FORMATS[subcommand][format], options);
+    const wasm = wasmScene(COMMAND[subcommand], make, write, FORMATS[subcommand][format], options);
     const nativeResult = nativeScene(subcommand, format, options);
     assert.equal(wasm.status, nativeResult.status, `${subcommand} ${JSON.stringify(options)}: ${nativeResult.stderr}`);
     if (wasm.status === 0) {
@@ -329,8 +330,7 @@ for (const [subcommand, formats, options] of scenes) {
   }
 }
 // The picture's numbers are the plan's: each frame's focus, near and far as the JSON has them.
-engine.plenoro_clear_scene_options();
-setNamed(engine.plenoro_set_scene_option, scenes[4][2]);
+setNamed(COMMAND.stack, scenes[4][2]);
 const frames = engine.plenoro_make_stack();
 const plan = JSON.parse(text(engine.plenoro_stack_write(2)).toString());
 assert.equal(frames, plan.frames.length);

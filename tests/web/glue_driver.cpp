@@ -18,23 +18,24 @@
 
 extern "C" {
 char* plenoro_input(std::size_t size);
-int plenoro_set_named_option(std::size_t nameLength);
+void plenoro_clear_options(int command);
+int plenoro_set_option(int command, std::size_t nameLength);
 std::int32_t plenoro_make_chart();
 int plenoro_problem_count();
 std::size_t plenoro_problem_message(int index);
-void plenoro_clear_dof_options();
-int plenoro_set_dof_option(std::size_t nameLength);
 std::int32_t plenoro_make_dof();
 std::size_t plenoro_dof_write(int format);
 std::size_t plenoro_dof_figure_name(int figure);
 std::size_t plenoro_dof_text(int answer, int figure);
 double plenoro_dof_number(int answer, int figure);
-int plenoro_dof_problem_count();
-std::size_t plenoro_dof_problem_message(int index);
 const char* plenoro_result();
 }
 
 namespace {
+
+// The glue's command numbers.
+constexpr int CHART = 0;
+constexpr int DOF = 1;
 
 std::string Result(std::size_t length) { return std::string(plenoro_result(), length); }
 
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     if (mode == "chart") {
         for (int i = 2; i < argc; ++i) {
-            if (!plenoro_set_named_option(PutOption(argv[i]))) return 64;
+            if (!plenoro_set_option(CHART, PutOption(argv[i]))) return 64;
         }
         const std::int32_t length = plenoro_make_chart();
         if (length < 0) return Refused(plenoro_problem_count(), plenoro_problem_message);
@@ -68,12 +69,12 @@ int main(int argc, char** argv) {
     }
     if (mode != "dof" || argc < 3) return 64;
     const std::string format = argv[2];
-    plenoro_clear_dof_options();
+    plenoro_clear_options(DOF);
     for (int i = 3; i < argc; ++i) {
-        if (!plenoro_set_dof_option(PutOption(argv[i]))) return 64;
+        if (!plenoro_set_option(DOF, PutOption(argv[i]))) return 64;
     }
     const std::int32_t count = plenoro_make_dof();
-    if (count < 0) return Refused(plenoro_dof_problem_count(), plenoro_dof_problem_message);
+    if (count < 0) return Refused(plenoro_problem_count(), plenoro_problem_message);
     if (format != "figures") {
         const std::string bytes = Result(plenoro_dof_write(format == "json" ? 1 : 0));
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);

@@ -15,7 +15,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 import browser
-from page_test import LAYOUT_SCRIPT
+from page_test import LAYOUT_SCRIPT, chart_arguments
 
 SHOTS = pathlib.Path(os.environ.get("PLENORO_SCREENSHOTS", "."))
 # The address's fields that the command line has no option for in a subcommand.
@@ -391,3 +391,62 @@ class Diffraction(unittest.TestCase):
                 answer = json.loads(run("dof", calculator, form="json"))[0]
                 self.assertEqual(driver.find_element(By.ID, "calculator-diffraction").is_displayed(),
                                  answer["diffraction"], f_number)
+
+
+class Units(unittest.TestCase):
+    """Units typed into the address in any case (?units=Metres, ?units=METRES) are the engine's
+    metres in every view (the chart's f-numbers in capitals too), in the engine that PLENORO_BROWSER names: the figures in metres, the
+    views' captions saying "metres" and the units list showing metres, before and after an edit
+    of another field (which keeps the units: it once switched the chart to feet)."""
+
+    SPELLINGS = ["Metres", "METRES"]
+    # Per view: the address beside the units, and the command line's answer to compare with.
+    SCENES = {
+        "calculator": ([("focal-length", "50"), ("coc", "0.03"), ("f-number", "8"), ("focus", "3")], "dof"),
+        "focus": ([("focal-length", "50"), ("coc", "0.03"), ("near", "2"), ("far", "5")], "focus"),
+        "stack": ([("focal-length", "50"), ("coc", "0.03"), ("f-number", "8"), ("near", "2"), ("far", "5")], "stack"),
+    }
+
+    def edit_focal_length(self, driver, field_id):
+        """Types 35 as the focal length and waits for the address to hold it."""
+        field = driver.find_element(By.ID, field_id)
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys("35")
+        browser.wait_for(driver, lambda d: "focal-length=35" in d.current_url, "the edit in the address")
+
+    def assert_scene_in_metres(self, driver, view, query, subcommand):
+        """The view shows the command line's answer in metres (the near limit; for a stack the
+        title, which holds the wanted range), its captions say metres, its list shows metres."""
+        expected = run(subcommand, [*query, ("units", "metres")])
+        key = "plan" if view == "stack" else "near"
+        wanted = expected.split("\r\n")[0] if view == "stack" else labelled(expected)["Near limit"]
+        self.assertIn(" m", wanted)
+        browser.wait_for(driver, lambda d: figures(d, view)[key] == wanted, f"the {view} view's answer in metres")
+        self.assertEqual({e.text for e in driver.find_elements(By.CSS_SELECTOR, f"#{view} .unit-words")}, {"metres"})
+        self.assertEqual(driver.find_element(By.ID, f"{view}-units").get_attribute("value"), "metres")
+
+    def test_units_in_any_case(self):
+        with browser.driver() as driver:
+            for spelling in self.SPELLINGS:
+                with self.subTest(view="chart", units=spelling):
+                    # and f-numbers typed in capitals, which the lists show as the engine reads them
+                    query = [("focal-length", "50"), ("coc", "0.03"), ("distances", "2..50"), ("f-stops", "F/2.8..F/16")]
+                    browser.open_page(driver, [*query, ("units", spelling)])
+                    for lens in ("50", "35"):
+                        if lens == "35":
+                            self.edit_focal_length(driver, "focal-length")
+                            query[0] = ("focal-length", "35")
+                        browser.wait_for(driver, lambda d: d.execute_script("return document.body.dataset.state")
+                                         == "chart" and browser.page_charts(d)[0]["focalLength"] == lens,
+                                         f"the {lens} mm chart")
+                        self.assertEqual(driver.find_element(By.ID, "units").get_attribute("value"), "metres")
+                        status, chart, errors = browser.run_chart([*chart_arguments(query), "--units", "metres"])
+                        self.assertEqual(status, 0, errors)
+                        self.assertEqual(browser.chart_lines(browser.page_charts(driver)),
+                                         chart.decode("ascii").split("\r\n")[:-1])
+                for view, (query, subcommand) in self.SCENES.items():
+                    with self.subTest(view=view, units=spelling):
+                        open_view(driver, view, [*query, ("units", spelling)])
+                        self.assert_scene_in_metres(driver, view, query, subcommand)
+                        self.edit_focal_length(driver, f"{view}-focal-length")
+                        self.assert_scene_in_metres(driver, view, [("focal-length", "35"), *query[1:]], subcommand)

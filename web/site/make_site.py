@@ -16,6 +16,10 @@ import pathlib
 import struct
 import sys
 
+# The page as the site serves it, its icons and offline parts named, stays within 200 KiB as
+# plenoro.html does.
+PAGE_LIMIT = 200 * 1024
+
 # What the page gains in its head. The manifest and the service worker only work from a web
 # server: a page opened from disk (file:) names neither, so it loads nothing it cannot have.
 HEAD = """<meta name="theme-color" content="{theme}">
@@ -52,7 +56,11 @@ def main():
     if page.count("</head>") != 1:
         sys.exit("make_site: the page must have </head> exactly once")
     page = page.replace("</head>", head)
-    (site / "index.html").write_text(page, encoding="utf-8")
+    data = page.encode("utf-8")
+    if len(data) > PAGE_LIMIT:
+        sys.exit(f"make_site: index.html would be {len(data)} bytes, more than the page's limit of "
+                 f"{PAGE_LIMIT} (200 KiB)")
+    (site / "index.html").write_bytes(data)
 
     for icon in json.loads(manifest)["icons"]:
         width, height = png_size(site / icon["src"])

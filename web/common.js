@@ -1,0 +1,71 @@
+// What the page's scripts share: finding and making elements, escaping texts for markup, and
+// keeping a view's request in the page's address.
+
+export const $ = (id) => document.getElementById(id);
+
+export function element(name, attributes = {}, text = undefined) {
+  const node = document.createElement(name);
+  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
+  if (text !== undefined) node.textContent = text;
+  return node;
+}
+
+const ENTITIES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
+// A text for an attribute's value or an element's content in markup.
+export const escaped = (text) => (/[&<>"]/.test(text) ? String(text).replace(/[&<>"]/g, (c) => ENTITIES[c]) : String(text));
+// A text for an element's content: its quotes stay.
+export const escapedContent = (text) => (/[&<>]/.test(text) ? text.replace(/[&<>]/g, (c) => ENTITIES[c]) : text);
+
+// An action whose failure goes to the page's 'error' event, where the page shows it (the
+// engine's failure among them) and stops.
+export function safely(action) {
+  return (...args) => {
+    try {
+      action(...args);
+    } catch (error) {
+      dispatchEvent(new ErrorEvent('error', { error, message: String(error) }));
+    }
+  };
+}
+
+// The address follows a view's fields once the typing pauses this long (ms), and at once when
+// the page loses the focus, is hidden or left, or something is copied: browsers limit how often
+// a page may replace its address.
+const ADDRESS_PAUSE_MS = 400;
+
+// A view's request in the page's address, replacing the current history entry. `owns()` says
+// whether the view is shown: only the shown view's request goes into the address. A browser
+// that refuses (too many changes in a short time: WebKit throws, chromium ignores the change)
+// leaves the address for another try a little later; nothing waits on it.
+export class AddressKeeper {
+  #timer = 0;
+  #wanted = null;
+
+  constructor(owns) {
+    this.owns = owns;
+  }
+
+  // The address, once the typing pauses.
+  schedule(address) {
+    if (!this.owns()) return;
+    this.#wanted = address;
+    clearTimeout(this.#timer);
+    this.#timer = setTimeout(() => this.flush(), ADDRESS_PAUSE_MS);
+  }
+
+  // The address now: the one given, or the one scheduled.
+  flush(address = this.#wanted) {
+    clearTimeout(this.#timer);
+    this.#timer = 0;
+    this.#wanted = this.owns() ? address : null;
+    if (this.#wanted === null) return;
+    const here = () => `${location.pathname}${location.search}`;
+    try {
+      if (here() !== this.#wanted) history.replaceState(history.state, '', this.#wanted);
+    } catch {
+      // refused; tried again below
+    }
+    if (here() === this.#wanted) this.#wanted = null;
+    else this.#timer = setTimeout(() => this.flush(), 5 * ADDRESS_PAUSE_MS);
+  }
+}

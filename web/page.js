@@ -1,0 +1,6 @@
+// The page's scripts, bundled into the one page by esbuild in this order: the pocket cards and
+// the views beside the chart listen for the page's events before the chart's script (which loads
+// the engine) sends them.
+import './cards.js';
+import './views.js';
+import './plenoro.js';
