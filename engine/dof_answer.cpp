@@ -227,26 +227,22 @@ std::string DofFigureText(const DofAnswer& answer, DofFigure figure, AnswerUnits
 }
 
 bool WriteDofAnswers(const DofRequest& request, ChartSink& sink) {
-    const std::vector<DofAnswer> answers = ComputeDofAnswers(request);
-    if (answers.empty()) return false;
-    std::string out;
-    if (request.format == AnswerFormat::Json) {
-        out += '[';
-        out += LINE_END;
-        for (std::size_t i = 0; i < answers.size(); ++i) {
-            AppendJsonObject(out, answers[i]);
-            if (i + 1 < answers.size()) out += ',';
-            out += LINE_END;
+    const DistanceUnits units = ComputedIn(request.units);
+    AnswerStream stream(request.format, sink);
+    for (const double focalLengthMm : request.focalLengthsMm) {
+        for (const double fNumber : request.fNumbers) {
+            for (const double focus : request.focusDistances) {
+                const DofAnswer answer = ComputeDofAnswer(
+                    focalLengthMm, request.circleOfConfusionMm, fNumber, focus, units);
+                std::string& out = stream.Next();
+                if (request.format == AnswerFormat::Json) {
+                    AppendJsonObject(out, answer);
+                } else {
+                    AppendTextBlock(out, answer, request.units);
+                }
+                if (!stream.Done()) return false;
+            }
         }
-        out += ']';
-        out += LINE_END;
-        return sink.Write(out);
     }
-    for (std::size_t i = 0; i < answers.size(); ++i) {
-        if (i > 0) out += LINE_END;  // an empty line between two blocks
-        AppendTextBlock(out, answers[i], request.units);
-        if (!sink.Write(out)) return false;
-        out.clear();
-    }
-    return true;
+    return stream.End();
 }

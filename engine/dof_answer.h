@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "answer_stream.h"
 #include "chart_kit.h"
-
-enum class AnswerFormat { Text, Json };
 
 // The numbers have passed the option reading (dof_options.h): every focus distance lies beyond
 // every focal length, every value is positive, finite and within its range.
@@ -75,5 +74,7 @@ std::string DofFigureText(const DofAnswer& answer, DofFigure figure, AnswerUnits
 //    behind, hyperfocal, hyperfocal_near, airy_mm (mm) and diffraction (true or false): each
 //    number the computed double in its shortest text that reads back as the same double, null
 //    for an infinite far, depth or behind.
+// Each answer is computed and written in turn (AnswerStream), in the order of ComputeDofAnswers,
+// so any number of answers is written in memory for one block of them.
 // Returns false when the request has no answer or the sink refuses a write.
 bool WriteDofAnswers(const DofRequest& request, ChartSink& sink);

@@ -406,36 +406,21 @@ std::string FocusFigureText(const FocusRequest& request, const FocusAnswer& answ
 bool WriteFocusAnswers(const std::vector<FocusRequest>& requests,
                        const std::vector<FocusAnswer>& answers, AnswerFormat format,
                        ChartSink& sink) {
-    std::string out;
-    bool first = true;
-    if (format == AnswerFormat::Json) {
-        out += '[';
-        out += LINE_END;
-    }
+    AnswerStream stream(format, sink);
     for (std::size_t i = 0; i < requests.size() && i < answers.size(); ++i) {
         const FocusAnswer& answer = answers[i];
         if (answer.refusal != FocusRefusal::None && answer.refusal != FocusRefusal::NoMarkHolds) {
             continue;
         }
+        std::string& out = stream.Next();
         if (format == AnswerFormat::Json) {
-            if (!first) {
-                out += ',';
-                out += LINE_END;
-            }
             AppendFocusJson(out, requests[i], answer);
         } else {
-            if (!first) out += LINE_END;  // an empty line between two blocks
             AppendFocusBlock(out, requests[i], answer);
         }
-        first = false;
+        if (!stream.Done()) return false;
     }
-    if (first) return false;
-    if (format == AnswerFormat::Json) {
-        out += LINE_END;
-        out += ']';
-        out += LINE_END;
-    }
-    return sink.Write(out);
+    return stream.End();
 }
 
 const char* StackFigureName(StackFigure figure) {
