@@ -769,13 +769,13 @@ TEST_F(PlenoroChart, EveryBuildWritesTheSameBytes) {
         {{"dof", "--focal-length", "24", "35", "50", "85", "--sensor", "full-frame",
           "--megapixels", "45", "--f-number", "1.8", "3.5", "8", "22", "--focus", "0.3", "4.2",
           "300", "--units", "metres", "--format", "json"},
-         21053, 0xea1731593e9a7993u},
+         25554, 0xe2c53dab913b73deu},
         {{"dof", "--focal-length", "600", "10000", "--coc", "0.0005", "--f-number", "0.5", "1024",
           "--focus", "33", "1000000", "--units", "feet-inches"},
-         2675, 0x0125375fcdee28f3u},
+         2813, 0x52b1343e6c8245cdu},
         {{"dof", "--focal-length", "1", "--coc", "1", "--yes", "--f-number", "0.5", "1024",
           "--focus", "0.01", "1000000", "--format", "json"},
-         1584, 0x747bd005c9eb1481u},
+         1956, 0x5d74fb2bac2f6448u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.args));
