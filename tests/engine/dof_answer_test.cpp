@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dof_options.h"
@@ -277,4 +279,52 @@ TEST(DofAnswer, DistancesFromTheSensorPlane) {
     ASSERT_TRUE(WriteDofAnswers(request, lens));
     EXPECT_EQ(lens.text().find("\"from\""), std::string::npos);
     EXPECT_NE(lens.text().find("\"magnification\": "), std::string::npos);
+}
+
+// Answers go to the sink in blocks of whole answers as they are computed: a large list in many
+// writes whose bytes join into the list written at once, each write ending with an answer; a
+// refused write stops the list; a list with no answer writes nothing.
+TEST(DofAnswer, AnswersGoToTheSinkInBlocksOfWholeAnswers) {
+    class Blocks final : public ChartSink {
+    public:
+        explicit Blocks(std::size_t refuseAfter = SIZE_MAX) : refuseAfter_(refuseAfter) {}
+        bool Write(std::string_view bytes) override {
+            writes.emplace_back(bytes);
+            return writes.size() < refuseAfter_;
+        }
+        std::vector<std::string> writes;
+
+    private:
+        std::size_t refuseAfter_;
+    };
+    DofRequest request;
+    request.focalLengthsMm = {24, 35, 50, 85};
+    for (int n = 1; n <= 40; ++n) request.fNumbers.push_back(n);
+    for (int d = 10; d <= 60; ++d) request.focusDistances.push_back(d);
+    for (const AnswerFormat format : {AnswerFormat::Text, AnswerFormat::Json}) {
+        request.format = format;
+        Blocks blocks;
+        ASSERT_TRUE(WriteDofAnswers(request, blocks));
+        EXPECT_GT(blocks.writes.size(), 10u);
+        std::string joined;
+        for (const std::string& block : blocks.writes) {
+            EXPECT_LE(block.size(), 2 * AnswerStream::BLOCK_BYTES);
+            const std::string_view end = format == AnswerFormat::Json ? "}" : "\r\n";
+            EXPECT_TRUE(block.size() >= end.size() &&
+                        (block.compare(block.size() - end.size(), end.size(), end) == 0 ||
+                         &block == &blocks.writes.back()));
+            joined += block;
+        }
+        StringChartSink whole;
+        ASSERT_TRUE(WriteDofAnswers(request, whole));
+        EXPECT_EQ(joined, whole.text());
+
+        Blocks refusing(2);
+        EXPECT_FALSE(WriteDofAnswers(request, refusing));
+        EXPECT_EQ(refusing.writes.size(), 2u);
+    }
+    request.fNumbers.clear();
+    Blocks none;
+    EXPECT_FALSE(WriteDofAnswers(request, none));
+    EXPECT_TRUE(none.writes.empty());
 }
