@@ -9,6 +9,9 @@
 #include "console_text.h"
 #include "windows_text.h"
 
+#include <csignal>
+#include <new>
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -16,7 +19,6 @@
 #include <io.h>
 #else
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 
 #include <fcntl.h>
@@ -52,11 +54,26 @@ void ReportCannotWrite(const std::string& where, const std::string& reason, bool
            (keptEarlier ? " (" + where + " is left as it was)" : ""));
 }
 
-// Writes through `writeChart` into the open stream and closes it. On failure, `reason` says why.
+// The text of a failure for lack of memory.
+constexpr char OUT_OF_MEMORY[] = "not enough memory";
+
+// Writes through `writeChart` into the open stream and closes it. On failure, `reason` says why:
+// a writer that runs out of memory fails like a write that does; any other exception is passed
+// on once the stream is closed.
 bool WriteAndClose(std::FILE* file, const std::function<bool(std::FILE*)>& writeChart,
                    std::string& reason) {
     errno = 0;
-    const bool written = writeChart(file);
+    bool written = false;
+    try {
+        written = writeChart(file);
+    } catch (const std::bad_alloc&) {
+        std::fclose(file);
+        reason = OUT_OF_MEMORY;
+        return false;
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
     int error = errno;
     const bool closed = std::fclose(file) == 0;
     if (written && !closed) error = errno;
@@ -78,7 +95,18 @@ BOOL WINAPI RemovePendingFile(DWORD /*event*/) {
     return FALSE;  // then the default: the program ends
 }
 
-void PrepareForEndingSignals() { SetConsoleCtrlHandler(RemovePendingFile, TRUE); }
+// abort() (where an exception that nothing catches ends) raises SIGABRT through the C library:
+// the file goes first, then the program ends as it would have.
+extern "C" void RemovePendingFileAndAbort(int signalNumber) {
+    if (const wchar_t* pending = pendingFile.load()) DeleteFileW(pending);
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+void PrepareForEndingSignals() {
+    SetConsoleCtrlHandler(RemovePendingFile, TRUE);
+    std::signal(SIGABRT, RemovePendingFileAndAbort);
+}
 
 // Nothing to hold on Windows: the handler runs beside the program, not inside it.
 class EndingSignalsHeld {
@@ -187,10 +215,11 @@ NativePath FileBehind(const NativePath& path) { return path; }
 using NativePath = std::string;
 
 // The new file while it is written: SIGINT, SIGTERM and SIGHUP, which end the program, remove it
-// first. It is set and cleared with those signals held, so that a handler finds the file it
-// names (or none).
+// first, and so does SIGABRT, which abort() raises (an exception that nothing catches ends there).
+// It is set and cleared with those signals held, so that a handler finds the file it names (or
+// none).
 std::atomic<const char*> pendingFile{nullptr};
-constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGABRT};
 
 extern "C" void RemovePendingFileAndEnd(int signalNumber) {
     if (const char* pending = pendingFile.load()) unlink(pending);
@@ -313,7 +342,13 @@ int WriteChartToStandardOutput(const std::function<bool(std::FILE*)>& writeChart
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     errno = 0;
-    if (writeChart(stdout) && std::fflush(stdout) == 0) return OUTPUT_WRITTEN;
+    try {
+        if (writeChart(stdout) && std::fflush(stdout) == 0) return OUTPUT_WRITTEN;
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        ReportCannotWrite("standard output", OUT_OF_MEMORY, false);
+        return OUTPUT_FAILED;
+    }
     ReportCannotWrite("standard output", ErrnoText(errno), false);
     return OUTPUT_FAILED;
 }
@@ -353,7 +388,16 @@ int WriteWhole(const std::string& name, const NativePath& path, bool replacing,
         ReportCannotOpen(name, reason);
         return OUTPUT_FAILED;
     }
-    bool written = WriteAndClose(file, writeChart, reason);
+    bool written = false;
+    try {
+        written = WriteAndClose(file, writeChart, reason);
+    } catch (...) {
+        // Any other exception: the new file goes before it is passed on.
+        const EndingSignalsHeld held;
+        RemoveFile(complete);
+        pendingFile = nullptr;
+        throw;
+    }
     {
         const EndingSignalsHeld held;
         written = written && PutInPlace(complete, target, reason);

@@ -22,8 +22,11 @@ inline constexpr int OUTPUT_FAILED = 1;
 // directly.
 //
 // No new file is ever left behind: a signal that ends the program meanwhile (SIGINT, SIGTERM,
-// SIGHUP; Ctrl+C on Windows) removes it first, and then ends the program as it would have; a
-// write beyond a file-size limit fails with a message (SIGXFSZ is ignored).
+// SIGHUP; Ctrl+C on Windows) or an abort() (SIGABRT, also where an exception that nothing catches
+// ends) removes it first, and then ends the program as it would have; a writer that runs out of
+// memory (std::bad_alloc) fails with a message as a write does, and any other exception from it
+// removes the new file before it goes on; a write beyond a file-size limit fails with a message
+// (SIGXFSZ is ignored).
 //
 // Returns OUTPUT_WRITTEN, or OUTPUT_FAILED after a message on standard error that names the
 // output and the reason ("cannot write the chart to ...": `what` is what is written).

@@ -63,6 +63,16 @@ constexpr DofFigure TEXT_FIGURES[] = {DofFigure::Near,   DofFigure::Far,
                                       DofFigure::Behind, DofFigure::Hyperfocal,
                                       DofFigure::HyperfocalNear};
 
+// From this magnification on, the text block shows it and the effective f-number.
+constexpr double SHOWN_MAGNIFICATION = 0.1;
+
+void AppendLabelledLine(std::string& out, std::string_view label, std::string_view text) {
+    out += label;
+    out.append(LABEL_WIDTH - label.size(), ' ');
+    out += text;
+    out += LINE_END;
+}
+
 void AppendTextBlock(std::string& out, const DofAnswer& answer, AnswerUnits units) {
     AppendGeneral(out, answer.focalLengthMm);
     out += " mm at f/";
@@ -71,13 +81,17 @@ void AppendTextBlock(std::string& out, const DofAnswer& answer, AnswerUnits unit
     AppendGeneral(out, answer.circleOfConfusionMm);
     out += " mm, focused at ";
     out += FormatAnswerDistance(answer.focus, units);
+    if (answer.from == DistanceOrigin::Sensor) out += " from the sensor plane";
     out += LINE_END;
     for (const DofFigure figure : TEXT_FIGURES) {
-        const std::string_view label = FIGURE_LABELS[static_cast<int>(figure)];
-        out += label;
-        out.append(LABEL_WIDTH - label.size(), ' ');
-        out += DofFigureText(answer, figure, units);
-        out += LINE_END;
+        AppendLabelledLine(out, FIGURE_LABELS[static_cast<int>(figure)],
+                           DofFigureText(answer, figure, units));
+    }
+    if (answer.magnification >= SHOWN_MAGNIFICATION) {
+        AppendLabelledLine(out, "Magnification:",
+                           FormatSignificant(answer.magnification, SIGNIFICANT_DIGITS) + "x");
+        AppendLabelledLine(out, "Effective f-number:",
+                           "f/" + FormatSignificant(answer.effectiveFNumber, SIGNIFICANT_DIGITS));
     }
 }
 
@@ -97,6 +111,8 @@ constexpr JsonNumberField DISTANCE_FIELDS[] = {
     {"far", &DofAnswer::farLimit},          {"depth", &DofAnswer::depth},
     {"in_front", &DofAnswer::inFront},      {"behind", &DofAnswer::behind},
     {"hyperfocal", &DofAnswer::hyperfocal}, {"hyperfocal_near", &DofAnswer::hyperfocalNear},
+    {"magnification", &DofAnswer::magnification},
+    {"effective_f_number", &DofAnswer::effectiveFNumber},
 };
 
 void AppendJsonKey(std::string& out, const char* key) {
@@ -127,6 +143,11 @@ void AppendJsonObject(std::string& out, const DofAnswer& answer) {
     AppendJsonKey(out, "units");
     out += answer.units == DistanceUnits::Metres ? "\"metres\"," : "\"feet\",";
     out += LINE_END;
+    if (answer.from == DistanceOrigin::Sensor) {
+        AppendJsonKey(out, "from");
+        out += "\"sensor\",";
+        out += LINE_END;
+    }
     AppendJsonNumbers(out, answer, DISTANCE_FIELDS, std::size(DISTANCE_FIELDS), false);
     AppendJsonKey(out, "airy_mm");
     AppendShortest(out, answer.airyMm);
@@ -169,10 +190,12 @@ double DofFigureValue(const DofAnswer& answer, DofFigure figure) {
 }
 
 DofAnswer ComputeDofAnswer(double focalLengthMm, double circleOfConfusionMm, double fNumber,
-                           double focus, DistanceUnits units) {
+                           double typedFocus, DistanceUnits units, DistanceOrigin from) {
     // The focal length first, then the circle of confusion, as the chart converts them.
     const double focalLength = InUnits(focalLengthMm, units);
     const double circleOfConfusion = InUnits(circleOfConfusionMm, units);
+    const bool fromSensor = from == DistanceOrigin::Sensor;
+    const double focus = fromSensor ? FocusFromLens(typedFocus, focalLength) : typedFocus;
     const FocusLimits limits = ComputeFocusLimits(focalLength, circleOfConfusion, fNumber, focus);
     const double hyperfocal = ComputeHyperfocal(focalLength, circleOfConfusion, fNumber);
 
@@ -191,8 +214,22 @@ DofAnswer ComputeDofAnswer(double focalLengthMm, double circleOfConfusionMm, dou
     answer.behind = toInfinity ? INFINITE : answer.farLimit - focus;
     answer.hyperfocal = hyperfocal;
     answer.hyperfocalNear = hyperfocal / 2;  // exact
-    answer.airyMm = AiryDiskMm(fNumber);
-    answer.diffraction = DiffractionTakesOver(fNumber, circleOfConfusionMm);
+    answer.magnification = Magnification(focus, focalLength);
+    answer.effectiveFNumber = EffectiveFNumber(fNumber, answer.magnification);
+    answer.airyMm = AiryDiskMm(answer.effectiveFNumber);
+    answer.diffraction = DiffractionTakesOver(answer.effectiveFNumber, circleOfConfusionMm);
+    answer.from = from;
+    if (fromSensor) {
+        // Every distance from the sensor: the limits plus the lens's place at this focus.
+        const double lensPlace = LensToSensor(focus, focalLength);
+        answer.focus = typedFocus;
+        answer.nearLimit = answer.nearLimit + lensPlace;
+        if (!toInfinity) answer.farLimit = answer.farLimit + lensPlace;
+        answer.inFront = typedFocus - answer.nearLimit;
+        if (!toInfinity) answer.behind = answer.farLimit - typedFocus;
+        answer.hyperfocal = HyperfocalFromSensor(hyperfocal, focalLength);
+        answer.hyperfocalNear = HyperfocalNearFromSensor(hyperfocal, focalLength);
+    }
     return answer;
 }
 
@@ -203,7 +240,7 @@ std::vector<DofAnswer> ComputeDofAnswers(const DofRequest& request) {
         for (const double fNumber : request.fNumbers) {
             for (const double focus : request.focusDistances) {
                 answers.push_back(ComputeDofAnswer(focalLengthMm, request.circleOfConfusionMm,
-                                                   fNumber, focus, units));
+                                                   fNumber, focus, units, request.from));
             }
         }
     }
@@ -227,26 +264,23 @@ std::string DofFigureText(const DofAnswer& answer, DofFigure figure, AnswerUnits
 }
 
 bool WriteDofAnswers(const DofRequest& request, ChartSink& sink) {
-    const std::vector<DofAnswer> answers = ComputeDofAnswers(request);
-    if (answers.empty()) return false;
-    std::string out;
-    if (request.format == AnswerFormat::Json) {
-        out += '[';
-        out += LINE_END;
-        for (std::size_t i = 0; i < answers.size(); ++i) {
-            AppendJsonObject(out, answers[i]);
-            if (i + 1 < answers.size()) out += ',';
-            out += LINE_END;
+    const DistanceUnits units = ComputedIn(request.units);
+    AnswerStream stream(request.format, sink);
+    for (const double focalLengthMm : request.focalLengthsMm) {
+        for (const double fNumber : request.fNumbers) {
+            for (const double focus : request.focusDistances) {
+                const DofAnswer answer =
+                    ComputeDofAnswer(focalLengthMm, request.circleOfConfusionMm, fNumber, focus,
+                                     units, request.from);
+                std::string& out = stream.Next();
+                if (request.format == AnswerFormat::Json) {
+                    AppendJsonObject(out, answer);
+                } else {
+                    AppendTextBlock(out, answer, request.units);
+                }
+                if (!stream.Done()) return false;
+            }
         }
-        out += ']';
-        out += LINE_END;
-        return sink.Write(out);
     }
-    for (std::size_t i = 0; i < answers.size(); ++i) {
-        if (i > 0) out += LINE_END;  // an empty line between two blocks
-        AppendTextBlock(out, answers[i], request.units);
-        if (!sink.Write(out)) return false;
-        out.clear();
-    }
-    return true;
+    return stream.End();
 }

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "answer_stream.h"
 #include "chart_kit.h"
-
-enum class AnswerFormat { Text, Json };
+#include "sensor_plane.h"
 
 // The numbers have passed the option reading (dof_options.h): every focus distance lies beyond
-// every focal length, every value is positive, finite and within its range.
+// every focal length (from the sensor: at least four focal lengths, SensorFocusProblem), every
+// value is positive, finite and within its range.
 struct DofRequest {
     std::vector<double> focalLengthsMm;
     double circleOfConfusionMm = 0.02;
@@ -19,6 +20,7 @@ struct DofRequest {
     std::vector<double> focusDistances;  // in the units' distance unit (feet for FeetInches)
     AnswerUnits units = AnswerUnits::Feet;
     AnswerFormat format = AnswerFormat::Text;
+    DistanceOrigin from = DistanceOrigin::Lens;  // where the focus distances are measured from
 };
 
 // One answer. The distances are in feet or metres; far, depth and behind are +infinity when
@@ -36,8 +38,11 @@ struct DofAnswer {
     double behind;          // far - focus
     double hyperfocal;
     double hyperfocalNear;  // the near limit when focused at the hyperfocal distance: half of it
-    double airyMm;          // the Airy disk's diameter at the f-number (AiryDiskMm), in mm
+    double magnification;     // f / (u - f), u the focus from the lens
+    double effectiveFNumber;  // N (1 + m): the f-number that sets exposure and diffraction
+    double airyMm;          // the Airy disk's diameter at the effective f-number, in mm
     bool diffraction;       // it is larger than the circle of confusion (DiffractionTakesOver)
+    DistanceOrigin from;    // the distances above measured from the lens or the sensor plane
 };
 
 // The figures of an answer, in the order of the text block; their names are the web page's
@@ -51,8 +56,14 @@ double DofFigureValue(const DofAnswer& answer, DofFigure figure);
 // length): the lengths in mm turned into the unit as the chart turns them, then the chart's
 // formulas. The far limit is infinite where the focus lies at or beyond the computed hyperfocal
 // distance, or where the far limit's formula turns negative or infinite.
+// From the sensor: the focus (at least 4 f) is turned into the lens's distance u
+// (FocusFromLens), the formulas run there, and every distance written (focus, near, far,
+// hyperfocal and its near limit as focus settings) is measured from the sensor: the focus as
+// given, the limits plus the lens's place v, the hyperfocal H + H f / (H - f); the depth and the
+// parts in front and behind are the same lengths either way.
 DofAnswer ComputeDofAnswer(double focalLengthMm, double circleOfConfusionMm, double fNumber,
-                           double focus, DistanceUnits units);
+                           double focus, DistanceUnits units,
+                           DistanceOrigin from = DistanceOrigin::Lens);
 
 // One answer per lens, f-number and focus distance, in that order (lens slowest).
 std::vector<DofAnswer> ComputeDofAnswers(const DofRequest& request);
@@ -68,12 +79,18 @@ std::string DofFigureText(const DofAnswer& answer, DofFigure figure, AnswerUnits
 
 // Writes the answers of the request:
 //  - Text: a block per answer, blocks parted by an empty line, CR LF line ends: a title line
-//    ("50 mm at f/8, circle of confusion 0.02 mm, focused at 10.0 ft") and one line per figure,
-//    its label and its text.
+//    ("50 mm at f/8, circle of confusion 0.02 mm, focused at 10.0 ft", and " from the sensor
+//    plane" after it when the distances are) and one line per figure, its label and its text;
+//    from a magnification of 0.1 on, two more lines: "Magnification:" ("0.450x") and
+//    "Effective f-number:" ("f/11.6").
 //  - Json: an array of one object per answer with the keys focal_length_mm, coc_mm, f_number,
-//    units ("feet" or "metres"; "feet" for feet and inches), focus, near, far, depth, in_front,
-//    behind, hyperfocal, hyperfocal_near, airy_mm (mm) and diffraction (true or false): each
+//    units ("feet" or "metres"; "feet" for feet and inches), from ("sensor", only when the
+//    distances are measured from the sensor plane: from the lens the object is as it always
+//    was), focus, near, far, depth, in_front, behind, hyperfocal, hyperfocal_near,
+//    magnification, effective_f_number, airy_mm (mm) and diffraction (true or false): each
 //    number the computed double in its shortest text that reads back as the same double, null
 //    for an infinite far, depth or behind.
+// Each answer is computed and written in turn (AnswerStream), in the order of ComputeDofAnswers,
+// so any number of answers is written in memory for one block of them.
 // Returns false when the request has no answer or the sink refuses a write.
 bool WriteDofAnswers(const DofRequest& request, ChartSink& sink);

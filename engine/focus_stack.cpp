@@ -5,6 +5,7 @@
 #include "focus.h"
 #include "number_text.h"
 #include "scene.h"
+#include "sensor_plane.h"
 
 namespace {
 
@@ -40,18 +41,39 @@ StackRefusal Walk(const StackRequest& request, const Lens& lens, std::int64_t& f
     double farLimit = request.farWanted;
     double previousNear = request.farWanted;
     frames = 0;
+    const bool fromSensor = request.from == DistanceOrigin::Sensor;
     for (;;) {
-        double focus = FocusForFarLimit(lens, farLimit);
+        double focus = 0;
+        if (fromSensor) {
+            SensorFrame frame{};
+            if (!SensorFrameForFar(farLimit, lens.f, lens.n * lens.c, frame)) {
+                return StackRefusal::Incomputable;
+            }
+            focus = frame.focusFromLens;
+        } else {
+            focus = FocusForFarLimit(lens, farLimit);
+        }
         if (!(focus > lens.f) || std::isinf(focus)) return StackRefusal::Incomputable;
-        FocusLimits zone = ComputeSharpZone(lens.f, lens.c, lens.n, focus);
+        // From the sensor, the zone moves with the lens: its limits plus the lens's place.
+        const auto sharpZone = [&lens, fromSensor](double at) {
+            FocusLimits zone = ComputeSharpZone(lens.f, lens.c, lens.n, at);
+            if (fromSensor) {
+                const double place = LensToSensor(at, lens.f);
+                zone.nearLimitFt = zone.nearLimitFt + place;
+                zone.farLimitFt = zone.farLimitFt + place;
+            }
+            return zone;
+        };
+        FocusLimits zone = sharpZone(focus);
         // The rounded focus may leave the far limit a few units in the last place short of the
         // one wanted, most where it lies far beyond the hyperfocal distance: step the focus out
         // by single units in the last place until the zones meet without a gap.
         for (int nudge = 0; zone.farLimitFt < farLimit; ++nudge) {
             if (nudge == FOCUS_NUDGES_MAX) return StackRefusal::Incomputable;
             focus = std::nextafter(focus, INFINITY);
-            zone = ComputeSharpZone(lens.f, lens.c, lens.n, focus);
+            zone = sharpZone(focus);
         }
+        if (fromSensor) focus = focus + LensToSensor(focus, lens.f);
         const double nearLimit = zone.nearLimitFt;
         if (!(nearLimit < previousNear) || !(nearLimit > 0)) return StackRefusal::Incomputable;
         if (frames == STACK_FRAMES_MAX) return StackRefusal::TooManyFrames;
@@ -91,6 +113,10 @@ StackRefusal CheckStackRequest(const StackRequest& request, std::string& message
             return StackRefusal::NearNotBeyondFocalLength;
         case WantedRangeProblem::NearNotBeforeFar: return StackRefusal::NearNotBeforeFar;
         case WantedRangeProblem::None: break;
+    }
+    if (request.from == DistanceOrigin::Sensor) {
+        message = SensorFocusProblem(request.nearWanted, f, request.focalLengthMm, request.units);
+        if (!message.empty()) return StackRefusal::NearerThanTheLensFocuses;
     }
     message = OverlapProblem(request.overlapPercent);
     if (!message.empty()) return StackRefusal::OverlapOutOfRange;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chart_kit.h"
+#include "sensor_plane.h"
 
 // A plan needing more frames than this is refused: no camera takes more, and a plan that long
 // only comes from a near limit a hair beyond the focal length.
@@ -25,6 +26,9 @@ struct StackRequest {
     double nearWanted = 0;       // in units
     double farWanted = 0;        // in units; +infinity: to infinity
     double overlapPercent = 0;   // 0 to STACK_OVERLAP_MAX_PERCENT
+    // From the sensor: the wanted range and every frame's focus and limits are measured from
+    // the sensor plane, the camera staying put while the focus turns (so the lens moves).
+    DistanceOrigin from = DistanceOrigin::Lens;
 };
 
 // One frame, in the request's units: where to focus and the sharp zone there (ComputeSharpZone:
@@ -51,6 +55,7 @@ enum class StackRefusal {
     None,
     NearNotBeyondFocalLength,  // the wanted near at or inside the focal length
     NearNotBeforeFar,
+    NearerThanTheLensFocuses,  // from the sensor: the wanted near within 4 f of the sensor
     OverlapOutOfRange,         // not 0 to STACK_OVERLAP_MAX_PERCENT
     TooManyFrames,             // more than STACK_FRAMES_MAX
     Incomputable,              // the numbers overflow, or the frames stop getting nearer
@@ -68,7 +73,7 @@ struct StackPlan {
 std::string OverlapProblem(double overlapPercent);
 
 // The checks of a request that need no arithmetic beyond converting the lens: the wanted range
-// (CheckWantedRange) and the overlap. StackRefusal::None, or the refusal with `message`.
+// (CheckWantedRange; from the sensor, SensorFocusProblem of the wanted near) and the overlap. StackRefusal::None, or the refusal with `message`.
 StackRefusal CheckStackRequest(const StackRequest& request, std::string& message);
 
 // The plan: the first frame's far limit is the wanted far (focused at the hyperfocal distance
@@ -78,4 +83,7 @@ StackRefusal CheckStackRequest(const StackRequest& request, std::string& message
 // first frame whose near limit is at or before the wanted near. The whole plan is checked and
 // counted before the first frame goes to the sink, so a refused plan hands over nothing. With no
 // sink, the plan is only checked and counted.
+// From the sensor, each frame is the focus whose far limit from the sensor is the previous
+// frame's near limit from the sensor (SensorFrameForFar), its limits from the sensor those of
+// the lens plus the lens's place there; the overlap works on those distances.
 StackPlan PlanFocusStack(const StackRequest& request, StackFrameSink* sink = nullptr);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "number_text.h"
+#include "sensor_plane.h"
 
 namespace {
 
@@ -115,24 +116,13 @@ FocusRefusal CheckFocusRequest(const FocusRequest& request, std::string& message
     return FocusRefusal::None;
 }
 
-FocusAnswer ComputeFocusSettings(const FocusRequest& request) {
-    FocusAnswer answer;
-    answer.focus = answer.fNumberExact = answer.fNumber = NOT_GIVEN;
-    answer.nearLimit = answer.farLimit = answer.airyMm = NOT_GIVEN;
-    answer.diffraction = false;
-    answer.diffractionLimitFNumber = answer.optimumFNumber = NOT_GIVEN;
-    answer.optimumBlurMm = answer.optimumMark = NOT_GIVEN;
+namespace {
 
-    // The lens first, then the circle of confusion, as the chart converts them.
-    const double f = InChartUnits(request.focalLengthMm, request.units);
-    const double c = InChartUnits(request.circleOfConfusionMm, request.units);
-    const double a = request.nearWanted;
-    const double b = request.farWanted;
+// Where to focus and with which f-number for a sharp a to b measured from the lens (a beyond f,
+// a before b): the answer's figures but the refusals of the request's range.
+void SettleFocus(const FocusRequest& request, double f, double c, double a, double b,
+                 FocusAnswer& answer) {
     const bool toInfinity = std::isinf(b);
-
-    answer.refusal = CheckFocusRequest(request, answer.message);
-    if (answer.refusal != FocusRefusal::None) return answer;
-
     const double f2 = f * f;
     const double twoA = 2 * a;
     if (toInfinity) {
@@ -151,16 +141,20 @@ FocusAnswer ComputeFocusSettings(const FocusRequest& request) {
         answer.fNumberExact = numerator / (nearTerm + farTerm);
     }
 
-    answer.diffractionLimitFNumber = DiffractionLimitFNumber(request.circleOfConfusionMm);
+    // Diffraction works at the effective f-number N (1 + m), m = f / (s - f): the limit is the
+    // f-number to set on the lens whose effective one reaches the circle of confusion.
+    const double stretch = 1 + Magnification(answer.focus, f);
+    answer.diffractionLimitFNumber = DiffractionLimitFNumber(request.circleOfConfusionMm) / stretch;
 
-    // The spread behind the lens of the images of A and B: f^2 (1/(A - f) - 1/(B - f)), with
-    // 1/(B - f) = 0 for B infinite; then in mm.
-    double spread = 1 / (a - f);
-    if (!toInfinity) spread = spread - 1 / (b - f);
-    spread = f2 * spread;
-    const double spreadMm = spread * MillimetresPerChartUnit(request.units);
-    answer.optimumFNumber = std::sqrt(spreadMm / (2 * AIRY_DIAMETER_PER_F_NUMBER_MM));
-    answer.optimumBlurMm = std::sqrt(AIRY_DIAMETER_PER_F_NUMBER_MM * spreadMm);
+    // The sharpest f-number: the defocus blur at A and B, (B - A) / (A + B) x f^2 / (N (s - f)),
+    // and the Airy disk, AIRY x N s / (s - f), added in quadrature are least where the two are
+    // equal: N = sqrt((B - A) / (A + B) x f^2 / (AIRY x s)); the blur there is sqrt(2) times
+    // either. (B - A) / (A + B) is 1 for B infinite; f^2 / s in mm.
+    const double spread = toInfinity ? 1 : (b - a) / (a + b);
+    const double imageMm = f2 / answer.focus * MillimetresPerChartUnit(request.units);
+    answer.optimumFNumber = std::sqrt(spread * imageMm / AIRY_DIAMETER_PER_F_NUMBER_MM);
+    const double airyMm = AiryDiskMm(answer.optimumFNumber) * stretch;
+    answer.optimumBlurMm = std::sqrt(2.0) * airyMm;
     const std::vector<double>& marks = SeriesMarks(request.series);
     answer.optimumMark = NearestMark(marks, answer.optimumFNumber);
 
@@ -171,15 +165,64 @@ FocusAnswer ComputeFocusSettings(const FocusRequest& request) {
         answer.fNumber = mark;
         answer.nearLimit = zone.nearLimitFt;
         answer.farLimit = zone.farLimitFt;
-        answer.airyMm = AiryDiskMm(mark);
-        answer.diffraction = DiffractionTakesOver(mark, request.circleOfConfusionMm);
-        return answer;
+        answer.airyMm = AiryDiskMm(mark * stretch);
+        answer.diffraction = DiffractionTakesOver(mark * stretch, request.circleOfConfusionMm);
+        return;
     }
     answer.refusal = FocusRefusal::NoMarkHolds;
-    answer.message = "no f-number up to " + FNumberText(marks.back()) + " holds " +
-                     MessageDistance(a, request.units) + " to " +
-                     MessageDistance(b, request.units) +
-                     " sharp: it takes " + FNumberText(answer.fNumberExact) +
-                     "; focus stacking can do it";
+}
+
+}  // namespace
+
+FocusAnswer ComputeFocusSettings(const FocusRequest& request) {
+    FocusAnswer answer;
+    answer.focus = answer.fNumberExact = answer.fNumber = NOT_GIVEN;
+    answer.nearLimit = answer.farLimit = answer.airyMm = NOT_GIVEN;
+    answer.diffraction = false;
+    answer.diffractionLimitFNumber = answer.optimumFNumber = NOT_GIVEN;
+    answer.optimumBlurMm = answer.optimumMark = NOT_GIVEN;
+
+    // The lens first, then the circle of confusion, as the chart converts them.
+    const double f = InChartUnits(request.focalLengthMm, request.units);
+    const double c = InChartUnits(request.circleOfConfusionMm, request.units);
+    const double a = request.nearWanted;
+    const double b = request.farWanted;
+
+    answer.refusal = CheckFocusRequest(request, answer.message);
+    if (answer.refusal != FocusRefusal::None) return answer;
+
+    if (request.from == DistanceOrigin::Lens) {
+        SettleFocus(request, f, c, a, b, answer);
+    } else {
+        // The limits from the sensor are A and B where those from the lens are A - v and B - v,
+        // v the lens's place at the focus sought (SolveSensorFocus); the lens-side rules then
+        // give the focus, the mark and its limits, written from the sensor again.
+        const SensorFocusSolution solution = SolveSensorFocus(a, b, f);
+        if (!solution.found) {
+            answer.refusal = FocusRefusal::NearerThanTheLensFocuses;
+            answer.message = "the near limit " + MessageDistance(a, request.units) +
+                             " from the sensor plane is nearer than a " +
+                             FormatGeneral(request.focalLengthMm) +
+                             " mm lens can hold sharp with any f-number: it focuses at least " +
+                             MessageDistance(ShortestFocusFromSensor(f), request.units) +
+                             " from the sensor plane";
+            return answer;
+        }
+        SettleFocus(request, f, c, solution.nearFromLens, solution.farFromLens, answer);
+        const double v = solution.lensToSensor;
+        answer.focus = answer.focus + v;
+        if (answer.refusal == FocusRefusal::None) {
+            answer.nearLimit = answer.nearLimit + v;
+            answer.farLimit = answer.farLimit + v;
+        }
+    }
+    if (answer.refusal == FocusRefusal::NoMarkHolds) {
+        const std::vector<double>& marks = SeriesMarks(request.series);
+        answer.message = "no f-number up to " + FNumberText(marks.back()) + " holds " +
+                         MessageDistance(a, request.units) + " to " +
+                         MessageDistance(b, request.units) +
+                         " sharp: it takes " + FNumberText(answer.fNumberExact) +
+                         "; focus stacking can do it";
+    }
     return answer;
 }

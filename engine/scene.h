@@ -12,6 +12,7 @@
 
 #include "chart_kit.h"
 #include "focus.h"
+#include "sensor_plane.h"
 
 // Light's wavelength for diffraction, 0.55 um (mid green), in mm.
 inline constexpr double DIFFRACTION_WAVELENGTH_MM = 0.00055;
@@ -62,6 +63,7 @@ struct FocusRequest {
     double nearWanted = 0;       // A, in units
     double farWanted = 0;        // B, in units; +infinity: to infinity
     StopSeries series = StopSeries::Third;
+    DistanceOrigin from = DistanceOrigin::Lens;  // where A, B and the answer's distances are measured from
 };
 
 enum class FocusRefusal {
@@ -69,6 +71,7 @@ enum class FocusRefusal {
     NearNotBeyondFocalLength,  // A <= f: nothing that near can be in focus
     NearNotBeforeFar,          // A >= B
     NoMarkHolds,               // no mark of the series up to its last holds A to B
+    NearerThanTheLensFocuses,  // from the sensor: no focus and f-number hold A (too near)
 };
 
 // Distances in the request's units (+infinity for infinity), lengths behind the lens in mm.
@@ -82,9 +85,10 @@ struct FocusAnswer {
     double fNumber;                  // the first mark at or above it whose limits hold A to B
     double nearLimit;                // the limits at the mark, focused at s: nearLimit <= A,
     double farLimit;                 //   farLimit >= B (+infinity: sharp to infinity)
-    double airyMm;                   // the Airy disk at the mark
+    double airyMm;                   // the Airy disk at the mark's effective f-number N (1 + m)
     bool diffraction;                // it is larger than the circle of confusion
-    double diffractionLimitFNumber;  // where the Airy disk equals the circle of confusion
+    double diffractionLimitFNumber;  // the f-number to set on the lens whose effective one
+                                     //   gives an Airy disk equal to the circle of confusion
     double optimumFNumber;           // the f-number that balances defocus and diffraction
     double optimumBlurMm;            // the total blur there
     double optimumMark;              // the mark of the series nearest to it (in stops)
@@ -100,9 +104,17 @@ FocusRefusal CheckFocusRequest(const FocusRequest& request, std::string& message
 //    for B infinite, (f * f) / (c * ((2 * A) - f));
 //  - the mark: the first of the series at or above the exact N whose sharp zone at s
 //    (ComputeSharpZone) holds A to B, stepping on where a rounded mark (5.6) falls short;
-//  - the optimum: dv = f * f * (1 / (A - f) - 1 / (B - f)), converted to mm by one product,
-//    N = sqrt(dv / (2 * AIRY_DIAMETER_PER_F_NUMBER_MM)), blur sqrt(AIRY... * dv); the nearest mark
-//    in stops (the smaller mark below the two marks' geometric mean, else the larger).
+//  - diffraction at the effective f-number N (1 + m), m = f / (s - f) (Magnification): the Airy
+//    disk and its judgement at the mark, the limit as the f-number to set on the lens;
+//  - the optimum: the f-number at which the defocus blur at A and B,
+//    (B - A) / (A + B) * f^2 / (N (s - f)), and the Airy disk, AIRY * N s / (s - f), added in
+//    quadrature are least: N = sqrt((B - A) / (A + B) * f^2 / (AIRY * s)) ((B - A) / (A + B) = 1
+//    for B infinite), its blur sqrt(2) times either part; the nearest mark in stops (the smaller
+//    mark below the two marks' geometric mean, else the larger).
+// From the sensor (request.from): A and B are measured from the sensor plane; the lens's place v
+// for them comes from SolveSensorFocus, the rules above run on A - v and B - v, and the focus
+// and the limits are written from the sensor (plus v).
 // Refuses, with a message saying which and why, A not beyond the focal length, A not before B,
-// and a range that no mark holds. The request's numbers are positive (A, B) and finite (f, c, A).
+// a range that no mark holds, and from the sensor a near limit that no focus holds. The
+// request's numbers are positive (A, B) and finite (f, c, A).
 FocusAnswer ComputeFocusSettings(const FocusRequest& request);

@@ -19,6 +19,8 @@ constexpr std::size_t STACK_BLOCK_BYTES = 1 << 16;
 constexpr std::size_t FRAME_COLUMN = 5;
 constexpr std::size_t DISTANCE_COLUMN = 10;
 constexpr std::string_view COLUMN_GAP = "  ";
+// After a title's distances when they are measured from the sensor plane.
+constexpr std::string_view FROM_SENSOR_WORDS = " from the sensor plane";
 
 std::string MarkText(double fNumber) { return "f/" + FormatGeneral(fNumber); }
 
@@ -69,6 +71,7 @@ void AppendFocusBlock(std::string& out, const FocusRequest& request, const Focus
     out += text(FocusFigure::NearWanted);
     out += " to ";
     out += text(FocusFigure::FarWanted);
+    if (request.from == DistanceOrigin::Sensor) out += FROM_SENSOR_WORDS;
     out += LINE_END;
     AppendLabelled(out, "Focus at:", text(FocusFigure::Focus));
     if (HasMark(answer)) {
@@ -122,13 +125,21 @@ void AppendJsonField(std::string& out, std::string_view indent, std::string_view
     out += LINE_END;
 }
 
-// The "units" line of a JSON object: "metres", or "feet" (also for feet and inches).
-void AppendJsonUnits(std::string& out, std::string_view indent, DistanceUnits units) {
+// The "units" line of a JSON object: "metres", or "feet" (also for feet and inches); then, for
+// distances measured from the sensor plane, a "from" line (from the lens, none: the object is as
+// it always was).
+void AppendJsonUnits(std::string& out, std::string_view indent, DistanceUnits units,
+                     DistanceOrigin from) {
     AppendJsonKey(out, indent, "units");
     out += '"';
     out += UnitsName(units);
     out += "\",";
     out += LINE_END;
+    if (from == DistanceOrigin::Sensor) {
+        AppendJsonKey(out, indent, "from");
+        out += "\"sensor\",";
+        out += LINE_END;
+    }
 }
 
 struct FocusJsonField {
@@ -158,7 +169,7 @@ void AppendFocusJson(std::string& out, const FocusRequest& request, const FocusA
     out += LINE_END;
     field("focal_length_mm", request.focalLengthMm);
     field("coc_mm", request.circleOfConfusionMm);
-    AppendJsonUnits(out, INDENT, request.units);
+    AppendJsonUnits(out, INDENT, request.units, request.from);
     field("near_wanted", request.nearWanted);
     field("far_wanted", request.farWanted);
     for (const FocusJsonField& figure : FOCUS_JSON_FIGURES) {
@@ -283,7 +294,7 @@ private:
         field("focal_length_mm", request_.focalLengthMm);
         field("coc_mm", request_.circleOfConfusionMm);
         field("f_number", request_.fNumber);
-        AppendJsonUnits(out_, INDENT, request_.units);
+        AppendJsonUnits(out_, INDENT, request_.units, request_.from);
         field("near_wanted", request_.nearWanted);
         field("far_wanted", request_.farWanted);
         field("overlap_percent", request_.overlapPercent);
@@ -391,36 +402,21 @@ std::string FocusFigureText(const FocusRequest& request, const FocusAnswer& answ
 bool WriteFocusAnswers(const std::vector<FocusRequest>& requests,
                        const std::vector<FocusAnswer>& answers, AnswerFormat format,
                        ChartSink& sink) {
-    std::string out;
-    bool first = true;
-    if (format == AnswerFormat::Json) {
-        out += '[';
-        out += LINE_END;
-    }
+    AnswerStream stream(format, sink);
     for (std::size_t i = 0; i < requests.size() && i < answers.size(); ++i) {
         const FocusAnswer& answer = answers[i];
         if (answer.refusal != FocusRefusal::None && answer.refusal != FocusRefusal::NoMarkHolds) {
             continue;
         }
+        std::string& out = stream.Next();
         if (format == AnswerFormat::Json) {
-            if (!first) {
-                out += ',';
-                out += LINE_END;
-            }
             AppendFocusJson(out, requests[i], answer);
         } else {
-            if (!first) out += LINE_END;  // an empty line between two blocks
             AppendFocusBlock(out, requests[i], answer);
         }
-        first = false;
+        if (!stream.Done()) return false;
     }
-    if (first) return false;
-    if (format == AnswerFormat::Json) {
-        out += LINE_END;
-        out += ']';
-        out += LINE_END;
-    }
-    return sink.Write(out);
+    return stream.End();
 }
 
 const char* StackFigureName(StackFigure figure) {
@@ -454,6 +450,7 @@ std::string StackPlanTitle(const StackRequest& request, std::int64_t frameCount)
     title += FormatAnswerDistance(request.nearWanted, units);
     title += " to ";
     title += FormatAnswerDistance(request.farWanted, units);
+    if (request.from == DistanceOrigin::Sensor) title += FROM_SENSOR_WORDS;
     if (request.overlapPercent > 0) {
         title += ", each frame overlapping the one before by ";
         AppendGeneral(title, request.overlapPercent);

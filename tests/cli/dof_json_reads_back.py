@@ -10,7 +10,8 @@ import sys
 
 PROGRAM = sys.argv[1]
 KEYS = ["focal_length_mm", "coc_mm", "f_number", "units", "focus", "near", "far", "depth",
-        "in_front", "behind", "hyperfocal", "hyperfocal_near", "airy_mm", "diffraction"]
+        "in_front", "behind", "hyperfocal", "hyperfocal_near", "magnification",
+        "effective_f_number", "airy_mm", "diffraction"]
 MM_PER_FOOT = float.fromhex("0x1.30CCCCCCCCCCCp+8")
 AIRY_PER_F_NUMBER_MM = 2.44 * 0.00055
 failures = []
@@ -47,10 +48,13 @@ def expected(answer):
     hyperfocal = f2 / (n * c) + f
     to_infinity = s >= hyperfocal or not far > 0 or math.isinf(far)
     far = None if to_infinity else far
-    airy = AIRY_PER_F_NUMBER_MM * n
+    magnification = f / (s - f)
+    effective = n * (1 + magnification)
+    airy = AIRY_PER_F_NUMBER_MM * effective
     return {"near": near, "far": far, "depth": None if far is None else far - near,
             "in_front": s - near, "behind": None if far is None else far - s,
-            "hyperfocal": hyperfocal, "hyperfocal_near": hyperfocal / 2, "airy_mm": airy,
+            "hyperfocal": hyperfocal, "hyperfocal_near": hyperfocal / 2,
+            "magnification": magnification, "effective_f_number": effective, "airy_mm": airy,
             "diffraction": airy > a["coc_mm"]}
 
 
@@ -65,7 +69,9 @@ def check(args, count):
             continue
         got = dict(answer)
         for key, value in expected(answer).items():
-            if got[key] != value or type(got[key]) is not type(value):
+            # (a whole number is written without a fraction and reads back as an int)
+            if got[key] != value or isinstance(got[key], bool) != isinstance(value, bool) \
+                    or (got[key] is None) != (value is None):
                 failures.append(f"{args}: {key} is {got[key]!r}, the engine's double {value!r}")
     return [dict(answer) for answer in answers]
 
@@ -105,10 +111,19 @@ pixels, _ = check(["--sensor", "Full-Frame", "--megapixels", "45", "--f-number",
                   "--focus", "5"], 2)
 if pixels["coc_mm"] != 2 * math.sqrt(36.0 * 24.0 / (45.0 * 1e6)) or not near(pixels["coc_mm"], 0.00876, 5):
     failures.append(f"45 MP full frame: circle of confusion {pixels['coc_mm']}")
-# diffraction: 0.03 mm is reached at f/22.35: f/22 stays below it, f/22.4 passes it
-below, past = check(["--coc", "0.03", "--f-number", "22", "22.4", "--focus", "10"], 2)
-if below["diffraction"] or not past["diffraction"] or not near(below["airy_mm"], 0.02952, 5):
+# diffraction: 0.03 mm is reached at an effective f/22.35: far off, f/22 stays below it, f/22.4
+# passes it; at 10 ft (m = 0.0167) f/22 works as f/22.37 and passes it too
+below, past = check(["--coc", "0.03", "--f-number", "22", "22.4", "--focus", "1000"], 2)
+if below["diffraction"] or not past["diffraction"] or not near(below["airy_mm"], 0.02953, 5):
     failures.append(f"diffraction at 0.03 mm: {below}, {past}")
+[close] = check(["--coc", "0.03", "--f-number", "22", "--focus", "10"], 1)
+if not close["diffraction"]:
+    failures.append(f"diffraction at 0.03 mm and f/22 from 10 ft: {close}")
+# 100 mm at 0.3 m from the lens: 1:2, f/8 works as f/12
+[macro] = check(["--focal-length", "100", "--f-number", "8", "--focus", "0.3", "--units",
+                 "metres"], 1)
+if not (near(macro["magnification"], 0.5, 12) and near(macro["effective_f_number"], 12, 12)):
+    failures.append(f"100 mm f/8 at 0.3 m: {macro}")
 
 for failure in failures:
     print(failure)

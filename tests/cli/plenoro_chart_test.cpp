@@ -100,6 +100,31 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+
+#ifndef _WIN32
+    // Starts the program (its path first in `argStrings`) and sends it the signal as soon as a
+    // new file appears in the working folder beside the one there, then waits for its end.
+    // False when it ended before that file was seen. `status` is its wait status.
+    bool SignalOnceANewFileAppears(std::vector<std::string> argStrings, int signalNumber,
+                                   int& status) {
+        std::vector<char*> argv;
+        for (std::string& arg : argStrings) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0];
+            return false;
+        }
+        while (waitpid(child, &status, WNOHANG) != child) {
+            if (FolderNames().size() > 1) {
+                kill(child, signalNumber);
+                EXPECT_EQ(waitpid(child, &status, 0), child);
+                return true;
+            }
+        }
+        return false;
+    }
+#endif
 };
 
 using Names = std::vector<std::string>;
@@ -744,13 +769,13 @@ TEST_F(PlenoroChart, EveryBuildWritesTheSameBytes) {
         {{"dof", "--focal-length", "24", "35", "50", "85", "--sensor", "full-frame",
           "--megapixels", "45", "--f-number", "1.8", "3.5", "8", "22", "--focus", "0.3", "4.2",
           "300", "--units", "metres", "--format", "json"},
-         21053, 0xea1731593e9a7993u},
+         25554, 0xe2c53dab913b73deu},
         {{"dof", "--focal-length", "600", "10000", "--coc", "0.0005", "--f-number", "0.5", "1024",
           "--focus", "33", "1000000", "--units", "feet-inches"},
-         2675, 0x0125375fcdee28f3u},
+         2813, 0x52b1343e6c8245cdu},
         {{"dof", "--focal-length", "1", "--coc", "1", "--yes", "--f-number", "0.5", "1024",
           "--focus", "0.01", "1000000", "--format", "json"},
-         1584, 0x747bd005c9eb1481u},
+         1956, 0x5d74fb2bac2f6448u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.args));
@@ -927,26 +952,8 @@ TEST_F(PlenoroChart, ASignalThatEndsAWriteLeavesNoNewFile) {
             for (int lens = 1; lens <= lenses; ++lens) {
                 argStrings.push_back(std::to_string(1 + lens % 9000));
             }
-            std::vector<char*> argv;
-            for (std::string& arg : argStrings) argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            pid_t child = 0;
-            ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-            // Wait for the new file, or for the end of a run too quick to be caught.
             int status = 0;
-            bool ended = false;
-            while (!ended) {
-                const Names names = FolderNames();
-                if (names.size() > 1) {
-                    kill(child, signalNumber);
-                    signalled = true;
-                    break;
-                }
-                ended = waitpid(child, &status, WNOHANG) == child;
-            }
-            if (!ended) {
-                ASSERT_EQ(waitpid(child, &status, 0), child);
-            }
+            signalled = SignalOnceANewFileAppears(argStrings, signalNumber, status);
             if (!signalled) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
                 WriteFileBytes("chart.txt", earlier);
@@ -958,6 +965,78 @@ TEST_F(PlenoroChart, ASignalThatEndsAWriteLeavesNoNewFile) {
         EXPECT_EQ(FolderNames(), Names{"chart.txt"});
         EXPECT_EQ(ReadFileBytes("chart.txt"), earlier);
     }
+}
+
+// Arguments of dof for lenses x 100 f-numbers x 100 focus distances (lens slowest), and the
+// arguments of its last answer alone.
+struct ManyDofAnswers {
+    Args all;
+    Args last;
+};
+ManyDofAnswers ManyDofAnswersFor(int lenses) {
+    ManyDofAnswers many{{"dof", "--focal-length"}, {}};
+    // 10 mm to 209 mm, over again: every focus distance lies beyond every lens.
+    const auto lensMm = [](int lens) { return std::to_string(10 + (lens - 1) % 200); };
+    for (int lens = 1; lens <= lenses; ++lens) many.all.push_back(lensMm(lens));
+    many.all.push_back("--f-number");
+    for (int stop = 10; stop < 110; ++stop) {
+        many.all.push_back(std::to_string(stop / 10) + "." + std::to_string(stop % 10));
+    }
+    many.all.push_back("--focus");
+    for (int focus = 1; focus <= 100; ++focus) many.all.push_back(std::to_string(focus));
+    many.last = {"dof", "--focal-length", lensMm(lenses), "--f-number", "10.9",
+                 "--focus", "100"};
+    return many;
+}
+
+TEST_F(PlenoroChart, DofWritesMillionsOfAnswersInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    // Each answer is written as it is computed: 2,000,000 text blocks (some 640 MB) and 100,000
+    // JSON objects (some 60 MB) under an address-space limit of 64 MB, which holding the answers
+    // (or their bytes) would pass many times over. What reaches the end of the pipe is the same
+    // last answer as alone, after what parts it from the one before, and the program ends well.
+    struct Case {
+        int lenses;
+        Args format;
+        std::string before;  // the line before the last answer's block or object
+    };
+    for (const Case& c : {Case{200, {}, "\r\n"}, Case{10, {"--format", "json"}, "  },\r\n"}}) {
+        const ManyDofAnswers many = ManyDofAnswersFor(c.lenses);
+        SCOPED_TRACE(c.lenses);
+        std::string last = Run(Joined(many.last, c.format)).out;
+        if (!c.format.empty()) last.erase(0, last.find("\r\n") + 2);  // the array's "["
+        const auto lines = std::count(last.begin(), last.end(), '\n');
+        Args args = {"-c",
+                     "ulimit -v 65536 || exit 99; { \"$0\" \"$@\"; echo $? >status.txt; } | "
+                     "tail -n " + std::to_string(lines + 1),
+                     Program().string()};
+        const Outcome outcome = RunStarter("/bin/sh", Joined(Joined(args, many.all), c.format));
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(ReadFileBytes("status.txt"), "0\n");
+        EXPECT_EQ(outcome.out, c.before + last);
+    }
+#endif
+}
+
+TEST_F(PlenoroChart, AnAbortWhileAnswersAreWrittenLeavesNoNewFile) {
+    // abort() (where an exception that nothing catches ends) raises SIGABRT: sent as soon as the
+    // new file appears beside answers.txt, it ends the program by that signal once the new file
+    // is gone. No core file: the limit is set to 0 in the shell that starts the program.
+    const std::string earlier = "earlier answers";
+    WriteFileBytes("answers.txt", earlier);
+    std::vector<std::string> argStrings = {"/bin/sh", "-c", "ulimit -c 0 && exec \"$0\" \"$@\"",
+                                           Program().string()};
+    argStrings = Joined(argStrings, ManyDofAnswersFor(400).all);
+    argStrings = Joined(argStrings, {"-o", "answers.txt"});
+    int status = 0;
+    const bool signalled = SignalOnceANewFileAppears(argStrings, SIGABRT, status);
+    ASSERT_TRUE(signalled) << "the run ended before its new file was seen";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+    EXPECT_EQ(FolderNames(), Names{"answers.txt"});
+    EXPECT_EQ(ReadFileBytes("answers.txt"), earlier);
 }
 
 TEST_F(PlenoroChart, AReplacedFileKeepsItsPermissionsAndLinks) {

@@ -78,10 +78,10 @@ TEST_F(SceneCommands, HandCheckedAnswersAndPlans) {
           "--units", "metres", "--stops", "Full"},
          {"Focus at:                  6.00 m\r\n", "f/16, the first full-stop mark from f/14.01",
           "Far limit:                 infinity\r\n"}},
-        // The sharpest f-number for 1 m to infinity: f/31.3, a blur of 59.4 um.
+        // The sharpest f-number for 1 m to infinity (focused at 2 m): f/30.52, a blur of 59.4 um.
         {{"focus", "--focal-length", "50", "--coc", "0.03", "--near", "1", "--far", "inf",
           "--units", "metres"},
-         {"Sharpest f-number:         f/32 (exactly f/31.31): least blur from defocus and "
+         {"Sharpest f-number:         f/32 (exactly f/30.52): least blur from defocus and "
           "diffraction, 0.0594 mm\r\n"}},
         // Diffraction at the mark, in words; feet and inches.
         {{"focus", "--focal-length", "24", "--sensor", "full-frame", "--megapixels", "45",
@@ -224,9 +224,9 @@ TEST_F(SceneCommands, EveryBuildWritesTheSameBytes) {
           "--far", "inf", "--units", "feet-inches"}, 8603, 0xd25fb9ff254f1a57u},
         {{"focus", "--focal-length", "14", "24", "35", "50", "--sensor", "full-frame",
           "--megapixels", "61", "--near", "8", "--far", "1000", "--stops", "half"},
-         2355, 0x8eab893863d0b2ddu},
+         2367, 0x6ca70bae5b9cd663u},
         {{"focus", "--focal-length", "14", "24", "35", "50", "--coc", "0.02", "--near", "2",
-          "--far", "inf", "--units", "metres", "--format", "json"}, 1859, 0xe41fb242502e0ee0u},
+          "--far", "inf", "--units", "metres", "--format", "json"}, 1886, 0x2e9e96e42202739eu},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.args));

@@ -42,21 +42,23 @@ open_range, = focus("--focal-length", "50", "--coc", "0.03", "--near", "3", "--f
 assert open_range["focus"] == 6 and open_range["far_wanted"] is None and open_range["far"] is None
 close(open_range["f_number_exact"], 14.01, 2)
 assert open_range["f_number"] == 16 and open_range["diffraction"] is False
-close(open_range["diffraction_limit_f_number"], 22.35, 2)
+# the f-number to set: f/22.35 effective at 6 m (m = 0.0084)
+close(open_range["diffraction_limit_f_number"], 22.17, 2)
 
 sharpest, = focus("--focal-length", "50", "--coc", "0.03", "--near", "1", "--far", "inf",
                   "--units", "metres")
-close(sharpest["optimum_f_number"], 31.3, 1)
+close(sharpest["optimum_f_number"], 30.5, 1)
 close(sharpest["optimum_blur_mm"] * 1000, 59.4, 1)
 
 pixels = focus("--focal-length", "24", "35", "--sensor", "full-frame", "--megapixels", "45",
                "--near", "10", "--far", "inf")
 assert [answer["focal_length_mm"] for answer in pixels] == [24, 35]
 close(pixels[0]["coc_mm"], 0.00876, 5)
-close(pixels[0]["diffraction_limit_f_number"], 6.53, 2)
+# f/6.53 effective; at 20 ft with 24 mm (m = 0.0040), f/6.50 on the lens
+close(pixels[0]["diffraction_limit_f_number"], 6.50, 2)
 assert pixels[0]["diffraction"] is True and pixels[0]["airy_mm"] > pixels[0]["coc_mm"]
 dx, = focus("--coc", "0.02", "--near", "10", "--far", "20")
-close(dx["diffraction_limit_f_number"], 14.90, 2)
+close(dx["diffraction_limit_f_number"], 14.72, 2)  # f/14.90 effective at 13.3 ft (m = 0.0125)
 expected_keys = ["focal_length_mm", "coc_mm", "units", "near_wanted", "far_wanted", "focus",
                  "f_number_exact", "f_number", "near", "far", "airy_mm", "diffraction",
                  "diffraction_limit_f_number", "optimum_f_number", "optimum_blur_mm"]

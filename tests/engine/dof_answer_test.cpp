@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dof_options.h"
+#include "scene.h"
+#include "sensor_plane.h"
 
 namespace {
 
@@ -166,15 +170,15 @@ TEST(DofAnswer, JsonNumbersReadBackToTheSameDoubles) {
     const std::vector<double> numbers = JsonNumbers(json);
     const DofRequest request = *ReadDofOptions(texts).request;
     const std::vector<DofAnswer> answers = ComputeDofAnswers(request);
-    constexpr std::size_t KEYS = 13;
+    constexpr std::size_t KEYS = 15;
     ASSERT_EQ(numbers.size(), answers.size() * KEYS);
     for (std::size_t i = 0; i < answers.size(); ++i) {
         const DofAnswer& a = answers[i];
         const double expected[KEYS] = {a.focalLengthMm, a.circleOfConfusionMm, a.fNumber,
                                        a.focus,         a.nearLimit,           a.farLimit,
                                        a.depth,         a.inFront,             a.behind,
-                                       a.hyperfocal,    a.hyperfocalNear,      a.airyMm,
-                                       a.diffraction ? 1.0 : 0.0};
+                                       a.hyperfocal,    a.hyperfocalNear,      a.magnification,
+                                       a.effectiveFNumber, a.airyMm, a.diffraction ? 1.0 : 0.0};
         for (std::size_t k = 0; k < KEYS; ++k) {
             EXPECT_EQ(numbers[i * KEYS + k], expected[k]) << i << " " << k;
         }
@@ -182,8 +186,9 @@ TEST(DofAnswer, JsonNumbersReadBackToTheSameDoubles) {
     // 0.03 mm: diffraction takes over past f/22.35, so at f/11 not, at f/32 it does
     EXPECT_NE(json.find("\"diffraction\": false"), std::string::npos);
     texts.fNumbers = {"32"};
-    EXPECT_NE(Written(texts).find("\"airy_mm\": 0.042944,\r\n    \"diffraction\": true"),
-              std::string::npos);
+    const std::string stoppedDown = Written(texts);
+    EXPECT_NE(stoppedDown.find("\"diffraction\": true"), std::string::npos);
+    EXPECT_EQ(stoppedDown.find("\"diffraction\": false"), std::string::npos);
     EXPECT_NE(json.find("\"far\": null"), std::string::npos);  // 24 mm at f/11 from 4.2 m on
     EXPECT_NE(json.find("\"units\": \"metres\""), std::string::npos);
     texts.units = "feet-inches";
@@ -221,4 +226,105 @@ TEST(DofOptions, Refusals) {
     EXPECT_EQ(Problems(lens), std::vector<std::string>{
                                   "--focal-length: '35,5' is not a number: write the decimal "
                                   "point as '.' (35.5)"});
+}
+
+// 50 mm at f/8, 0.03 mm, focused 0.3 m from the sensor: the lens 236.6 mm from the subject, sharp
+// from 295.8 to 304.3 mm from the sensor (8.5 mm deep; typed as a lens distance, 14.4 mm).
+TEST(DofAnswer, DistancesFromTheSensorPlane) {
+    DofRequest request;
+    request.focalLengthsMm = {50};
+    request.circleOfConfusionMm = 0.03;
+    request.fNumbers = {8};
+    request.focusDistances = {0.3};
+    request.units = AnswerUnits::Metres;
+    request.from = DistanceOrigin::Sensor;
+    const DofAnswer answer = ComputeDofAnswers(request).front();
+    EXPECT_EQ(answer.focus, 0.3);
+    EXPECT_NEAR(answer.nearLimit, 0.2958, 0.00005);
+    EXPECT_NEAR(answer.farLimit, 0.3043, 0.00005);
+    EXPECT_NEAR(answer.depth, 0.0085, 0.00005);
+    EXPECT_NEAR(answer.inFront + answer.behind, answer.depth, 1e-15);
+    // m = 50 / (236.6 - 50) = 0.268: f/8 works as f/10.1, and diffraction is judged there.
+    EXPECT_NEAR(answer.magnification, 0.268, 0.0005);
+    EXPECT_NEAR(answer.effectiveFNumber, 10.14, 0.005);
+    EXPECT_EQ(answer.airyMm, AiryDiskMm(answer.effectiveFNumber));
+    // The hyperfocal distance as the focus setting from the sensor, and its near limit.
+    const double h = ComputeHyperfocal(0.05, 0.03 / 1000, 8);
+    EXPECT_EQ(answer.hyperfocal, HyperfocalFromSensor(h, 0.05));
+    EXPECT_EQ(answer.hyperfocalNear, HyperfocalNearFromSensor(h, 0.05));
+
+    StringChartSink text;
+    ASSERT_TRUE(WriteDofAnswers(request, text));
+    EXPECT_EQ(text.text(),
+              "50 mm at f/8, circle of confusion 0.03 mm, focused at 0.300 m from the sensor "
+              "plane\r\n"
+              "Near limit:                0.296 m\r\n"
+              "Far limit:                 0.304 m\r\n"
+              "Depth of field:            0.00848 m\r\n"
+              "In front of focus:         0.00416 m\r\n"
+              "Behind focus:              0.00432 m\r\n"
+              "Hyperfocal distance:       10.5 m\r\n"
+              "Near limit at hyperfocal:  5.28 m\r\n"
+              "Magnification:             0.268x\r\n"
+              "Effective f-number:        f/10.1\r\n");
+    request.format = AnswerFormat::Json;
+    StringChartSink json;
+    ASSERT_TRUE(WriteDofAnswers(request, json));
+    EXPECT_NE(json.text().find("\"units\": \"metres\",\r\n    \"from\": \"sensor\",\r\n"),
+              std::string::npos);
+    // From the lens (the default) the object has no "from" and no magnification lines below 0.1.
+    request.from = DistanceOrigin::Lens;
+    request.focusDistances = {3};
+    StringChartSink lens;
+    ASSERT_TRUE(WriteDofAnswers(request, lens));
+    EXPECT_EQ(lens.text().find("\"from\""), std::string::npos);
+    EXPECT_NE(lens.text().find("\"magnification\": "), std::string::npos);
+}
+
+// Answers go to the sink in blocks of whole answers as they are computed: a large list in many
+// writes whose bytes join into the list written at once, each write ending with an answer; a
+// refused write stops the list; a list with no answer writes nothing.
+TEST(DofAnswer, AnswersGoToTheSinkInBlocksOfWholeAnswers) {
+    class Blocks final : public ChartSink {
+    public:
+        explicit Blocks(std::size_t refuseAfter = SIZE_MAX) : refuseAfter_(refuseAfter) {}
+        bool Write(std::string_view bytes) override {
+            writes.emplace_back(bytes);
+            return writes.size() < refuseAfter_;
+        }
+        std::vector<std::string> writes;
+
+    private:
+        std::size_t refuseAfter_;
+    };
+    DofRequest request;
+    request.focalLengthsMm = {24, 35, 50, 85};
+    for (int n = 1; n <= 40; ++n) request.fNumbers.push_back(n);
+    for (int d = 10; d <= 60; ++d) request.focusDistances.push_back(d);
+    for (const AnswerFormat format : {AnswerFormat::Text, AnswerFormat::Json}) {
+        request.format = format;
+        Blocks blocks;
+        ASSERT_TRUE(WriteDofAnswers(request, blocks));
+        EXPECT_GT(blocks.writes.size(), 10u);
+        std::string joined;
+        for (const std::string& block : blocks.writes) {
+            EXPECT_LE(block.size(), 2 * AnswerStream::BLOCK_BYTES);
+            const std::string_view end = format == AnswerFormat::Json ? "}" : "\r\n";
+            EXPECT_TRUE(block.size() >= end.size() &&
+                        (block.compare(block.size() - end.size(), end.size(), end) == 0 ||
+                         &block == &blocks.writes.back()));
+            joined += block;
+        }
+        StringChartSink whole;
+        ASSERT_TRUE(WriteDofAnswers(request, whole));
+        EXPECT_EQ(joined, whole.text());
+
+        Blocks refusing(2);
+        EXPECT_FALSE(WriteDofAnswers(request, refusing));
+        EXPECT_EQ(refusing.writes.size(), 2u);
+    }
+    request.fNumbers.clear();
+    Blocks none;
+    EXPECT_FALSE(WriteDofAnswers(request, none));
+    EXPECT_TRUE(none.writes.empty());
 }

@@ -6,7 +6,9 @@
 #include <limits>
 #include <vector>
 
+#include "dof_answer.h"
 #include "focus.h"
+#include "scene_answer.h"
 
 namespace {
 
@@ -193,4 +195,68 @@ TEST(FocusStack, TheSinkCanStopThePlan) {
     EXPECT_TRUE(plan.stopped);
     EXPECT_EQ(plan.frameCount, 201);
     EXPECT_EQ(list.frames.size(), 2u);
+}
+
+// From the sensor, the camera fixed: each frame's limits, measured from the sensor as the dof
+// answer from the sensor gives them at that focus, meet the next frame's; the plan is never
+// shorter than the same numbers typed as lens distances would need, and a near limit within
+// four focal lengths of the sensor is refused.
+TEST(FocusStack, FromTheSensorTheFramesMeetFromTheSensorsSide) {
+    struct Range {
+        double focalLengthMm;
+        double fNumber;
+        double near;
+        double far;
+    };
+    const Range ranges[] = {{100, 8, 0.4, 0.5},  {50, 5.6, 0.21, 0.3}, {100, 2.8, 1, 1.2},
+                            {24, 8, 0.5, INF},   {35, 11, 0.3, 2},     {200, 4, 0.81, 1}};
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(testing::Message() << r.focalLengthMm << " mm f/" << r.fNumber << ", "
+                                        << r.near << " to " << r.far);
+        StackRequest request = Request(r.focalLengthMm, r.fNumber, 0.03, r.near, r.far);
+        request.from = DistanceOrigin::Sensor;
+        FrameList list;
+        const StackPlan plan = PlanFocusStack(request, &list);
+        ASSERT_EQ(plan.refusal, StackRefusal::None) << plan.message;
+        ASSERT_FALSE(list.frames.empty());
+        EXPECT_GE(list.frames.front().farLimit, r.far);
+        EXPECT_LE(list.frames.back().nearLimit, r.near);
+        for (std::size_t i = 0; i < list.frames.size(); ++i) {
+            const StackFrame& frame = list.frames[i];
+            const DofAnswer check = ComputeDofAnswer(r.focalLengthMm, 0.03, r.fNumber,
+                                                     frame.focus, DistanceUnits::Metres,
+                                                     DistanceOrigin::Sensor);
+            EXPECT_NEAR(check.nearLimit, frame.nearLimit, frame.nearLimit * 1e-9) << i;
+            if (!std::isinf(frame.farLimit)) {
+                EXPECT_NEAR(check.farLimit, frame.farLimit, frame.farLimit * 1e-9) << i;
+            }
+            if (i > 0) {
+                EXPECT_GE(frame.farLimit, list.frames[i - 1].nearLimit) << i;
+            }
+        }
+        const StackPlan lensSide = PlanFocusStack(Request(r.focalLengthMm, r.fNumber, 0.03,
+                                                          r.near, r.far));
+        EXPECT_GE(plan.frameCount, lensSide.frameCount);
+    }
+    // The title and the JSON say where the distances are measured from; from the lens, neither.
+    StackRequest macro = Request(100, 8, 0.03, 0.4, 0.5);
+    macro.from = DistanceOrigin::Sensor;
+    StringChartSink text;
+    WriteStackPlan(macro, StackFormat::Text, text);
+    EXPECT_NE(text.text().find("sharp from 0.400 m to 0.500 m from the sensor plane\r\n"),
+              std::string::npos) << text.text();
+    StringChartSink json;
+    WriteStackPlan(macro, StackFormat::Json, json);
+    EXPECT_NE(json.text().find("  \"units\": \"metres\",\r\n  \"from\": \"sensor\",\r\n"),
+              std::string::npos) << json.text();
+    macro.from = DistanceOrigin::Lens;
+    StringChartSink lens;
+    WriteStackPlan(macro, StackFormat::Json, lens);
+    EXPECT_EQ(lens.text().find("from"), std::string::npos);
+
+    StackRequest tooNear = Request(100, 8, 0.03, 0.3, 0.5);
+    tooNear.from = DistanceOrigin::Sensor;
+    const StackPlan refused = PlanFocusStack(tooNear);
+    EXPECT_EQ(refused.refusal, StackRefusal::NearerThanTheLensFocuses);
+    EXPECT_NE(refused.message.find("at least 0.4 metres"), std::string::npos) << refused.message;
 }

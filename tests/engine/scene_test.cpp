@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "dof_answer.h"
+#include "scene_answer.h"
 #include "sensor_presets.h"
 #include "tables.h"
 
@@ -94,9 +97,10 @@ TEST(FocusSettings, HandCheckedValuesBitForBit) {
     EXPECT_EQ(closed.fNumber, 13);
     EXPECT_EQ(closed.nearLimit, 1.9870049873825186);
     EXPECT_EQ(closed.farLimit, 5.0831088293600351);
-    EXPECT_EQ(closed.airyMm, AIRY_DIAMETER_PER_F_NUMBER_MM * 13);
+    // Diffraction at the effective f-number: m = 0.0178, f/13 works as f/13.23.
+    EXPECT_EQ(closed.airyMm, AIRY_DIAMETER_PER_F_NUMBER_MM * (13 * (1 + 0.05 / (closed.focus - 0.05))));
     EXPECT_FALSE(closed.diffraction);
-    EXPECT_EQ(closed.diffractionLimitFNumber, 22.354694485842025);
+    EXPECT_NEAR(closed.diffractionLimitFNumber, 22.354694485842025 / (1 + 0.05 / 2.80714), 1e-5);
 
     // 3 m to infinity: focus 6 m, exact f/14.01, mark f/16, sharp to infinity.
     const FocusAnswer open = ComputeFocusSettings(Request(50, 0.03, 3, INF));
@@ -105,11 +109,12 @@ TEST(FocusSettings, HandCheckedValuesBitForBit) {
     EXPECT_EQ(open.fNumber, 16);
     EXPECT_EQ(open.farLimit, INF);
 
-    // 1 m to infinity: the sharpest f-number about f/31.3 with a blur of about 59.4 um;
-    // the mark f/45 that holds the range is past the diffraction limit.
+    // 1 m to infinity, focused at 2 m: the sharpest f-number sqrt(1.25 mm / AIRY), f/30.52, with
+    // a blur of sqrt(2) x the Airy disk there at its effective f-number, 59.4 um; the mark f/45
+    // that holds the range is past the diffraction limit.
     const FocusAnswer deep = ComputeFocusSettings(Request(50, 0.03, 1, INF));
-    EXPECT_EQ(deep.optimumFNumber, 31.312442517257896);
-    EXPECT_EQ(deep.optimumBlurMm, 0.059427089339529504);
+    EXPECT_NEAR(deep.optimumFNumber, 30.5196, 0.00005);
+    EXPECT_NEAR(deep.optimumBlurMm, 0.0594076, 0.0000005);
     EXPECT_EQ(deep.optimumMark, 32);
     EXPECT_EQ(deep.fNumber, 45);
     EXPECT_TRUE(deep.diffraction);
@@ -121,6 +126,27 @@ TEST(FocusSettings, HandCheckedValuesBitForBit) {
     EXPECT_NEAR(feet.focus / metre, 2.857142857, 1e-9);
     EXPECT_NEAR(feet.fNumberExact, 12.7226463, 1e-6);
     EXPECT_EQ(feet.fNumber, 13);
+}
+
+TEST(FocusSettings, SharpestFNumberAndDiffractionLimitAtTheEffectiveFNumber) {
+    struct Case {
+        double focalLengthMm;
+        double near;
+        double far;
+        double sharpest;          // N = sqrt((B - A) / (A + B) f^2 / (AIRY s))
+        double diffractionLimit;  // to set on the lens: 0.03 mm / AIRY / (1 + m)
+    };
+    const Case cases[] = {
+        {24, 1.5, INF, 11.96, 22.18},   // at distance as the image-side rule, within 1 %
+        {100, 0.5, 0.55, 26.03, 18.09}, // close up they part: f/32.17 by the image-side spread
+        {100, 0.3, 0.35, 42.12, 15.44}, // focused at 0.323 m, m = 0.45: f/22.35 works as f/32.4
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focalLengthMm);
+        const FocusAnswer answer = ComputeFocusSettings(Request(c.focalLengthMm, 0.03, c.near, c.far));
+        EXPECT_NEAR(answer.optimumFNumber, c.sharpest, 0.005);
+        EXPECT_NEAR(answer.diffractionLimitFNumber, c.diffractionLimit, 0.005);
+    }
 }
 
 TEST(FocusSettings, TheMarkHoldsTheRangeAndTheMarkBeforeItDoesNot) {
@@ -210,4 +236,69 @@ TEST(FocusSettings, SharpZoneReachesInfinityFromTheHyperfocalDistanceOn) {
     const FocusLimits inside = ComputeSharpZone(f, c, n, 5);
     EXPECT_EQ(inside.farLimitFt, ComputeFocusLimits(f, c, n, 5).farLimitFt);
     EXPECT_EQ(inside.nearLimitFt, ComputeFocusLimits(f, c, n, 5).nearLimitFt);
+}
+
+// Where to focus, from the sensor: the answer fed back to the depth of field from the sensor
+// holds the wanted range at its mark and not at the mark before; the lens-side answer for the
+// same typed numbers, read from the sensor, does not hold them.
+TEST(FocusSettings, FromTheSensorTheAnswerHoldsTheRangeFromTheSensor) {
+    struct Range {
+        double focalLengthMm;
+        double near;
+        double far;
+    };
+    const Range ranges[] = {{50, 0.29, 0.31}, {50, 0.3, 0.4},   {100, 0.5, 0.55},
+                            {100, 1, 1.2},    {24, 1.5, INF},   {35, 2, 10},
+                            {85, 0.9, 1.0}};
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(testing::Message() << r.focalLengthMm << " mm, " << r.near << " to " << r.far);
+        FocusRequest request = Request(r.focalLengthMm, 0.03, r.near, r.far);
+        request.from = DistanceOrigin::Sensor;
+        const FocusAnswer answer = ComputeFocusSettings(request);
+        ASSERT_EQ(answer.refusal, FocusRefusal::None) << answer.message;
+        const auto fromSensor = [&](double fNumber) {
+            return ComputeDofAnswer(r.focalLengthMm, 0.03, fNumber, answer.focus,
+                                    DistanceUnits::Metres, DistanceOrigin::Sensor);
+        };
+        const DofAnswer at = fromSensor(answer.fNumber);
+        EXPECT_LE(at.nearLimit, r.near * (1 + 1e-12));
+        EXPECT_GE(at.farLimit, r.far * (1 - 1e-12));
+        EXPECT_NEAR(at.nearLimit, answer.nearLimit, r.near * 1e-9);
+        // The exact f-number gives the range itself.
+        const DofAnswer exact = fromSensor(answer.fNumberExact);
+        EXPECT_NEAR(exact.nearLimit, r.near, r.near * 1e-9);
+        if (!std::isinf(r.far)) {
+            EXPECT_NEAR(exact.farLimit, r.far, r.far * 1e-9);
+        }
+        // The mark before it does not hold the range.
+        const std::vector<double>& marks = SeriesMarks(StopSeries::Third);
+        const auto mark = std::find(marks.begin(), marks.end(), answer.fNumber);
+        ASSERT_NE(mark, marks.begin());
+        const DofAnswer before = fromSensor(*(mark - 1));
+        EXPECT_TRUE(before.nearLimit > r.near || before.farLimit < r.far);
+        // The same numbers planned from the lens and then read from the sensor fall short.
+        const FocusAnswer lensSide = ComputeFocusSettings(Request(r.focalLengthMm, 0.03, r.near, r.far));
+        const DofAnswer misread = ComputeDofAnswer(r.focalLengthMm, 0.03, lensSide.fNumberExact,
+                                                   lensSide.focus, DistanceUnits::Metres,
+                                                   DistanceOrigin::Sensor);
+        EXPECT_TRUE(misread.nearLimit > r.near || misread.farLimit < r.far);
+    }
+    // The title and the JSON say so.
+    FocusRequest request = Request(100, 0.03, 0.5, 0.55);
+    request.from = DistanceOrigin::Sensor;
+    StringChartSink text;
+    ASSERT_TRUE(WriteFocusAnswers({request}, {ComputeFocusSettings(request)}, AnswerFormat::Text, text));
+    EXPECT_NE(text.text().find("wanted sharp from 0.500 m to 0.550 m from the sensor plane\r\n"),
+              std::string::npos) << text.text();
+    StringChartSink json;
+    ASSERT_TRUE(WriteFocusAnswers({request}, {ComputeFocusSettings(request)}, AnswerFormat::Json, json));
+    EXPECT_NE(json.text().find("\"units\": \"metres\",\r\n    \"from\": \"sensor\",\r\n"),
+              std::string::npos) << json.text();
+
+    // 100 mm cannot hold anything from 0.3 m from the sensor: it focuses no nearer than 0.4 m.
+    FocusRequest tooNear = Request(100, 0.03, 0.3, 0.5);
+    tooNear.from = DistanceOrigin::Sensor;
+    const FocusAnswer refused = ComputeFocusSettings(tooNear);
+    EXPECT_EQ(refused.refusal, FocusRefusal::NearerThanTheLensFocuses);
+    EXPECT_NE(refused.message.find("at least 0.4 metres"), std::string::npos) << refused.message;
 }
