@@ -122,12 +122,12 @@ BlurAnswer ComputeBlurAnswer(double focalLengthMm, double circleOfConfusionMm, d
 
 std::vector<PictureProblem> CheckBlurRequest(const BlurRequest& request) {
     std::vector<PictureProblem> problems;
-    CheckPositiveValues(problems, PictureField::FocalLength, request.focalLengthsMm,
-                        "a focal length", "a focal length is required: give one or several");
-    CheckPositiveValues(problems, PictureField::CircleOfConfusion, {request.circleOfConfusionMm},
-                        "a circle of confusion", {});
-    CheckPositiveValues(problems, PictureField::FNumber, request.fNumbers, "an f-number",
-                        "an f-number is required: give one f-number or several (1.8 2.8)");
+    CheckValues(problems, PictureField::FocalLength, request.focalLengthsMm, "a focal length",
+                FOCAL_LENGTH_RANGE, "a focal length is required: give one or several");
+    CheckValues(problems, PictureField::CircleOfConfusion, {request.circleOfConfusionMm},
+                "a circle of confusion", CIRCLE_OF_CONFUSION_RANGE, {});
+    CheckValues(problems, PictureField::FNumber, request.fNumbers, "an f-number", F_NUMBER_RANGE,
+                "an f-number is required: give one f-number or several (1.8 2.8)");
     if (request.focusDistances.empty()) {
         problems.push_back({PictureField::Focus,
                             "a focus distance is required: give the distance focused at, in the "
@@ -143,10 +143,13 @@ std::vector<PictureProblem> CheckBlurRequest(const BlurRequest& request) {
                             {}});
     }
     for (const double background : request.backgrounds) {
-        if (background > 0) continue;  // infinity too; never a NaN
+        if (background == HUGE_VAL || (background > 0 && background <= DISTANCE_RANGE.highest)) {
+            continue;
+        }
         problems.push_back({PictureField::Background,
                             QuotedNumber(background) + " is not a distance of a point: give one "
-                                                       "above 0, or inf for infinity",
+                                                       "above 0 and at most " +
+                                FormatShortest(DISTANCE_RANGE.highest) + ", or inf for infinity",
                             FormatShortest(background)});
     }
     if (request.sensorSize) {

@@ -62,10 +62,12 @@ BlurAnswer ComputeBlurAnswer(double focalLengthMm, double circleOfConfusionMm, d
                              double focus, double background, DistanceUnits units,
                              double frameWidthMm);
 
-// Every problem of the request, in the order of its fields: a list without a value; a focal
-// length, circle of confusion or f-number that is not a positive finite number; a focus that is
-// not finite or not beyond the longest focal length; a background that is not above 0 (infinity
-// is one); a sensor size that is not positive and finite. Empty: the request can be answered.
+// Every problem of the request, in the order of its fields, each value within the range the
+// option readers take (picture_answer_kit.h): a list without a value; a focal length, circle of
+// confusion or f-number outside its range; a focus that is not finite, not beyond the longest
+// focal length or beyond the distances' range; a background that is not above 0 or beyond the
+// distances' range (infinity is taken); a sensor size outside its range. Empty: the request can
+// be answered.
 std::vector<PictureProblem> CheckBlurRequest(const BlurRequest& request);
 
 // Writes one answer per lens, f-number, focus and background, in that order (lens slowest), each

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "chart_options.h"
 #include "number_text.h"
 #include "tables.h"
 
@@ -159,15 +160,16 @@ EquivalentAnswer ComputeEquivalentAnswer(double focalLengthMm, double fNumber,
 
 std::vector<PictureProblem> CheckEquivalentRequest(const EquivalentRequest& request) {
     std::vector<PictureProblem> problems;
-    CheckPositiveValues(problems, PictureField::FocalLength, request.focalLengthsMm,
-                        "a focal length", "a focal length is required: give one or several");
-    CheckPositiveValues(problems, PictureField::FNumber, request.fNumbers, "an f-number",
-                        "an f-number is required: give one f-number or several (1.4 2.8)");
+    CheckValues(problems, PictureField::FocalLength, request.focalLengthsMm, "a focal length",
+                FOCAL_LENGTH_RANGE, "a focal length is required: give one or several");
+    CheckValues(problems, PictureField::FNumber, request.fNumbers, "an f-number", F_NUMBER_RANGE,
+                "an f-number is required: give one f-number or several (1.4 2.8)");
     const double coc = request.circleOfConfusionMm;
     if (coc != 0) {
-        CheckPositiveValues(problems, PictureField::CircleOfConfusion, {coc},
-                            "a circle of confusion", {});
-    } else if (request.sensor && !(request.sensor->circleOfConfusionMm > 0)) {
+        CheckValues(problems, PictureField::CircleOfConfusion, {coc}, "a circle of confusion",
+                    CIRCLE_OF_CONFUSION_RANGE, {});
+    } else if (request.sensor && !(request.sensor->circleOfConfusionMm >= COC_MIN_MM &&
+                                   request.sensor->circleOfConfusionMm <= COC_MAX_MM)) {
         problems.push_back({PictureField::CircleOfConfusion,
                             "a sensor given by its size has no circle of confusion of its own: "
                             "give the circle of confusion in mm (0.02)",

@@ -62,10 +62,11 @@ EquivalentAnswer ComputeEquivalentAnswer(double focalLengthMm, double fNumber,
                                          double circleOfConfusionMm, const SensorFormat& sensor,
                                          const SensorFormat& toSensor);
 
-// Every problem of the request, in the order of its fields: no focal length or f-number, or one
-// that is not a positive finite number; a circle of confusion below 0 or not finite, or none
-// with a sensor that has none of its own (a typed size); no sensor or no other sensor, or a size
-// that is not positive and finite. Empty: the request can be answered.
+// Every problem of the request, in the order of its fields, each value within the range the
+// option readers take (picture_answer_kit.h): no focal length or f-number, or one outside its
+// range; a circle of confusion outside its range, or none with a sensor that has none of its
+// own (a typed size); no sensor or no other sensor, or a size outside its range. Empty: the
+// request can be answered.
 std::vector<PictureProblem> CheckEquivalentRequest(const EquivalentRequest& request);
 
 // Writes one answer per lens and f-number, in that order (lens slowest), each as it is computed:

@@ -144,8 +144,8 @@ FrameAnswer ComputeFrameAnswerFor(double focalLengthMm, SensorSize sensor, Frame
 
 std::vector<PictureProblem> CheckFrameRequest(const FrameRequest& request) {
     std::vector<PictureProblem> problems;
-    CheckPositiveValues(problems, PictureField::FocalLength, request.focalLengthsMm,
-                        "a focal length", "a focal length is required: give one or several");
+    CheckValues(problems, PictureField::FocalLength, request.focalLengthsMm, "a focal length",
+                FOCAL_LENGTH_RANGE, "a focal length is required: give one or several");
     CheckSensorSize(problems, PictureField::Sensor,
                     request.sensorSize ? &*request.sensorSize : nullptr,
                     "the angles of view need the sensor's size: name the sensor or give its "
@@ -155,9 +155,10 @@ std::vector<PictureProblem> CheckFrameRequest(const FrameRequest& request) {
                             PictureDistanceUnits(request.units), true);
     } else {
         const bool byWidth = request.by == FrameBy::FrameWidth;
-        CheckPositiveValues(problems, byWidth ? PictureField::FrameWidth : PictureField::FrameHeight,
-                            request.frameSizes, byWidth ? "a frame width" : "a frame height",
-                            byWidth ? "a frame width is required: give the width of the scene to "
+        CheckValues(problems, byWidth ? PictureField::FrameWidth : PictureField::FrameHeight,
+                    request.frameSizes, byWidth ? "a frame width" : "a frame height",
+                    DISTANCE_RANGE,
+                    byWidth ? "a frame width is required: give the width of the scene to "
                                       "frame, in the units of the answer"
                                     : "a frame height is required: give the height of the scene "
                                       "to frame, in the units of the answer");

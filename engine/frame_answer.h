@@ -76,10 +76,11 @@ FrameAnswer ComputeFrameAnswer(double focalLengthMm, SensorSize sensor, double f
 FrameAnswer ComputeFrameAnswerFor(double focalLengthMm, SensorSize sensor, FrameBy by,
                                   double frameSize, DistanceUnits units);
 
-// Every problem of the request, in the order of its fields: no focal length, or one that is not
-// a positive finite number; no sensor size, or one that is not positive and finite; a focus that
-// is not beyond the longest focal length (infinity is taken); no frame size to frame, or one
-// that is not a positive finite number. Empty: the request can be answered.
+// Every problem of the request, in the order of its fields, each value within the range the
+// option readers take (picture_answer_kit.h): no focal length, or one outside its range; no
+// sensor size, or one outside its range; a focus that is not beyond the longest focal length
+// or beyond the distances' range (infinity is taken); no frame size to frame, or one outside
+// the distances' range. Empty: the request can be answered.
 std::vector<PictureProblem> CheckFrameRequest(const FrameRequest& request);
 
 // Writes one answer per lens and focus distance (or frame size), in that order (lens slowest),

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart_options.h"
 #include "number_text.h"
+#include "value_lists.h"
 
 namespace {
 
@@ -28,7 +30,25 @@ void AppendJsonLineEnd(std::string& out) {
 
 bool IsPositiveFinite(double value) { return value > 0 && std::isfinite(value); }
 
+bool InRange(double value, const PictureValueRange& range) {
+    return (range.aboveLowest ? value > range.lowest : value >= range.lowest) &&
+           value <= range.highest;
+}
+
+std::string OutOfRange(double value, std::string_view what, const PictureValueRange& range) {
+    return QuotedNumber(value) + " is not " + std::string(what) + ": give a number " +
+           (range.aboveLowest ? "above " : "from ") + FormatShortest(range.lowest) +
+           (range.aboveLowest ? " and at most " : " to ") + FormatShortest(range.highest) +
+           std::string(range.unit);
+}
+
 }  // namespace
+
+const PictureValueRange FOCAL_LENGTH_RANGE = {FOCAL_LENGTH_MIN_MM, FOCAL_LENGTH_MAX_MM, false,
+                                              " mm"};
+const PictureValueRange CIRCLE_OF_CONFUSION_RANGE = {COC_MIN_MM, COC_MAX_MM, false, " mm"};
+const PictureValueRange F_NUMBER_RANGE = {MIN_TYPED_F_NUMBER, MAX_TYPED_F_NUMBER, false, {}};
+const PictureValueRange DISTANCE_RANGE = {0, MAX_TYPED_DISTANCE, true, {}};
 
 std::string QuotedNumber(double value) { return "'" + FormatShortest(value) + "'"; }
 
@@ -36,16 +56,13 @@ double FocusInMillimetres(double focus, DistanceUnits units) {
     return focus * MillimetresPerChartUnit(units);
 }
 
-void CheckPositiveValues(std::vector<PictureProblem>& problems, PictureField field,
-                         const std::vector<double>& values, std::string_view what,
-                         std::string_view missing) {
+void CheckValues(std::vector<PictureProblem>& problems, PictureField field,
+                 const std::vector<double>& values, std::string_view what,
+                 const PictureValueRange& range, std::string_view missing) {
     if (values.empty()) problems.push_back({field, std::string(missing), {}});
     for (const double value : values) {
-        if (IsPositiveFinite(value)) continue;
-        problems.push_back({field,
-                            QuotedNumber(value) + " is not " + std::string(what) +
-                                ": give a finite number above 0",
-                            FormatShortest(value)});
+        if (InRange(value, range)) continue;
+        problems.push_back({field, OutOfRange(value, what, range), FormatShortest(value)});
     }
 }
 
@@ -59,10 +76,11 @@ void CheckFocusDistances(std::vector<PictureProblem>& problems,
     }
     for (const double focus : focusDistances) {
         if (focus == HUGE_VAL && infinityTaken) continue;
-        if (!std::isfinite(focus)) {
+        if (!(focus <= DISTANCE_RANGE.highest)) {  // a NaN too
             problems.push_back({PictureField::Focus,
-                                QuotedNumber(focus) + " is not a focus distance: give a finite "
-                                                      "distance beyond the focal length",
+                                QuotedNumber(focus) + " is not a focus distance: give one beyond "
+                                                      "the focal length and at most " +
+                                    FormatShortest(DISTANCE_RANGE.highest),
                                 FormatShortest(focus)});
             continue;
         }
@@ -83,10 +101,12 @@ void CheckSensorSize(std::vector<PictureProblem>& problems, PictureField field,
         problems.push_back({field, std::string(missing), {}});
         return;
     }
-    if (IsPositiveFinite(size->widthMm) && IsPositiveFinite(size->heightMm)) return;
+    const auto side = [](double mm) { return mm >= SENSOR_SIDE_MIN_MM && mm <= SENSOR_SIDE_MAX_MM; };
+    if (side(size->widthMm) && side(size->heightMm)) return;
     std::string value = FormatShortest(size->widthMm) + "x" + FormatShortest(size->heightMm);
     problems.push_back({field,
-                        "'" + value + "' is not a sensor size: give a width and height above 0 mm",
+                        "'" + value + "' is not a sensor size: give a width and height from " +
+                            SENSOR_SIDE_RANGE_TEXT,
                         value});
 }
 

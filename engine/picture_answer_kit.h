@@ -31,17 +31,32 @@ struct PictureProblem {
     std::string value;
 };
 
+// The range of a value: from `lowest` (or above it) to `highest`, in `unit` (" mm"; empty for
+// an f-number or a distance, whose unit is the answer's).
+struct PictureValueRange {
+    double lowest;
+    double highest;
+    bool aboveLowest;
+    std::string_view unit;
+};
+// The ranges the option readers take (chart_options.h, value_lists.h): within them every
+// figure of an answer is finite, or infinite where the answer says infinity, never a NaN.
+extern const PictureValueRange FOCAL_LENGTH_RANGE;       // 1 to 10000 mm
+extern const PictureValueRange CIRCLE_OF_CONFUSION_RANGE;  // 0.0005 to 1 mm
+extern const PictureValueRange F_NUMBER_RANGE;           // 0.5 to 1024
+extern const PictureValueRange DISTANCE_RANGE;           // above 0, at most 1000000
+
 // The checks the requests share. Each adds its problems to `problems`:
-//  - one for each value that is not a positive finite number ("'0' is not an f-number: give a
-//    finite number above 0", `what` being "an f-number"), or `missing` for an empty list;
+//  - one for each value outside its range ("'0' is not an f-number: give a number from 0.5 to
+//    1024", `what` being "an f-number"), or `missing` for an empty list;
 //  - one for each focus distance (in `units`) that is not beyond the longest focal length, as
-//    the formulas need it, turned into mm as the answers turn it; an infinite one is taken
-//    where `infinityTaken`;
-//  - one for a sensor size whose sides are not positive and finite, or for none (`size` null)
-//    where one is needed: `missing` says which.
-void CheckPositiveValues(std::vector<PictureProblem>& problems, PictureField field,
-                         const std::vector<double>& values, std::string_view what,
-                         std::string_view missing);
+//    the formulas need it, turned into mm as the answers turn it, or beyond DISTANCE_RANGE; an
+//    infinite one is taken where `infinityTaken`;
+//  - one for a sensor size whose sides lie outside SENSOR_SIDE_MIN_MM to SENSOR_SIDE_MAX_MM,
+//    or for none (`size` null) where one is needed: `missing` says which.
+void CheckValues(std::vector<PictureProblem>& problems, PictureField field,
+                 const std::vector<double>& values, std::string_view what,
+                 const PictureValueRange& range, std::string_view missing);
 void CheckFocusDistances(std::vector<PictureProblem>& problems,
                          const std::vector<double>& focusDistances,
                          const std::vector<double>& focalLengthsMm, DistanceUnits units,

@@ -605,16 +605,22 @@ TEST(PictureRequests, RefusedWithTheValueNamedAndNothingWritten) {
     blur.backgrounds = {0};
     add("a background at 0", CheckBlurRequest(blur), WriteBlurAnswers(blur, sink),
         PictureField::Background,
-        "'0' is not a distance of a point: give one above 0, or inf for infinity");
+        "'0' is not a distance of a point: give one above 0 and at most 1000000, or inf for "
+        "infinity");
     blur.backgrounds = {-2};
     add("a background below 0", CheckBlurRequest(blur), WriteBlurAnswers(blur, sink),
         PictureField::Background,
-        "'-2' is not a distance of a point: give one above 0, or inf for infinity");
+        "'-2' is not a distance of a point: give one above 0 and at most 1000000, or inf for "
+        "infinity");
     blur = PortraitBlur();
     blur.focusDistances = {INF};
     add("blur focused at infinity", CheckBlurRequest(blur), WriteBlurAnswers(blur, sink),
         PictureField::Focus,
-        "'inf' is not a focus distance: give a finite distance beyond the focal length");
+        "'inf' is not a focus distance: give one beyond the focal length and at most 1000000");
+    blur = PortraitBlur();
+    blur.fNumbers = {0.4};
+    add("an f-number faster than any lens", CheckBlurRequest(blur), WriteBlurAnswers(blur, sink),
+        PictureField::FNumber, "'0.4' is not an f-number: give a number from 0.5 to 1024");
 
     FrameRequest frame = FullFrameFifty();
     frame.sensorSize.reset();
@@ -632,7 +638,13 @@ TEST(PictureRequests, RefusedWithTheValueNamedAndNothingWritten) {
     frame.by = FrameBy::FrameWidth;
     frame.frameSizes = {0};
     add("a frame width of 0", CheckFrameRequest(frame), WriteFrameAnswers(frame, sink),
-        PictureField::FrameWidth, "'0' is not a frame width: give a finite number above 0");
+        PictureField::FrameWidth,
+        "'0' is not a frame width: give a number above 0 and at most 1000000");
+    frame = FullFrameFifty();
+    frame.sensorSize = SensorSize{36, 0};
+    add("a sensor of no height", CheckFrameRequest(frame), WriteFrameAnswers(frame, sink),
+        PictureField::Sensor, "'36x0' is not a sensor size: give a width and height from 0.1 to "
+                              "1000 mm");
 
     EquivalentRequest equivalent = FourThirdsToFullFrame();
     equivalent.toSensor.reset();
