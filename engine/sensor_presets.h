@@ -1,5 +1,5 @@
-// Circles of confusion named by the camera's sensor or film format, for photographers who know
-// their camera but not its circle of confusion.
+// Circles of confusion and picture sizes named by the camera's sensor or film format, for
+// photographers who know their camera but not its circle of confusion.
 #pragma once
 
 #include <string_view>
@@ -11,14 +11,17 @@ struct SensorPreset {
     // same reading as a typed circle of confusion, so a preset gives byte for byte the chart of
     // its value typed.
     std::string_view circleOfConfusionText;
-    // The digital format's sensor size in mm, for a circle of confusion from its pixels; both 0
-    // for a film format, which has no pixels.
+    // The size of the picture in mm, the longer side across (a 6x7 frame is 70 x 56 mm): the
+    // frame's width and height for the angles of view and the blur's share of the frame, and a
+    // digital sensor's area for a circle of confusion from its pixels.
     double widthMm = 0;
     double heightMm = 0;
+    // A digital sensor, which has pixels; false for film.
+    bool digital = false;
 };
 
-// True for a digital format, whose size is known.
-inline bool HasPixels(const SensorPreset& preset) { return preset.widthMm > 0 && preset.heightMm > 0; }
+// True for a digital format, whose pixels give a circle of confusion.
+inline bool HasPixels(const SensorPreset& preset) { return preset.digital; }
 
 // The presets, from the smallest sensor to the largest film: SensorPresets()[0] to
 // SensorPresets()[SensorPresetCount() - 1].

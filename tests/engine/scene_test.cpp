@@ -40,24 +40,25 @@ TEST(PixelCircleOfConfusion, TwoPixelPitchesOfTheSensor) {
     EXPECT_EQ(MicrometresToMillimetres(4.38), 0.00438);
 }
 
-TEST(PixelCircleOfConfusion, DigitalFormatsHaveTheirSizesAndFilmHasNone) {
+TEST(PixelCircleOfConfusion, EveryFormatHasItsSizeAndOnlyDigitalOnesPixels) {
     struct Size {
         const char* name;
         double widthMm;
         double heightMm;
+        bool digital;
     };
-    const Size sizes[] = {{"compact", 6.17, 4.55},    {"one-inch", 13.2, 8.8},
-                          {"four-thirds", 17.3, 13},  {"aps-c-canon", 22.3, 14.9},
-                          {"aps-c", 23.6, 15.7},      {"full-frame", 36, 24},
-                          {"medium-format", 44, 33}, {"6x6", 0, 0},
-                          {"6x7", 0, 0},              {"4x5", 0, 0}};
+    const Size sizes[] = {{"compact", 6.17, 4.55, true},    {"one-inch", 13.2, 8.8, true},
+                          {"four-thirds", 17.3, 13, true},  {"aps-c-canon", 22.3, 14.9, true},
+                          {"aps-c", 23.6, 15.7, true},      {"full-frame", 36, 24, true},
+                          {"medium-format", 44, 33, true}, {"6x6", 56, 56, false},
+                          {"6x7", 70, 56, false},           {"4x5", 127, 101.6, false}};
     ASSERT_EQ(SensorPresetCount(), static_cast<int>(std::size(sizes)));
     for (const Size& size : sizes) {
         const SensorPreset* preset = FindSensorPreset(size.name);
         ASSERT_NE(preset, nullptr) << size.name;
         EXPECT_EQ(preset->widthMm, size.widthMm) << size.name;
         EXPECT_EQ(preset->heightMm, size.heightMm) << size.name;
-        EXPECT_EQ(HasPixels(*preset), size.widthMm > 0) << size.name;
+        EXPECT_EQ(HasPixels(*preset), size.digital) << size.name;
     }
 }
 

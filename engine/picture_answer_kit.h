@@ -1,0 +1,123 @@
+// What the answers about how the picture will look share (the blur of a point off the focus,
+// the angles of view and framing, the same picture on another camera): the problems a request
+// is refused for, and the writing of their answers into a ChartSink as the depth-of-field
+// answers are written: a labelled text block per answer or a JSON array of objects, CR LF line
+// ends, numbers in JSON as the shortest text that reads back as the engine's double.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart_kit.h"
+#include "dof_answer.h"
+#include "sensor_size.h"
+
+// The value of a request that a problem is about; the command line names its option after it
+// ("--background"), the web page its field.
+enum class PictureField {
+    FocalLength, CircleOfConfusion, FNumber, Focus, Background, Sensor, ToSensor, FrameWidth,
+    FrameHeight
+};
+
+// A request refused by the engine: what is wrong and the fix, without the option's name, the
+// value quoted as the shortest text of its double ("'0.04' is not beyond the focal length of
+// 50 mm (0.05 m): ..."). `value` is that text unquoted; empty where no one value is wrong (a
+// value missing).
+struct PictureProblem {
+    PictureField field;
+    std::string message;
+    std::string value;
+};
+
+// The range of a value: from `lowest` (or above it) to `highest`, in `unit` (" mm"; empty for
+// an f-number or a distance, whose unit is the answer's).
+struct PictureValueRange {
+    double lowest;
+    double highest;
+    bool aboveLowest;
+    std::string_view unit;
+};
+// The ranges the option readers take (chart_options.h, value_lists.h): within them every
+// figure of an answer is finite, or infinite where the answer says infinity, never a NaN.
+extern const PictureValueRange FOCAL_LENGTH_RANGE;       // 1 to 10000 mm
+extern const PictureValueRange CIRCLE_OF_CONFUSION_RANGE;  // 0.0005 to 1 mm
+extern const PictureValueRange F_NUMBER_RANGE;           // 0.5 to 1024
+extern const PictureValueRange DISTANCE_RANGE;           // above 0, at most 1000000
+
+// The checks the requests share. Each adds its problems to `problems`:
+//  - one for each value outside its range ("'0' is not an f-number: give a number from 0.5 to
+//    1024", `what` being "an f-number"), or `missing` for an empty list;
+//  - one for each focus distance (in `units`) that is not beyond the longest focal length, as
+//    the formulas need it, turned into mm as the answers turn it, or beyond DISTANCE_RANGE; an
+//    infinite one is taken where `infinityTaken`;
+//  - one for a sensor size whose sides lie outside SENSOR_SIDE_MIN_MM to SENSOR_SIDE_MAX_MM,
+//    or for none (`size` null) where one is needed: `missing` says which.
+void CheckValues(std::vector<PictureProblem>& problems, PictureField field,
+                 const std::vector<double>& values, std::string_view what,
+                 const PictureValueRange& range, std::string_view missing);
+void CheckFocusDistances(std::vector<PictureProblem>& problems,
+                         const std::vector<double>& focusDistances,
+                         const std::vector<double>& focalLengthsMm, DistanceUnits units,
+                         bool infinityTaken);
+void CheckSensorSize(std::vector<PictureProblem>& problems, PictureField field,
+                     const SensorSize* size, std::string_view missing);
+
+// A number in a message: its shortest text, quoted ("'0.04'", "'inf'").
+std::string QuotedNumber(double value);
+
+// A focus distance in millimetres: one multiplication by MillimetresPerChartUnit.
+double FocusInMillimetres(double focus, DistanceUnits units);
+
+// The unit an answer computes in: feet also for feet and inches.
+DistanceUnits PictureDistanceUnits(AnswerUnits units);
+// The JSON text of the unit: "feet" or "metres".
+const char* PictureUnitsName(DistanceUnits units);
+
+// Three significant digits and the unit, as the depth-of-field answers write lengths in mm:
+// "0.708 mm"; `unit` empty: the number alone. A NaN (no such figure) is an empty text.
+std::string SignificantText(double value, std::string_view unit);
+
+// A JSON key from a figure's name: "blur-frame-percent" -> "blur_frame_percent".
+std::string JsonKeyOfFigure(std::string_view figureName);
+
+// Collects an answer's bytes and hands them to the sink in blocks of whole lines, so that a
+// request of any number of answers is written as it is computed, in memory independent of
+// their count:
+//  - Text: the blocks parted by an empty line;
+//  - Json: "[", the objects parted by commas, "]".
+class PictureAnswerStream {
+public:
+    PictureAnswerStream(AnswerFormat format, ChartSink& sink) : format_(format), sink_(sink) {}
+
+    AnswerFormat format() const { return format_; }
+
+    // Starts an answer, after the one before if any.
+    void Begin();
+    // Ends an answer: false when the sink refused a write.
+    bool End();
+    // Ends the last answer: false when there was none or the sink refused a write.
+    bool Finish();
+
+    // The lines of an answer's text block: a title line, then a label padded to the width of
+    // the depth-of-field answers' labels and its text.
+    void Title(std::string_view title);
+    void Labelled(std::string_view label, std::string_view text);
+
+    // The lines of a JSON object, four spaces in: a number (null for an infinity or a NaN), a
+    // string (escaped), a truth value; the last line of an object drops its comma (Close).
+    void JsonNumber(std::string_view key, double value);
+    void JsonString(std::string_view key, std::string_view value);
+    void JsonTruth(std::string_view key, bool value);
+    void JsonOpen();
+    void JsonClose();
+
+private:
+    bool Flush();
+
+    AnswerFormat format_;
+    ChartSink& sink_;
+    std::string out_;
+    std::size_t answers_ = 0;
+};
