@@ -114,6 +114,12 @@ build_plenoro() {
         echo "Building Plenoro.exe (the first time takes a minute or two)..."
         echo quiet >&"$notice"
     fi
+    # One start at a time configures and builds the tree: copies started together (or tests
+    # that share the tree) would otherwise run CMake and Ninja in it at once, and Ninja keeps
+    # its logs there unlocked. The others wait, then find it up to date.
+    mkdir -p "$build"
+    exec {build_lock}>"$build/.plenoro-run.lock"
+    flock "$build_lock"
     # Only the program: the tests and benchmarks, and the libraries they need, are the test
     # command's (a tree that it configured keeps its tests).
     # A tree configured before the build took mingw-w64's Win32 thread model keeps its old compiler
@@ -138,6 +144,7 @@ build_plenoro() {
         echo "Plenoro.exe could not be built (see above)." >&2
         exit 1
     fi
+    exec {build_lock}>&-
 }
 if $installed; then
     if ! command -v wine >/dev/null 2>&1; then
