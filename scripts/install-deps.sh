@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Plenoro need, when missing.
 #
-#   scripts/install-deps.sh [run|native|windows|desktop|fuzz|bench|web|webtest|all]...
+#   scripts/install-deps.sh [run|native|windows|desktop|fuzz|bench|web|webtest|package|all]...
 #
 # run:     building Plenoro.exe and running it on the desktop (scripts/run.sh), nothing more:
 #          the cross compiler, Wine, and what the run command asks the desktop (window manager,
@@ -18,6 +18,8 @@
 # webtest: the web page's tests and benchmark: node with npm, Debian's chromium with its
 #          chromedriver and python3-selenium, WebKitGTK's WebKitWebDriver with its MiniBrowser
 #          (under Xvfb), Firefox ESR, poppler's tools
+# package: the Debian package (scripts/make-deb.sh) and its checks: dpkg-dev's dpkg-shlibdeps,
+#          lintian, Python for the icons
 set -euo pipefail
 
 run=(cmake ninja-build g++-mingw-w64-x86-64-win32 mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
@@ -29,6 +31,7 @@ windows=("${run[@]}" googletest)
 desktop=(xvfb xauth xdotool imagemagick x11-utils openbox desktop-file-utils libglib2.0-bin)
 fuzz=(clang libclang-rt-14-dev libgmp-dev libfast-float-dev)
 bench=(hyperfine)
+package=(dpkg-dev lintian python3 desktop-file-utils man-db)
 web=(cmake ninja-build python3 xdg-utils libfast-float-dev clang-19 lld-19 llvm-19 wasi-libc
      libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 binaryen esbuild)
 webtest=("${web[@]}" nodejs chromium chromium-driver python3-selenium poppler-utils
@@ -47,8 +50,10 @@ for group in "${@:-all}"; do
         bench) wanted+=("${bench[@]}") ;;
         web) wanted+=("${web[@]}") ;;
         webtest) wanted+=("${webtest[@]}") ;;
-        all) wanted+=("${native[@]}" "${windows[@]}" "${desktop[@]}" "${fuzz[@]}" "${webtest[@]}") ;;
-        *) echo "install-deps: unknown group '$group' (run, native, windows, desktop, fuzz, bench, web, webtest, all)" >&2
+        package) wanted+=("${package[@]}") ;;
+        all) wanted+=("${native[@]}" "${windows[@]}" "${desktop[@]}" "${fuzz[@]}" "${webtest[@]}"
+                      "${package[@]}") ;;
+        *) echo "install-deps: unknown group '$group' (run, native, windows, desktop, fuzz, bench, web, webtest, package, all)" >&2
            exit 2 ;;
     esac
 done

@@ -14,15 +14,35 @@
 #
 #   PLENORO_BUILD_DIR  the Windows build tree to use (default: build/windows in the checkout)
 #
+# The Debian package installs this script with the tools it runs and a built Plenoro.exe beside
+# them, in /usr/lib/plenoro, and links /usr/bin/plenoro to it: installed so, it builds and
+# installs nothing (Wine is the package's recommendation), its menu entry is the package's, and
+# --web opens the installed page.
+#
 # A second start sets up again only what changed since the first: nothing is rebuilt, and the
 # prefix's registry is written only when a setting differs from the one applied last.
 set -euo pipefail
 shopt -s inherit_errexit
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Started through a link to this script (the package's /usr/bin/plenoro): the script's own folder.
+# A checkout reached through a linked folder keeps the path it was started by.
+script=${BASH_SOURCE[0]}
+[[ -L $script ]] && script=$(readlink -f "$script")
+root=$(cd "$(dirname "$script")/.." && pwd)
+installed=false
+[[ -f $root/Plenoro.exe ]] && installed=true
 
 case ${1:-} in
     "") ;;
+    --install | --uninstall | --web) if $installed; then
+        if [[ $1 == --web ]]; then
+            page=$(readlink -f "$root/../../share/plenoro/plenoro.html")
+            echo "Opening $page"
+            exec xdg-open "$page"
+        fi
+        echo "Plenoro's package puts it in the applications menu, and takes it out when it is removed."
+        exit 0
+    fi ;;&
     --install | --uninstall)
         "$root/scripts/install-deps.sh" run
         exec "$root/tools/menu-entry" "${1#--}" "$root/scripts/run.sh" ;;
@@ -84,37 +104,56 @@ starting_notice() {
 }
 exec {notice}> >(starting_notice)
 
-"$root/scripts/install-deps.sh" run
+# Builds Plenoro.exe of the checkout when needed (after the packages that takes): sets exe.
+build_plenoro() {
+    "$root/scripts/install-deps.sh" run
 
-build=${PLENORO_BUILD_DIR:-$root/build/windows}
-exe=$build/app/Plenoro.exe
-if [[ ! -f $exe ]]; then
-    echo "Building Plenoro.exe (the first time takes a minute or two)..."
-    echo quiet >&"$notice"
-fi
-# Only the program: the tests and benchmarks, and the libraries they need, are the test
-# command's (a tree that it configured keeps its tests).
-# A tree configured before the build took mingw-w64's Win32 thread model keeps its old compiler
-# for good (CMake settles it once): such a tree is configured anew, its build files replaced.
-if grep -qs 'CMAKE_CXX_COMPILER ".*-posix"' "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake; then
-    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
-fi
-if [[ ! -f $build/CMakeCache.txt ]]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLENORO_BUILD_TESTS=OFF \
-          -DPLENORO_BUILD_CLI=OFF \
-          -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
-fi
-# Ninja itself when the tree is Ninja's (it reruns CMake when a CMakeLists.txt changed): where
-# nothing changed, it only looks at the files' times.
-if [[ -f $build/build.ninja ]]; then
-    build_command=(ninja -C "$build" Plenoro)
+    build=${PLENORO_BUILD_DIR:-$root/build/windows}
+    exe=$build/app/Plenoro.exe
+    if [[ ! -f $exe ]]; then
+        echo "Building Plenoro.exe (the first time takes a minute or two)..."
+        echo quiet >&"$notice"
+    fi
+    # One start at a time configures and builds the tree: copies started together (or tests
+    # that share the tree) would otherwise run CMake and Ninja in it at once, and Ninja keeps
+    # its logs there unlocked. The others wait, then find it up to date.
+    mkdir -p "$build"
+    exec {build_lock}>"$build/.plenoro-run.lock"
+    flock "$build_lock"
+    # Only the program: the tests and benchmarks, and the libraries they need, are the test
+    # command's (a tree that it configured keeps its tests).
+    # A tree configured before the build took mingw-w64's Win32 thread model keeps its old compiler
+    # for good (CMake settles it once): such a tree is configured anew, its build files replaced.
+    if grep -qs 'CMAKE_CXX_COMPILER ".*-posix"' "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake; then
+        rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+    fi
+    if [[ ! -f $build/CMakeCache.txt ]]; then
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLENORO_BUILD_TESTS=OFF \
+              -DPLENORO_BUILD_CLI=OFF \
+              -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
+    fi
+    # Ninja itself when the tree is Ninja's (it reruns CMake when a CMakeLists.txt changed): where
+    # nothing changed, it only looks at the files' times.
+    if [[ -f $build/build.ninja ]]; then
+        build_command=(ninja -C "$build" Plenoro)
+    else
+        build_command=(cmake --build "$build" --target Plenoro)
+    fi
+    if ! build_log=$("${build_command[@]}" 2>&1); then
+        echo "$build_log" >&2
+        echo "Plenoro.exe could not be built (see above)." >&2
+        exit 1
+    fi
+    exec {build_lock}>&-
+}
+if $installed; then
+    if ! command -v wine >/dev/null 2>&1; then
+        echo "Plenoro runs under Wine, which is not installed here: install it (sudo apt install wine) and start Plenoro again." >&2
+        exit 1
+    fi
+    exe=$root/Plenoro.exe
 else
-    build_command=(cmake --build "$build" --target Plenoro)
-fi
-if ! build_log=$("${build_command[@]}" 2>&1); then
-    echo "$build_log" >&2
-    echo "Plenoro.exe could not be built (see above)." >&2
-    exit 1
+    build_plenoro
 fi
 
 prefix=${XDG_DATA_HOME:-$HOME/.local/share}/plenoro/wineprefix
@@ -188,12 +227,13 @@ wine_server_running || echo now >&"$notice"
 exec {notice}>&-
 
 # Plenoro ends at once with a status of its own, 75, when its window could not be shown at all:
-# under Wine, when Wine's desktop process could not open the display. Now and then, on a busy
-# machine, the X server closes that process's first connection as Wine starts from cold (about
-# one cold start in twenty was seen under Xvfb); once that Wine session has ended (its desktop
-# process with it), a second start opens the display as usual. Only that status is taken again:
-# any other, such as the 0 or 1 that Wine gives a program whose session was ended from outside
-# (wineserver -k), ends this command at once with it. Should the second start fail as well, the
+# under Wine, when Wine's desktop process could not open the display. An X server that resets
+# when its last client leaves (Xvfb, unless started with -noreset) closes a connection that
+# arrives meanwhile: Wine's first one, when the display's other clients have just ended (about
+# one cold start in twenty was seen under such an Xvfb); once that Wine session has ended (its
+# desktop process with it), a second start opens the display as usual. Only that status is taken
+# again: any other, such as the 0 or 1 that Wine gives a program whose session was ended from
+# outside (wineserver -k), ends this command at once with it. Should the second start fail as well, the
 # reason is said in one line: without a word it would look as if Plenoro had not been started.
 window_not_shown=75
 status=0

@@ -5,8 +5,9 @@
 # WebAssembly against plenoro-chart, the page in chromium, WebKit and Firefox, its folder for a web
 # host, its accessibility), then the engine, the program's dialogs and the end-to-end runs of
 # Plenoro.exe under Wine, and the release checks (two clean builds of the Windows programs and
-# zip compared, the zip's contents). Installs the Debian
-# packages it needs first. The last line of output is "N passed, N failed" over every test it
+# zip compared, the zip's contents), and the Debian package made from the three trees (its
+# contents, an installation into a throwaway root, lintian). Installs the Debian packages it needs
+# first. The last line of output is "N passed, N failed" over every test it
 # ran; the exit status is non-zero when any test failed or a step stopped the run.
 set -euo pipefail
 
@@ -50,7 +51,7 @@ scripts/install-deps.sh all
 echo "== Native build and tests"
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLENORO_BUILD_TESTS=ON -DPLENORO_BUILD_CLI=ON >/dev/null
 cmake --build build/native
-ctest_stage build/native
+ctest_stage build/native -LE package  # the Debian package's tests come last: they need every tree
 
 echo "== Native tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLENORO_SANITIZE=ON >/dev/null
@@ -93,3 +94,6 @@ env -u DISPLAY wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 # person running them; the end-to-end test brings an X display of its own.
 unset DISPLAY
 ctest_stage build/windows
+
+echo "== The Debian package: made from the three trees, its contents, installed into a throwaway root, lintian"
+ctest_stage build/native -L package

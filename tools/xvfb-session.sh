@@ -73,10 +73,14 @@ session_begin() {
 
 # Xvfb picks a free display itself and writes its number to the given descriptor once it
 # accepts clients, so two sessions never race for a display and no one guesses when it is up.
+# -noreset: by default an X server resets when its last client leaves, and closes a connection
+# that arrives meanwhile. Between two starts of the program the display's only clients are short
+# ones (xdotool's searches, the run command's xdpyinfo), each of them the last to leave: without
+# it, "the display cannot be reached" now and then, and Wine's first connection lost at a start.
 start_xvfb() {
     local fifo=$work/display display_number
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     read -r -t 10 display_number <"$fifo" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=:$display_number

@@ -65,10 +65,12 @@ MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
 @contextlib.contextmanager
 def xvfb():
-    """An X display of its own (Xvfb on the first free display number): its DISPLAY value."""
+    """An X display of its own (Xvfb on the first free display number): its DISPLAY value.
+    -noreset: the server stays as it is when its last client leaves, instead of resetting and
+    closing a connection that arrives meanwhile (a browser started just after another ended)."""
     read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1200x24",
-                               "-nolisten", "tcp"],
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-noreset", "-screen", "0",
+                               "1920x1200x24", "-nolisten", "tcp"],
                               pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     try:
