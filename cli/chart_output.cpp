@@ -308,12 +308,13 @@ NativePath FileBehind(const NativePath& path) {
 #endif
 
 int WriteChartToStandardOutput(const std::function<bool(std::FILE*)>& writeChart) {
+    std::FILE* out = StandardOutputStream();
 #ifdef _WIN32
     // In text mode the C library would turn every LF into CR LF once more.
-    _setmode(_fileno(stdout), _O_BINARY);
+    if (out == stdout) _setmode(_fileno(stdout), _O_BINARY);
 #endif
     errno = 0;
-    if (writeChart(stdout) && std::fflush(stdout) == 0) return OUTPUT_WRITTEN;
+    if (writeChart(out) && std::fflush(out) == 0) return OUTPUT_WRITTEN;
     ReportCannotWrite("standard output", ErrnoText(errno), false);
     return OUTPUT_FAILED;
 }
