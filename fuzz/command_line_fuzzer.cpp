@@ -26,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -344,18 +345,45 @@ void CheckJsonNumbers(const std::vector<std::string>& arguments, const std::stri
     }
 }
 
+// The keys that scripts read (the README's), each there in every object.
+void CheckKeys(const std::vector<std::string>& arguments, const std::string& text,
+               const nlohmann::json& object, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        if (!object.is_object() || !object.contains(key)) Fail(arguments, text, "a JSON key missing");
+    }
+}
+
 void CheckJson(const std::vector<std::string>& arguments, const std::string& text,
                Command command) {
     const nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
     if (value.is_discarded()) Fail(arguments, text, "JSON that does not parse");
     CheckJsonNumbers(arguments, text, value);
     if (command == Command::Stack) {
-        if (!value.is_object() || !value.contains("frames") || !value["frames"].is_array() ||
-            value["frames"].empty()) {
-            Fail(arguments, text, "a plan without frames");
+        CheckKeys(arguments, text, value,
+                  {"focal_length_mm", "coc_mm", "f_number", "units", "near_wanted", "far_wanted",
+                   "overlap_percent", "frames"});
+        const nlohmann::json& frames = value["frames"];
+        if (!frames.is_array() || frames.empty()) Fail(arguments, text, "a plan without frames");
+        int number = 0;
+        for (const nlohmann::json& frame : frames) {
+            CheckKeys(arguments, text, frame, {"frame", "focus", "near", "far"});
+            if (frame["frame"] != ++number) Fail(arguments, text, "frames out of order");
         }
-    } else if (!value.is_array() || value.empty() || !value.front().is_object()) {
-        Fail(arguments, text, "answers that are no array of objects");
+        return;
+    }
+    if (!value.is_array() || value.empty()) Fail(arguments, text, "answers that are no array");
+    for (const nlohmann::json& answer : value) {
+        if (command == Command::Dof) {
+            CheckKeys(arguments, text, answer,
+                      {"focal_length_mm", "coc_mm", "f_number", "units", "focus", "near", "far",
+                       "depth", "in_front", "behind", "hyperfocal", "hyperfocal_near", "airy_mm",
+                       "diffraction"});
+        } else {
+            CheckKeys(arguments, text, answer,
+                      {"focal_length_mm", "coc_mm", "units", "near_wanted", "far_wanted", "focus",
+                       "f_number_exact", "f_number", "near", "far", "airy_mm", "diffraction",
+                       "diffraction_limit_f_number", "optimum_f_number", "optimum_blur_mm"});
+        }
     }
 }
 
