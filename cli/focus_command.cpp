@@ -24,7 +24,7 @@ constexpr int STATUS_REFUSED = 2;
 
 std::string HelpText(const CommandTable& table) {
     CommandProse prose;
-    prose.usage = "--near DISTANCE --far DISTANCE|inf [OPTION]...";
+    prose.usage = "--near D --far D|inf [OPTION]...";
     prose.description =
         "Where to focus, and which f-number keeps everything from the near to the far distance "
         "acceptably sharp: the focus distance, the exact f-number and the first mark of the "
@@ -37,7 +37,8 @@ std::string HelpText(const CommandTable& table) {
         "is written then).";
     prose.examples = {
         "plenoro-chart focus --sensor full-frame --near 1.5 --far inf --units metres",
-        "plenoro-chart focus --focal-length 24 35 --coc 0.03 --near 2 --far 5 --units metres",
+        "plenoro-chart focus --focal-length 24 35 --coc 0.03 --near 2 --far 5 \\\n"
+        "      --units metres",
         "plenoro-chart focus --focal-length 100 --sensor full-frame --megapixels 45 \\\n"
         "      --near 0.5 --far 0.6 --units metres --format json",
     };

@@ -4,11 +4,19 @@
 //   make_conventions completion TEMPLATE OUTPUT
 //       the bash completion: the labels of the distance list and of the three series of
 //       f-number marks and the sensors' names in the places of @DISTANCE_LABELS@,
-//       @F_NUMBER_LABELS@, @HALF_STOP_LABELS@, @THIRD_STOP_LABELS@ and @SENSOR_NAMES@;
+//       @F_NUMBER_LABELS@, @HALF_STOP_LABELS@, @THIRD_STOP_LABELS@ and @SENSOR_NAMES@; from the
+//       option tables (option_table.h), the subcommands (@SUBCOMMANDS@), each command's options
+//       (@OPTIONS@), units (@UNITS@) and formats (@FORMATS@), and each option's kind of value
+//       (@KINDS@), as the cases of shell functions;
+//   make_conventions options OUTPUT
+//       the option tables for scripts: a line per option of each command, its fields apart by
+//       tabs: the command ("" for the chart), the name (--focal-length), the short name (-o or
+//       empty), the kind of value (focal-length, distance, ...), once, adds-up or flag;
 //   make_conventions manual PAGE OUTPUT [SUBCOMMAND_HELP...]
 //       the manual page that help2man made of --help, with the list under "Sensors:" made a
 //       table (tbl, which the page's first line asks man to run) and no word hyphenated; and a
 //       section for each subcommand made of its --help (a file each), before the examples.
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iostream>
@@ -16,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "option_table.h"
 #include "sensor_presets.h"
 #include "tables.h"
 
@@ -170,13 +179,96 @@ bool AddSubcommandSections(std::string& page, const std::vector<std::string>& he
     return true;
 }
 
+std::string SubcommandNames() {
+    std::string names;
+    for (const Command command : AllCommands()) {
+        const std::string_view name = CommandOptionTable(command).name;
+        if (!name.empty()) names += (names.empty() ? "" : " ") + std::string(name);
+    }
+    return names;
+}
+
+// The options a command's completion offers, in the order of its help.
+std::string OptionWords(const CommandTable& table) {
+    std::string words;
+    for (const OptionDeclaration& option : table.options) {
+        if (option.shortName != 0) words += std::string{'-', option.shortName} + " ";
+        words += "--" + std::string(option.name) + " ";
+    }
+    return words + "--help --version";
+}
+
+std::string Joined(const std::vector<std::string_view>& names) {
+    std::string words;
+    for (const std::string_view name : names) words += (words.empty() ? "" : " ") + std::string(name);
+    return words;
+}
+
+// A case of a shell function per command: `        dof) echo "..." ;;`, the chart's last, as
+// "*)".
+std::string CommandCases(std::string (*words)(const CommandTable& table)) {
+    std::string cases;
+    std::string chart;
+    for (const Command command : AllCommands()) {
+        const CommandTable& table = CommandOptionTable(command);
+        const std::string label = table.name.empty() ? "*" : std::string(table.name);
+        (table.name.empty() ? chart : cases) +=
+            "        " + label + ") echo \"" + words(table) + "\" ;;\n";
+    }
+    return cases + chart;
+}
+
+// The kind of value of every option of every command (one kind per name: the tables agree).
+std::string KindCases() {
+    std::vector<std::string> seen;
+    std::string cases;
+    for (const Command command : AllCommands()) {
+        for (const OptionDeclaration& option : CommandOptionTable(command).options) {
+            std::string names = "--" + std::string(option.name);
+            if (std::find(seen.begin(), seen.end(), names) != seen.end()) continue;
+            seen.push_back(names);
+            if (option.shortName != 0) names = std::string{'-', option.shortName} + " | " + names;
+            cases += "        " + names + ") echo " + std::string(ValueKindName(option.kind)) +
+                     " ;;\n";
+        }
+    }
+    return cases;
+}
+
+std::string OptionDump() {
+    std::string dump;
+    for (const Command command : AllCommands()) {
+        const CommandTable& table = CommandOptionTable(command);
+        for (const OptionDeclaration& option : table.options) {
+            dump += std::string(table.name) + "\t--" + std::string(option.name) + "\t" +
+                    (option.shortName != 0 ? std::string{'-', option.shortName} : "") + "\t" +
+                    std::string(ValueKindName(option.kind)) + "\t" +
+                    (option.repeats == Repeats::Flag     ? "flag"
+                     : option.repeats == Repeats::AddsUp ? "adds-up"
+                                                         : "once") +
+                    "\n";
+        }
+    }
+    return dump;
+}
+
+bool Write(const char* path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) std::cerr << "make_conventions: cannot write " << path << "\n";
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "options") return Write(argv[2], OptionDump()) ? 0 : 1;
     const std::string what = argc >= 4 ? argv[1] : "";
     if ((what != "completion" || argc != 4) && what != "manual") {
         std::cerr << "usage: make_conventions completion TEMPLATE OUTPUT\n"
-                     "       make_conventions manual PAGE OUTPUT [SUBCOMMAND_HELP...]\n";
+                     "       make_conventions manual PAGE OUTPUT [SUBCOMMAND_HELP...]\n"
+                     "       make_conventions options OUTPUT\n";
         return 2;
     }
     std::ifstream in(argv[2], std::ios::binary);
@@ -193,19 +285,21 @@ int main(int argc, char** argv) {
                           Labels(FNumberMarks::Count(StopSeries::Half), &HalfStopLabel)) &&
                   Replace(text, "@THIRD_STOP_LABELS@",
                           Labels(FNumberMarks::Count(StopSeries::Third), &ThirdStopLabel)) &&
-                  Replace(text, "@SENSOR_NAMES@", SensorNames())
+                  Replace(text, "@SENSOR_NAMES@", SensorNames()) &&
+                  Replace(text, "@SUBCOMMANDS@", SubcommandNames()) &&
+                  Replace(text, "@OPTIONS@\n", CommandCases(&OptionWords)) &&
+                  Replace(text, "@UNITS@\n", CommandCases([](const CommandTable& t) {
+                              return Joined(t.units);
+                          })) &&
+                  Replace(text, "@FORMATS@\n", CommandCases([](const CommandTable& t) {
+                              return Joined(t.formats);
+                          })) &&
+                  Replace(text, "@KINDS@\n", KindCases())
             : MakeSensorTable(text) &&
                   AddSubcommandSections(text, std::vector<std::string>(argv + 4, argv + argc));
     if (!filled) {
         std::cerr << "make_conventions: " << argv[2] << " lacks a place for the engine's lists\n";
         return 1;
     }
-    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        std::cerr << "make_conventions: cannot write " << argv[3] << "\n";
-        return 1;
-    }
-    return 0;
+    return Write(argv[3], text) ? 0 : 1;
 }

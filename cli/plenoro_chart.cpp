@@ -3,11 +3,7 @@
 // once, in metres, and as CSV for a spreadsheet. Nothing is shown in a viewer and no question is
 // waited for, so it serves scripts as well as people.
 //
-//   plenoro-chart [--focal-length MM...] [--coc MM | --sensor NAME [--megapixels MP] |
-//                 --pixel-pitch UM] [--distances FIRST..LAST | --distances D...]
-//                 [--stops full|half|third] [--f-stops FIRST..LAST | --f-numbers N...]
-//                 [--units feet|metres] [--format text|csv] [--mark-diffraction] [--yes]
-//                 [-o FILE]
+//   plenoro-chart [OPTION]...        (the engine's chart table: option_table.cpp)
 //   plenoro-chart SUBCOMMAND ...   (the table SUBCOMMANDS below: dof, focus, stack)
 //
 // The options are the engine's chart table (option_table.h), read by its readers (the web page

@@ -23,7 +23,7 @@ constexpr int STATUS_REFUSED = 2;
 
 std::string HelpText(const CommandTable& table) {
     CommandProse prose;
-    prose.usage = "--f-number N --near DISTANCE --far DISTANCE|inf [OPTION]...";
+    prose.usage = "--f-number N --near D --far D|inf [OPTION]...";
     prose.description =
         "A focus-stacking plan: how many frames, and where to focus each, so that their sharp "
         "zones meet without gaps from the far distance to the near one. The first frame reaches "

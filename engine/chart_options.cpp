@@ -15,260 +15,22 @@
 
 namespace {
 
-constexpr std::string_view DEFAULT_FOCAL_LENGTH = "50";
-constexpr std::string_view DEFAULT_CIRCLE_OF_CONFUSION = "0.02";
-constexpr std::string_view LENGTH_UNIT = "mm";
-constexpr std::string_view RANGE_SEPARATOR = "..";
-constexpr std::string_view F_NUMBER_PREFIX = "f/";
+std::string_view Trimmed(std::string_view text) { return TrimmedOptionText(text); }
 
-// ---- UTF-8 text
-
-// One character of UTF-8 text: its code point and length in bytes; a byte that does not start
-// a well-formed character (overlong, a surrogate, beyond U+10FFFF, cut short) is one of its own.
-struct Character {
-    char32_t codePoint;
-    std::size_t size;
-    bool valid;
-};
-
-Character CharacterAt(std::string_view text, std::size_t at) {
-    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) return {lead, 1, true};
-    std::size_t size = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        size = 2, value = lead & 0x1Fu, smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        size = 3, value = lead & 0x0Fu, smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        size = 4, value = lead & 0x07u, smallest = 0x10000;
-    } else {
-        return {lead, 1, false};
-    }
-    if (at + size > text.size()) return {lead, 1, false};
-    for (std::size_t i = 1; i < size; ++i) {
-        if ((byte(at + i) & 0xC0u) != 0x80u) return {lead, 1, false};
-        value = (value << 6) | (byte(at + i) & 0x3Fu);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return {lead, 1, false};
-    }
-    return {value, size, true};
-}
-
-// A space as a user means one: the ASCII white space that the number reading skips, the
-// no-break spaces (U+00A0, U+202F, which some keyboards and word processors put between a number
-// and its unit) and the other spaces of Unicode.
-bool IsSpace(char32_t c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' ||
-           c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
-// Characters that would not show as themselves in a message: controls, spaces other than ' ',
-// invisible and bidirectional formatting characters (which may reorder the message's text).
-bool IsInvisible(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || c == 0x34F || c == 0x61C ||
-           c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 || c == 0x180E ||
-           c == 0x1680 || (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
-           (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0x3164 || c == 0xFEFF ||
-           (c >= 0xFFF0 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE0FFF);
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty()) {
-        const Character c = CharacterAt(text, 0);
-        if (!c.valid || !IsSpace(c.codePoint)) break;
-        text.remove_prefix(c.size);
-    }
-    while (!text.empty()) {
-        // The last character starts at the last byte that is not a continuation byte.
-        std::size_t start = text.size() - 1;
-        while (start > 0 && text.size() - start < 4 &&
-               (static_cast<unsigned char>(text[start]) & 0xC0u) == 0x80u) {
-            --start;
-        }
-        const Character c = CharacterAt(text, start);
-        if (!c.valid || start + c.size != text.size() || !IsSpace(c.codePoint)) break;
-        text.remove_suffix(c.size);
-    }
-    return text;
-}
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string Quoted(std::string_view text) { return QuotedOptionText(text); }
 
 std::string Lowered(std::string_view text) {
     std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), LowerAscii);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return lowered;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// A text as a message quotes it: escaped, between single quotes.
-std::string Quoted(std::string_view text) { return "'" + EscapedText(text) + "'"; }
-
-// ---- Numbers
-
-// The number part of a trimmed text: without a trailing "mm" (in any case) and the spaces before.
-std::string_view WithoutUnit(std::string_view text) {
-    if (text.size() > LENGTH_UNIT.size() &&
-        EqualIgnoringCase(text.substr(text.size() - LENGTH_UNIT.size()), LENGTH_UNIT)) {
-        return Trimmed(text.substr(0, text.size() - LENGTH_UNIT.size()));
-    }
-    return text;
-}
-
-// "0x..." after an optional sign: C's reading takes it as hexadecimal, a user means no such thing.
-bool IsHexadecimal(std::string_view number) {
-    if (!number.empty() && (number.front() == '+' || number.front() == '-')) number.remove_prefix(1);
-    return number.size() >= 2 && number[0] == '0' && LowerAscii(number[1]) == 'x';
-}
-
-// The value of a number part that the reading takes whole, hexadecimal included.
-std::optional<double> WholeReading(std::string_view number) {
-    std::size_t used = 0;
-    const double value = TextToDouble(number, used);
-    if (used == 0 || used != number.size()) return std::nullopt;
-    return value;
-}
-
-// The number of a text that is a decimal one as a whole (after trimming and dropping the unit).
-std::optional<double> WholeNumber(std::string_view text) {
-    const std::string_view number = WithoutUnit(Trimmed(text));
-    if (IsHexadecimal(number)) return std::nullopt;
-    return WholeReading(number);
-}
-
-// The text with every character `from` in it replaced, or with it removed where `to` is 0.
-std::string Replaced(std::string_view text, char from, char to) {
-    std::string result;
-    for (const char c : text) {
-        if (c != from) {
-            result += c;
-        } else if (to != '\0') {
-            result += to;
-        }
-    }
-    return result;
-}
-
-// Digits in groups ("1_000", "1'000", "1 000"; with commas only as thousands: "1,000,000").
-bool HasDigitGroups(std::string_view text, char separator) {
-    bool found = false;
-    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-        if (text[i] != separator || !IsDigit(text[i - 1]) || !IsDigit(text[i + 1])) continue;
-        if (separator == ',') {
-            std::size_t digits = 0;
-            while (i + 1 + digits < text.size() && IsDigit(text[i + 1 + digits])) ++digits;
-            if (digits != 3) return false;
-        }
-        found = true;
-    }
-    return found;
-}
-
-// Why a text that is not a decimal number as a whole is not, as the likely fix where there is
-// one; empty where there is none to offer.
-std::string WhyNotANumber(std::string_view text) {
-    const std::string_view number = WithoutUnit(Trimmed(text));
-    if (number.empty()) return {};
-
-    if (IsHexadecimal(number)) {
-        const std::optional<double> value = WholeReading(number);
-        if (value && std::isfinite(*value)) {
-            return "write it in decimal digits (" + FormatGeneral(*value) + ")";
-        }
-        return "write it in decimal digits";
-    }
-    // A decimal comma, as many regional settings write it.
-    if (std::count(number.begin(), number.end(), ',') == 1) {
-        const std::string withPoint = Replaced(number, ',', '.');
-        if (WholeNumber(withPoint)) {
-            return "write the decimal point as '.' (" + EscapedText(Trimmed(withPoint)) + ")";
-        }
-    }
-    for (const char separator : {'_', '\'', ' ', ','}) {
-        if (!HasDigitGroups(number, separator)) continue;
-        const std::string joined = Replaced(number, separator, '\0');
-        // Trimmed: a line break left between the digits and the rest is no part of the fix.
-        if (WholeNumber(joined)) {
-            return "write the digits without separators (" + EscapedText(Trimmed(joined)) + ")";
-        }
-    }
-    // What the reading took, and what is left over (with any unit, as typed).
-    const std::string_view whole = Trimmed(text);
-    std::size_t used = 0;
-    TextToDouble(whole, used);
-    if (used == 0) return {};
-    const std::string_view rest = whole.substr(used);
-    std::string why = Quoted(whole.substr(0, used)) + " is followed by " + Quoted(rest);
-    const std::string_view restWord = Trimmed(rest);
-    if (!restWord.empty() && IsLetter(restWord.front())) {
-        why += " (lengths are in mm: only 'mm' may follow the number)";
-    }
-    return why;
-}
-
-std::string NotANumberMessage(std::string_view text, const std::string& why) {
-    return Quoted(text) + " is not a number" + (why.empty() ? "" : ": " + why);
-}
-
-// One of the two lengths with its range, as the messages name them.
-struct Length {
-    ChartOption option;
-    const char* name;     // "focal length"
-    double min;
-    double max;
-    const char* minText;  // "1 mm"
-    const char* maxText;  // "10000 mm"
-    const char* below;    // what a value below the range would be
-    const char* above;    // what a value above it would be
-    const char* range;    // "1 to 10000 mm"
-    const char* examples;
-};
-
-const Length FOCAL_LENGTH = {ChartOption::FocalLength, "focal length", FOCAL_LENGTH_MIN_MM,
-                             FOCAL_LENGTH_MAX_MM, "1 mm", "10000 mm", "shorter than any lens",
-                             "longer than any lens", FOCAL_LENGTH_RANGE_TEXT, "24 35 50"};
-const Length CIRCLE_OF_CONFUSION = {
-    ChartOption::CircleOfConfusion, "circle of confusion", COC_MIN_MM, COC_MAX_MM, "0.0005 mm",
-    "1 mm", "smaller than any camera's circle of confusion",
-    "far larger than any camera's circle of confusion", COC_RANGE_TEXT, "0.005 0.02 0.03"};
-
-// The length a text gives, or why it gives none.
-std::optional<double> ReadLength(const Length& length, std::string_view text, std::string& problem) {
-    const std::string shown = Quoted(text);
-    const std::string examples = std::string(" (") + length.examples + ")";
-    if (Trimmed(text).empty()) {
-        problem = shown + " is not a " + length.name + ": use a number from " + length.range +
-                  examples;
-        return std::nullopt;
-    }
-    const std::optional<double> value = WholeNumber(text);
-    if (!value) {
-        std::string why = WhyNotANumber(text);
-        if (why.empty()) why = std::string("use a ") + length.name + " from " + length.range + examples;
-        problem = NotANumberMessage(text, why);
-        return std::nullopt;
-    }
-    if (!(*value > 0)) {  // NaN too
-        problem = shown + " is not a " + length.name + ": use a number above 0 mm" + examples;
-    } else if (*value < length.min) {
-        problem = shown + " is below " + length.minText + ", " + length.below + ": use " +
-                  length.range + examples;
-    } else if (*value > length.max) {  // infinity too
-        problem = shown + " is above " + length.maxText + ", " + length.above + ": use " +
-                  length.range + examples;
-    } else {
-        return value;
-    }
-    return std::nullopt;
-}
+constexpr std::string_view DEFAULT_FOCAL_LENGTH = "50";
+constexpr std::string_view DEFAULT_CIRCLE_OF_CONFUSION = "0.02";
+constexpr std::string_view RANGE_SEPARATOR = "..";
+constexpr std::string_view F_NUMBER_PREFIX = "f/";
 
 // ---- Lists of labels
 
@@ -498,96 +260,7 @@ std::optional<double> ReadPixelCircleOfConfusion(const ChartOptionTexts& texts,
     return circleOfConfusionMm;
 }
 
-// ---- Lens lists
-
-bool IsUnitAlone(std::string_view word) { return EqualIgnoringCase(word, LENGTH_UNIT); }
-
-// Adds the lenses of one text to `lenses`: words apart by spaces, ';' or a comma that is not
-// between two digits; a word with several commas between digits is a list ("24,35,50"); a lone
-// "mm" joins the lens before it.
-void AppendLenses(std::string_view text, std::vector<std::string>& lenses) {
-    std::vector<std::string> words(1);
-    for (std::size_t at = 0; at < text.size();) {
-        const Character c = CharacterAt(text, at);
-        const bool commaInNumber = c.codePoint == ',' && at > 0 && IsDigit(text[at - 1]) &&
-                                   at + 1 < text.size() && IsDigit(text[at + 1]);
-        if (c.valid && (IsSpace(c.codePoint) || c.codePoint == ';' ||
-                        (c.codePoint == ',' && !commaInNumber))) {
-            if (!words.back().empty()) words.emplace_back();
-        } else {
-            words.back().append(text.substr(at, c.size));
-        }
-        at += c.size;
-    }
-    for (const std::string& word : words) {
-        if (word.empty()) continue;
-        if (IsUnitAlone(word) && !lenses.empty()) {
-            lenses.back() += ' ' + word;
-        } else if (std::count(word.begin(), word.end(), ',') >= 2) {
-            std::size_t start = 0;
-            for (std::size_t comma; (comma = word.find(',', start)) != std::string::npos;
-                 start = comma + 1) {
-                lenses.push_back(word.substr(start, comma - start));
-            }
-            lenses.push_back(word.substr(start));
-        } else {
-            lenses.push_back(word);
-        }
-    }
-}
-
 }  // namespace
-
-std::string_view TrimmedOptionText(std::string_view text) { return Trimmed(text); }
-
-std::string QuotedOptionText(std::string_view text) { return Quoted(text); }
-
-std::string EscapedText(std::string_view text) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    std::string shown;
-    shown.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const Character c = CharacterAt(text, at);
-        if (!c.valid) {
-            shown += "\\x";
-            shown += HEX[c.codePoint >> 4];
-            shown += HEX[c.codePoint & 0xF];
-        } else if (IsInvisible(c.codePoint)) {
-            const int digits = c.codePoint > 0xFFFF ? 8 : 4;
-            shown += digits == 8 ? "\\U" : "\\u";
-            for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-                shown += HEX[(c.codePoint >> shift) & 0xF];
-            }
-        } else {
-            shown.append(text.substr(at, c.size));
-        }
-        at += c.size;
-    }
-    return shown;
-}
-
-std::optional<double> ReadStrictNumber(std::string_view text, std::string* problem) {
-    const std::optional<double> value = WholeNumber(text);
-    if (!value && problem != nullptr) *problem = NotANumberMessage(text, WhyNotANumber(text));
-    return value;
-}
-
-std::vector<std::string> SplitLensList(std::string_view text) {
-    std::vector<std::string> lenses;
-    AppendLenses(text, lenses);
-    return lenses;
-}
-
-std::vector<std::string> LensesOfArguments(const std::vector<std::string>& arguments) {
-    std::vector<std::string> lenses;
-    for (const std::string& argument : arguments) {
-        const std::size_t before = lenses.size();
-        const bool joinsLensBefore = IsUnitAlone(Trimmed(argument)) && !lenses.empty();
-        AppendLenses(argument, lenses);
-        if (lenses.size() == before && !joinsLensBefore) lenses.push_back(argument);  // blank
-    }
-    return lenses;
-}
 
 ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
     ChartOptionsResult result;
@@ -602,7 +275,7 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
     std::vector<double> focalLengths;
     for (const std::string_view text : focalLengthTexts) {
         std::string problem;
-        if (const std::optional<double> value = ReadLength(FOCAL_LENGTH, text, problem)) {
+        if (const std::optional<double> value = ReadFocalLength(text, problem)) {
             focalLengths.push_back(*value);
         } else {
             refuse(ChartOption::FocalLength, problem);
@@ -642,7 +315,7 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
         std::string problem;
         std::optional<double> value;
         if (circleOfConfusionGiven) {
-            value = ReadLength(CIRCLE_OF_CONFUSION, circleOfConfusionText, problem);
+            value = ReadCircleOfConfusion(circleOfConfusionText, problem);
             if (!value) refuse(ChartOption::CircleOfConfusion, problem);
         }
         if (value) {
@@ -737,48 +410,6 @@ int ChartOptionOrder(ChartOption option) {
     return 11;
 }
 
-std::optional<double> ReadBareNumber(std::string_view text, std::string_view unitRule,
-                                     std::string& problem) {
-    const std::string_view trimmed = Trimmed(text);
-    std::size_t used = 0;
-    TextToDouble(trimmed, used);
-    if (used > 0 && used < trimmed.size()) {
-        const char next = Trimmed(trimmed.substr(used)).front();
-        const bool letter = IsLetter(next) || static_cast<unsigned char>(next) >= 0x80;  // "µm"
-        if (letter) {
-            problem = Quoted(text) + " is not a number: " + std::string(unitRule) +
-                      ", written as the number alone (" + std::string(trimmed.substr(0, used)) +
-                      ")";
-            return std::nullopt;
-        }
-    }
-    return ReadStrictNumber(text, &problem);
-}
-
-std::optional<double> ReadPositiveNumber(std::string_view text, std::string_view unitRule,
-                                         std::string& problem) {
-    const std::optional<double> value = ReadBareNumber(text, unitRule, problem);
-    if (!value) return std::nullopt;
-    if (!(*value > 0)) {
-        problem = Quoted(text) + " is not above zero";
-        return std::nullopt;
-    }
-    if (std::isinf(*value)) {
-        problem = Quoted(text) + " is too large";
-        return std::nullopt;
-    }
-    return value;
-}
-
-int IndexOfName(std::string_view typed, std::initializer_list<std::string_view> names) {
-    int index = 0;
-    for (const std::string_view name : names) {
-        if (EqualIgnoringCase(Trimmed(typed), name)) return index;
-        ++index;
-    }
-    return -1;
-}
-
 std::optional<AnswerUnits> ReadUnits(std::string_view text, bool feetInchesTaken,
                                      std::string& problem) {
     if (Trimmed(text).empty()) return AnswerUnits::Feet;
@@ -796,9 +427,3 @@ std::string DistanceLabelList() { return AllLabels(DISTANCE_LIST); }
 std::string FStopLabelList() { return AllLabels(F_NUMBER_LIST); }
 
 std::string FStopLabelList(StopSeries series) { return AllLabels(StopList(series)); }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
-}

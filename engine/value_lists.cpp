@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "chart_options.h"
 #include "number_text.h"
+#include "typed_numbers.h"
+#include "typed_text.h"
 
 namespace {
 

@@ -126,13 +126,42 @@ expect_completion "inf" stack --far ''
 expect_completion "--f-number" stack --f-
 grep -q 'plenoro\\-chart stack' "$page" || fail "the manual page has no example of stack"
 
-# Every option that --help lists is offered, for the chart and for each subcommand.
+# ---- The option tables (the engine's, as the build writes them for scripts) against what a user
+# reads: every option of each command's table stands in its --help, its part of the manual page
+# and its completion, and none of those lists an option that the table lacks (but --help,
+# --version and -h, which every command answers alike; the completion offers --help for -h).
+tables=$tree/cli/plenoro-chart-options.tsv
+[[ -s $tables ]] || fail "no option tables in $tables"
+rendered=$(MANWIDTH=200 man -l "$page" 2>/dev/null | col -bx)
 for subcommand in '' dof focus stack; do
-    offered=" $(complete_line plenoro-chart $subcommand - | tr '\n' ' ') "
-    for option in $("$program" $subcommand --help | grep -oE '^ +-[^ ]+' | tr ',' '\n' |
-                    grep -oE '^-+[a-z-]+'); do
-        [[ $offered == *" $option "* ]] ||
-            fail "the completion does not offer $option${subcommand:+ after $subcommand}"
+    where=${subcommand:-the chart}
+    table=$(awk -F'\t' -v c="$subcommand" '$1 == c { print $2; if ($3 != "") print $3 }' "$tables" |
+            sort -u)
+    [[ -n $table ]] || fail "the tables have no options for $where"
+    answered=$'--help\n--version\n-h'
+    helped=$("$program" $subcommand --help | grep -oE '^ +-[^ ]+(, -[^ ]+)?' | tr ',' '\n' |
+             grep -oE -- '-+[a-z-]+' | sort -u)
+    offered=$(complete_line plenoro-chart $subcommand - | sort -u)
+    # The manual page: the chart's options up to its first subcommand's section, a
+    # subcommand's within its own section.
+    if [[ -z $subcommand ]]; then
+        section=$(sed -n '/^OPTIONS$/,/^PLENORO-CHART /p' <<<"$rendered")
+    else
+        heading=$(tr '[:lower:]' '[:upper:]' <<<"PLENORO-CHART $subcommand")
+        section=$(awk -v h="$heading" 'index($0, h) == 1 { on = 1; next }
+                                        on && /^[A-Z]/ { exit } on' <<<"$rendered")
+    fi
+    paged=$(grep -oE '^ {5,8}-[^ ]+(, -[^ ]+)?' <<<"$section" | tr ',' '\n' |
+            grep -oE -- '-+[a-z-]+' | sort -u)
+    expected=$(printf '%s\n%s\n' "$table" "$answered" | sort -u)
+    for list in helped offered paged; do
+        wanted=$expected
+        # the completion leaves out -h, which --help stands for
+        [[ $list != offered ]] || wanted=$(grep -vx -- -h <<<"$expected")
+        missing=$(comm -23 <(echo "$wanted") <(echo "${!list}"))
+        extra=$(comm -13 <(echo "$wanted") <(echo "${!list}"))
+        [[ -z $missing ]] || fail "$where: the $list options lack: $(echo $missing)"
+        [[ -z $extra ]] || fail "$where: the $list options are not in the table: $(echo $extra)"
     done
 done
 

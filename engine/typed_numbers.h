@@ -1,0 +1,43 @@
+// Numbers as a user types them into an option: decimal, with a point, a number as a whole, read
+// as the dialog reads a typed number (TextToDouble), with the spaces around it dropped (a
+// no-break space is one); a wrong one refused with the likely fix. The two lengths, the focal
+// length and the circle of confusion, with their ranges, which every command and the web page
+// share.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The ranges of the two lengths, wide enough for every real lens and camera. A circle of
+// confusion above the dialog's threshold (COC_CONFIRM_THRESHOLD_MM, 0.1 mm) and up to COC_MAX_MM
+// is asked about.
+inline constexpr double FOCAL_LENGTH_MIN_MM = 1;
+inline constexpr double FOCAL_LENGTH_MAX_MM = 10000;
+inline constexpr double COC_MIN_MM = 0.0005;
+inline constexpr double COC_MAX_MM = 1;
+// The same ranges as text, for help texts and messages.
+inline constexpr const char FOCAL_LENGTH_RANGE_TEXT[] = "1 to 10000 mm";
+inline constexpr const char COC_RANGE_TEXT[] = "0.0005 to 1 mm";
+inline constexpr const char COC_CONFIRM_TEXT[] = "0.1 mm";
+
+// A focal length or circle of confusion in millimetres: a number as a whole, which may end in
+// "mm" (any case), within its range; else nothing, with the message in `problem` ("'0.1' is
+// below 1 mm, shorter than any lens: use 1 to 10000 mm (24 35 50)").
+std::optional<double> ReadFocalLength(std::string_view text, std::string& problem);
+std::optional<double> ReadCircleOfConfusion(std::string_view text, std::string& problem);
+
+// The number a text stands for, read strictly as above (decimal only); on failure `problem`
+// (when given) says why, e.g. "'50.5.5' is not a number: '50.5' is followed by '.5'", or for
+// hexadecimal "'0x10' is not a number: write it in decimal digits (16)".
+std::optional<double> ReadStrictNumber(std::string_view text, std::string* problem = nullptr);
+
+// A number read as ReadStrictNumber reads it, with nothing after it, not even "mm": a unit or a
+// word after the number is refused with the number alone as the fix, `unitRule` saying what the
+// number is in ("distances are in metres": "'2m' is not a number: distances are in metres,
+// written as the number alone (2)").
+std::optional<double> ReadBareNumber(std::string_view text, std::string_view unitRule,
+                                     std::string& problem);
+// As ReadBareNumber, and above zero and finite ("'0' is not above zero", "'1e999' is too large").
+std::optional<double> ReadPositiveNumber(std::string_view text, std::string_view unitRule,
+                                         std::string& problem);

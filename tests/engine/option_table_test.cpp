@@ -1,0 +1,62 @@
+// The options object that the web page's glue sets by name: the same texts give the same
+// request and the same problems, named by option, as the command line's.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "option_table.h"
+
+namespace {
+
+TEST(CommandOptions, SetByNameAndProblemsNamedByOption) {
+    CommandOptions chart(Command::Chart);
+    EXPECT_TRUE(chart.Set("focal-length", "24, 35mm"));
+    EXPECT_TRUE(chart.Set("--coc", "0.2"));
+    EXPECT_TRUE(chart.Set("units", "\u00a0 "));  // blank: the default
+    EXPECT_FALSE(chart.Set("focus", "3"));        // the chart has no such option
+    EXPECT_EQ(chart.ChartTexts().focalLengths, (std::vector<std::string>{"24", "35mm"}));
+    const std::vector<NamedOptionProblem> problems = chart.Problems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].option, "coc");
+    EXPECT_TRUE(problems[0].needsConfirmation);
+    EXPECT_EQ(problems[0].value, "0.2");
+    EXPECT_TRUE(chart.Set("yes", "yes"));
+    EXPECT_TRUE(chart.Problems().empty());
+
+    CommandOptions stack(Command::Stack);
+    stack.Set("near", "2");
+    stack.Set("far", "inf");
+    stack.Set("f-number", "0.1");
+    stack.Set("format", "xml");
+    const std::vector<NamedOptionProblem> stackProblems = stack.Problems();
+    ASSERT_EQ(stackProblems.size(), 2u);
+    EXPECT_EQ(stackProblems[0].option, "f-number");
+    EXPECT_EQ(stackProblems[0].message, "'0.1' is not an f-number: use a number from 0.5 to 1024");
+    EXPECT_EQ(stackProblems[1].option, "format");
+    stack.Clear();
+    EXPECT_EQ(stack.Problems().front().option, "near");  // required, and now missing
+}
+
+// Every option's name names it back, and every problem number of a command has its option.
+TEST(CommandOptions, TablesNameEveryProblem) {
+    for (const Command command : AllCommands()) {
+        const CommandTable& table = CommandOptionTable(command);
+        CommandOptions options(command);
+        for (const OptionDeclaration& option : table.options) {
+            EXPECT_TRUE(options.Set(option.name, "")) << option.name;
+            EXPECT_FALSE(option.help.empty()) << option.name;
+            EXPECT_EQ(option.help.find('{'), std::string::npos) << option.help;
+        }
+    }
+    for (int i = 0; i <= static_cast<int>(ChartOption::PixelPitch); ++i) {
+        EXPECT_FALSE(ChartOptionName(static_cast<ChartOption>(i)).empty()) << i;
+    }
+    for (int i = 0; i <= static_cast<int>(DofOption::PixelPitch); ++i) {
+        EXPECT_FALSE(DofOptionName(static_cast<DofOption>(i)).empty()) << i;
+    }
+    for (int i = 0; i <= static_cast<int>(SceneOption::Format); ++i) {
+        EXPECT_FALSE(SceneOptionName(static_cast<SceneOption>(i)).empty()) << i;
+    }
+}
+
+}  // namespace
