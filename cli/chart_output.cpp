@@ -337,15 +337,16 @@ NativePath FileBehind(const NativePath& path) {
 #endif
 
 int WriteChartToStandardOutput(const std::function<bool(std::FILE*)>& writeChart) {
+    std::FILE* out = StandardOutputStream();
 #ifdef _WIN32
     // In text mode the C library would turn every LF into CR LF once more.
-    _setmode(_fileno(stdout), _O_BINARY);
+    if (out == stdout) _setmode(_fileno(stdout), _O_BINARY);
 #endif
     errno = 0;
     try {
-        if (writeChart(stdout) && std::fflush(stdout) == 0) return OUTPUT_WRITTEN;
+        if (writeChart(out) && std::fflush(out) == 0) return OUTPUT_WRITTEN;
     } catch (const std::bad_alloc&) {
-        std::fflush(stdout);
+        std::fflush(out);
         ReportCannotWrite("standard output", OUT_OF_MEMORY, false);
         return OUTPUT_FAILED;
     }

@@ -8,6 +8,10 @@
 
 namespace {
 
+// The streams of a RedirectedConsole in scope, or null.
+std::FILE* redirectedOutput = nullptr;
+std::FILE* redirectedError = nullptr;
+
 #ifdef _WIN32
 // True when the handle is a console: the text went to it as UTF-16.
 bool WroteToConsole(DWORD which, std::string_view text) {
@@ -37,6 +41,7 @@ void Write(std::FILE* stream, std::string_view text) {
 }  // namespace
 
 void WriteToStandardError(std::string_view text) {
+    if (redirectedError != nullptr) return Write(redirectedError, text);
 #ifdef _WIN32
     if (WroteToConsole(STD_ERROR_HANDLE, text)) return;
 #endif
@@ -44,6 +49,7 @@ void WriteToStandardError(std::string_view text) {
 }
 
 void WriteToStandardOutput(std::string_view text) {
+    if (redirectedOutput != nullptr) return Write(redirectedOutput, text);
 #ifdef _WIN32
     std::fflush(stdout);
     if (WroteToConsole(STD_OUTPUT_HANDLE, text)) return;
@@ -53,4 +59,19 @@ void WriteToStandardOutput(std::string_view text) {
 
 void ReportMessage(std::string_view message) {
     WriteToStandardError(std::string(PROGRAM_NAME) + ": " + std::string(message) + "\n");
+}
+
+std::FILE* StandardOutputStream() {
+    return redirectedOutput != nullptr ? redirectedOutput : stdout;
+}
+
+RedirectedConsole::RedirectedConsole(std::FILE* output, std::FILE* error)
+    : previousOutput_(redirectedOutput), previousError_(redirectedError) {
+    redirectedOutput = output;
+    redirectedError = error;
+}
+
+RedirectedConsole::~RedirectedConsole() {
+    redirectedOutput = previousOutput_;
+    redirectedError = previousError_;
 }

@@ -4,6 +4,7 @@
 // as UTF-8 bytes, as everywhere else.
 #pragma once
 
+#include <cstdio>
 #include <string_view>
 
 inline constexpr const char PROGRAM_NAME[] = "plenoro-chart";
@@ -14,3 +15,20 @@ void WriteToStandardOutput(std::string_view text);
 
 // "plenoro-chart: MESSAGE" and a line end, on standard error.
 void ReportMessage(std::string_view message);
+
+// The stream that stands for standard output: stdout, or the one a RedirectedConsole names.
+std::FILE* StandardOutputStream();
+
+// While one lives, what would go to standard output and standard error goes to the streams it
+// names instead, as plain bytes (plenoro-chart run inside another program: RunPlenoroChart).
+class RedirectedConsole {
+public:
+    RedirectedConsole(std::FILE* output, std::FILE* error);
+    ~RedirectedConsole();
+    RedirectedConsole(const RedirectedConsole&) = delete;
+    RedirectedConsole& operator=(const RedirectedConsole&) = delete;
+
+private:
+    std::FILE* previousOutput_;
+    std::FILE* previousError_;
+};

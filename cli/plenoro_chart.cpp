@@ -95,7 +95,16 @@ std::string HelpText(const CommandTable& table) {
 
 // The arguments arrive in UTF-8 on every system (program_entry.cpp).
 int PlenoroChartMain(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return RunPlenoroChart(std::vector<std::string>(argv + 1, argv + argc));
+}
+
+int RunPlenoroChart(const std::vector<std::string>& arguments, std::FILE* output,
+                    std::FILE* error) {
+    const RedirectedConsole console(output, error);
+    return RunPlenoroChart(arguments);
+}
+
+int RunPlenoroChart(const std::vector<std::string>& arguments) {
     if (!arguments.empty()) {
         for (const Subcommand& subcommand : SUBCOMMANDS) {
             if (arguments.front() == subcommand.name) {

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -103,21 +104,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (sink.text().find("nan") != std::string::npos) Fail(sink.text(), "a NaN in the chart");
         return 0;
     }
+    // Every option of dof drawn: a text of its kind (the ends of its range) or a random one.
     DofOptionTexts texts;
-    texts.focalLengths = {input.PickValueInArray({"1", "50", "2000", "10000"})};
-    if (input.ConsumeBool()) {
-        texts.circleOfConfusion = input.PickValueInArray({"0.0005", "0.02", "1"});
-    } else {
+    const auto draw = [&input](std::initializer_list<const char* const> typical) {
+        if (input.ConsumeIntegralInRange(0, 3) == 0) return input.ConsumeRandomLengthString(16);
+        return std::string(input.PickValueInArray(typical));
+    };
+    texts.focalLengths = Texts(input);
+    if (texts.focalLengths.empty()) texts.focalLengths = {draw({"1", "50", "2000", "10000"})};
+    const int lens = input.ConsumeIntegralInRange(0, 3);
+    if (lens == 0) {
+        texts.circleOfConfusion = draw({"0.0005", "0.02", "1", "0.11", ""});
+    } else if (lens == 1) {
         // from pixels: the smallest and largest sensors, a pitch at each end of the range
-        texts.sensor = input.PickValueInArray({"compact", "medium-format", ""});
-        (texts.sensor.empty() ? texts.pixelPitch : texts.megapixels) =
-            input.PickValueInArray({"0.25", "1", "45", "500", "1e6"});
+        texts.sensor = draw({"compact", "medium-format", "Full-Frame", "4x5", ""});
+        texts.megapixels = draw({"0.25", "1", "45", "500", "1e6", ""});
+    } else if (lens == 2) {
+        texts.pixelPitch = draw({"0.25", "1", "3.76", "1e6"});
+    } else {
+        texts.sensor = draw({"compact", "aps-c", "6x7"});
     }
     texts.fNumbers = Texts(input);
     texts.focusDistances = Texts(input);
-    texts.units = input.PickValueInArray({"feet", "metres", "feet-inches", "yards"});
-    texts.format = input.ConsumeBool() ? "json" : "text";
-    texts.confirmLargeCircleOfConfusion = true;
+    texts.units = draw({"feet", "metres", "feet-inches", "yards", " Meters", ""});
+    texts.format = draw({"json", "text", "JSON", "csv", ""});
+    texts.confirmLargeCircleOfConfusion = input.ConsumeBool();
     const DofOptionsResult result = ReadDofOptions(texts);
     if (result.request.has_value() == !result.problems.empty()) Fail(texts.units, "request and problems");
     for (const DofOptionProblem& problem : result.problems) {

@@ -29,7 +29,7 @@ native=(cmake ninja-build g++ make googletest libgtest-dev libbenchmark-dev loca
         libdouble-conversion-dev libfast-float-dev help2man groff-base man-db bsdextrautils)
 windows=("${run[@]}" googletest)
 desktop=(xvfb xauth xdotool imagemagick x11-utils openbox desktop-file-utils libglib2.0-bin)
-fuzz=(clang libclang-rt-14-dev libgmp-dev libfast-float-dev)
+fuzz=(clang libclang-rt-14-dev libgmp-dev libfast-float-dev nlohmann-json3-dev)
 bench=(hyperfine)
 package=(dpkg-dev lintian python3 desktop-file-utils man-db)
 web=(cmake ninja-build python3 xdg-utils libfast-float-dev clang-19 lld-19 llvm-19 wasi-libc
