@@ -394,7 +394,9 @@ $('charts').after(element('div', { id: 'print-charts' }));
 
 document.addEventListener('plenoro-charts', (event) => {
   charts = event.detail;
-  $('print-cards').disabled = !charts.lenses.length && !charts.problems.length;
+  // No chart, nothing to print: only the large circle of confusion's question, which the cards
+  // view asks too, leads there.
+  $('print-cards').disabled = !charts.lenses.length && !charts.needsConfirmation;
   if (view === 'cards') showCards();
 });
 

@@ -28,6 +28,21 @@ export function safely(action) {
   };
 }
 
+// The handler of a form's or an element's typing and choices: every 'input' event, and the
+// 'change' of a list that no 'input' announced (browsers that send only 'change' for a list).
+export function listenForInput(target, handler) {
+  const announced = new WeakSet();  // lists whose choice an 'input' event brought
+  target.addEventListener('input', (event) => {
+    if (event.target.tagName === 'SELECT') announced.add(event.target);
+    handler(event);
+  });
+  target.addEventListener('change', (event) => {
+    if (event.target.tagName !== 'SELECT') return;
+    if (announced.has(event.target)) announced.delete(event.target);
+    else handler(event);
+  });
+}
+
 // The address follows a view's fields once the typing pauses this long (ms), and at once when
 // the page loses the focus, is hidden or left, or something is copied: browsers limit how often
 // a page may replace its address.
@@ -51,6 +66,13 @@ export class AddressKeeper {
     this.#wanted = address;
     clearTimeout(this.#timer);
     this.#timer = setTimeout(() => this.flush(), ADDRESS_PAUSE_MS);
+  }
+
+  // No address pending: the page has moved to another history entry.
+  cancel() {
+    clearTimeout(this.#timer);
+    this.#timer = 0;
+    this.#wanted = null;
   }
 
   // The address now: the one given, or the one scheduled.

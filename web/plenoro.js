@@ -10,7 +10,7 @@
 // its problems). The chart and the cards views keep the address here; another view puts its own
 // request into the address.
 
-import { $, AddressKeeper, element, escaped, escapedContent, safely } from './common.js';
+import { $, AddressKeeper, element, escaped, escapedContent, listenForInput, safely } from './common.js';
 
 // The form's fields for the messages about each option, by the option's name.
 const MESSAGE_FIELD = {
@@ -134,6 +134,21 @@ function setOptions(command, options) {
 function readName(kind, text) {
   putInput(text);
   return resultText(engine.plenoro_read_name(kind));
+}
+
+// A typed distance in other units, as the engine converts and writes it ("2" in metres: "6.56"
+// in feet); the text as it is where the engine cannot read it.
+function convertDistance(from, to, text) {
+  putInput(`${from}\n${to}\n${text}`);
+  return resultText(engine.plenoro_convert_distance()) || text;
+}
+
+// Units as the chart takes them: the chart writes feet or metres, so a request in feet and
+// inches (from a view, or a link) gets its chart in the unit its figures are in: feet.
+function chartUnits(text) {
+  const units = readName(NAME.units, text);
+  if (!units || [...$('units').options].some((option) => option.value === units)) return text;
+  return readName(NAME.unitWords, text);
 }
 
 // The problems of the engine's last request: each one's option by its name ("coc"), its message, and whether it is the question about a large circle of confusion.
@@ -358,6 +373,7 @@ function stateFromAddress() {
   take('pixel-pitch', 'pixelPitch');
   state.confirmed = query.has('yes');
   if (query.has('sensor') && !query.has('coc')) state.coc = '';  // the preset's value
+  state.units = chartUnits(state.units);
   return state;
 }
 
@@ -374,8 +390,8 @@ function addressOf(state) {
   else query.set('f-stops', state.fStops);
   query.set('units', state.units);
   if (state.confirmed) query.set('yes', '');
-  const view = new URLSearchParams(location.search).get('view');
-  if (view) query.set('view', view);
+  // The cards view is the chart's own, and named; the chart's address names no view.
+  if (document.body.dataset.view === 'cards') query.set('view', 'cards');
   return `${location.pathname}?${query}`;
 }
 
@@ -430,10 +446,35 @@ const scheduleAddress = () => address.schedule(addressOf(state));
 for (const event of ['blur', 'pagehide', 'copy', 'beforeprint']) addEventListener(event, flushAddress);
 document.addEventListener('visibilitychange', flushAddress);
 document.addEventListener('plenoro-flush-address', flushAddress);
-// Back in the chart view from another: the address holds the chart's request again.
-document.addEventListener('plenoro-view', () => {
-  if (ownsAddress()) address.flush(addressOf(state));
-});
+// The chart view shown: its history entry holds the chart's request (Back, Forward, a reload),
+// which the chart shows again as it was; an entry made by leaving another view holds only that
+// view's lens, sensor and units, which replace the chart's (its lenses when the first differs).
+document.addEventListener('plenoro-view', safely((event) => {
+  if (!ownsAddress()) {
+    address.cancel();
+    return;
+  }
+  const { previous } = event.detail;
+  if (engine && previous && previous !== 'chart' && previous !== 'cards') {
+    const query = new URLSearchParams(location.search);
+    if (query.has('distances')) {
+      state = stateFromAddress();
+    } else {
+      const lens = query.get('focal-length');
+      const first = state.focalLength.trim().split(/[\s,]+/)[0];
+      state = { ...state,
+                focalLength: lens && lens !== first ? lens : state.focalLength,
+                units: query.get('units') || state.units };
+      if (query.get('sensor')) state = { ...state, sensor: query.get('sensor'), coc: '', confirmed: false };
+      else if (query.get('coc')) state = { ...state, sensor: '', coc: query.get('coc'), confirmed: false };
+    }
+    state = { ...state, units: chartUnits(state.units) };
+    showState(state);
+    update();
+    showRanges();
+  }
+  address.flush(addressOf(state));
+}));
 
 // --- building the tables ------------------------------------------------------------------------
 
@@ -620,7 +661,7 @@ function readForm() {
 }
 
 $('request').addEventListener('submit', (event) => event.preventDefault());
-$('request').addEventListener('input', safely((event) => {
+listenForInput($('request'), safely((event) => {
   if (event.target.id === 'coc') {
     // A typed circle of confusion replaces the preset, and a new value is asked about anew.
     state = { ...state, coc: $('coc').value, sensor: '', confirmed: false };
@@ -675,6 +716,7 @@ safely(() => {
   // The other views' scripts get the engine and the lists.
   document.dispatchEvent(new CustomEvent('plenoro-engine', { detail: {
     engine, resultText, resultBytes, listTexts, setOptions, COMMAND, readName, readProblems, download, sensors,
+    convertDistance,
     seriesLabels, LIST, NAME,
   } }));
   showState(state);

@@ -5,6 +5,7 @@
 // Texts cross in the module's memory as UTF-8: the page writes an option's text into the buffer
 // that plenoro_input gives, and reads every answer from plenoro_result (its length is what the
 // call returned).
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
@@ -527,6 +528,33 @@ PLENORO_EXPORT(plenoro_read_name) std::size_t plenoro_read_name(int kind) {
     if (!units) return Answer({});
     if (kind == 2) return Answer(*units == AnswerUnits::Metres ? "metres" : "feet");
     return Answer(*units == AnswerUnits::Metres ? "metres" : *units == AnswerUnits::Feet ? "feet" : "feet-inches");
+}
+
+// A typed distance in other units, for a field whose units were changed: the input buffer holds
+// the old units, the new units and the distance, one a line ("metres\nfeet\n2" -> "6.56"). The
+// distance is read as every command reads one ("inf" too) and written as an answer writes it in
+// the new units, without the unit's name: three significant digits, or feet and inches. The
+// length in plenoro_result; 0 (the text stays as typed) for a text or units that cannot be read.
+PLENORO_EXPORT(plenoro_convert_distance) std::size_t plenoro_convert_distance() {
+    const std::string_view all(input);
+    const std::size_t first = all.find('\n');
+    const std::size_t second = first == std::string_view::npos ? first : all.find('\n', first + 1);
+    if (second == std::string_view::npos) return Answer({});
+    std::string problem;
+    const std::optional<AnswerUnits> from = ReadUnits(all.substr(0, first), true, problem);
+    const std::optional<AnswerUnits> to = ReadUnits(all.substr(first + 1, second - first - 1), true, problem);
+    const std::string_view text = all.substr(second + 1);
+    if (!from || !to || text.find_first_not_of(" \t") == std::string_view::npos) return Answer({});
+    std::optional<double> distance = ReadDistanceText(text, true, problem);
+    if (!distance) return Answer({});
+    if (std::isinf(*distance)) return Answer("inf");
+    const bool fromMetres = *from == AnswerUnits::Metres;
+    const bool toMetres = *to == AnswerUnits::Metres;
+    // A foot is 0.3048 m exactly.
+    if (fromMetres && !toMetres) *distance /= 0.3048;
+    if (!fromMetres && toMetres) *distance *= 0.3048;
+    if (*to == AnswerUnits::FeetInches) return Answer(FormatAnswerDistance(*distance, *to));
+    return Answer(FormatSignificant(*distance, 3));
 }
 
 PLENORO_EXPORT(plenoro_result) const char* plenoro_result() {

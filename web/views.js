@@ -5,7 +5,7 @@
 // engine's numbers (picture.js). The page's script hands over the engine ("plenoro-engine") and
 // says which view is shown ("plenoro-view").
 
-import { $, AddressKeeper, element, safely } from './common.js';
+import { $, AddressKeeper, element, listenForInput, safely } from './common.js';
 import { clear as clearPicture, draw as drawPicture } from './picture.js';
 
 let api = null;       // the engine and its lists, from the page's script
@@ -20,19 +20,22 @@ const FIELDS = {
            options: [['feet', 'feet'], ['metres', 'metres'], ['feet-inches', "feet and inches (5' 2\")"]] },
   coc: { label: 'Circle of confusion (mm)', kind: 'number', placeholder: '0.02' },
   sensor: { label: 'Sensor or film', kind: 'sensor' },
-  stops: { label: 'Marks', kind: 'select',
+  stops: { label: 'F-number marks', kind: 'select', rare: true,
            options: [['third', 'third stops'], ['half', 'half stops'], ['full', 'full stops']] },
   'f-number': { label: 'F-number', kind: 'number' },
   focus: { label: 'Focus distance', kind: 'number' },
   near: { label: 'Nearest to be sharp', kind: 'number' },
-  far: { label: 'Farthest to be sharp', kind: 'number', hint: 'inf: to infinity' },
-  overlap: { label: 'Overlap (%)', kind: 'number', placeholder: '0' },
+  far: { label: 'Farthest to be sharp', kind: 'text', hint: 'inf: to infinity' },
+  overlap: { label: 'Overlap (%)', kind: 'number', placeholder: '0', rare: true },
   // A pixel-sharp circle of confusion: two pixels, from the sensor's megapixels or the pitch.
-  megapixels: { label: "Sensor's megapixels", kind: 'number' },
-  'pixel-pitch': { label: 'or pixel pitch (µm)', kind: 'number' },
+  megapixels: { label: "Sensor's megapixels", kind: 'number', rare: true },
+  'pixel-pitch': { label: 'or pixel pitch (µm)', kind: 'number', rare: true },
 };
-// The fields a view passes to another when the user switches (the lens and the camera).
-const SHARED = ['focal-length', 'coc', 'sensor', 'megapixels', 'pixel-pitch', 'units'];
+// The fields a view passes to another when the user switches: the lens, the sensor (or the
+// circle of confusion typed in its place) and the units. Every other field stays the view's own.
+const SHARED = ['focal-length', 'sensor', 'coc', 'units'];
+// The fields that hold a distance, in the units chosen.
+const DISTANCES = ['focus', 'near', 'far'];
 // The lens and camera fields of the scene's views, in form order.
 const CAMERA = ['focal-length', 'units', 'coc', 'sensor', 'megapixels', 'pixel-pitch'];
 
@@ -65,6 +68,12 @@ class SceneView {
   // The form, built once the engine's lists are known.
   buildForm() {
     const box = this.section.querySelector('.scene-fields');
+    // The fields rarely changed, folded away until opened: the answer comes first on a phone.
+    const more = element('details', { class: 'field more' });
+    more.append(element('summary', {}, `More: ${this.fields.filter((n) => FIELDS[n].rare)
+      .map((n) => FIELDS[n].label.replace(/^or |\s*\(.*\)$/g, '').toLowerCase()).join(', ')}`));
+    const folded = element('div', { class: 'more-fields' });
+    more.append(folded);
     for (const name of this.fields) {
       const fieldDef = FIELDS[name];
       const field = element('div', { class: `field field-${name}` });
@@ -75,12 +84,13 @@ class SceneView {
       if (fieldDef.kind === 'select' || fieldDef.kind === 'sensor') {
         control = element('select', { id, name });
         const options = fieldDef.kind === 'sensor'
-          ? [['', 'Typed beside'], ...api.sensors.map((s) => [s.name, `${s.name}: ${s.format} (${s.coc} mm)`])]
+          ? [['', 'None: the circle of confusion typed'], ...api.sensors.map((s) => [s.name, `${s.name}: ${s.format} (${s.coc} mm)`])]
           : fieldDef.options;
         control.append(...options.map(([value, text]) => element('option', { value }, text)));
       } else {
-        control = element('input', { id, name, type: 'text', inputmode: 'decimal', spellcheck: 'false',
-                                      autocomplete: 'off' });
+        // One number: the phone's decimal keypad; a text that may be a word (inf) the keyboard.
+        control = element('input', { id, name, type: 'text', spellcheck: 'false', autocomplete: 'off',
+                                      ...(fieldDef.kind === 'number' ? { inputmode: 'decimal' } : {}) });
         if (fieldDef.placeholder) control.placeholder = fieldDef.placeholder;
       }
       if (fieldDef.hint) {
@@ -91,11 +101,13 @@ class SceneView {
       field.append(control);
       this.extendField?.(name, field, control);
       field.append(element('p', { class: 'message', id: `${id}-message`, dir: 'ltr', 'aria-live': 'polite' }));
-      box.append(field);
+      (fieldDef.rare ? folded : box).append(field);
     }
+    box.append(more);
+    this.more = more;
     const form = this.section.querySelector('form');
     form.addEventListener('submit', (event) => event.preventDefault());
-    form.addEventListener('input', safely((event) => this.onInput(event)));
+    listenForInput(form, safely((event) => this.onInput(event)));
     this.section.querySelector('.confirm').addEventListener('click', safely(() => {
       this.state = { ...this.state, yes: true };
       this.update();
@@ -117,6 +129,8 @@ class SceneView {
     for (const name of this.fields) {
       if (name === 'coc' && !state.coc && state.sensor) continue;
       if (name === 'sensor' && !state.sensor) continue;
+      // An empty field with no default is left out: links carry no empty fields.
+      if (!state[name] && !(name in this.defaults)) continue;
       query.set(name, state[name]);
     }
     if (state.yes) query.set('yes', '');
@@ -140,6 +154,10 @@ class SceneView {
         control.value = this.state[name];
       }
     }
+    // A request that uses a folded field, or whose folded field has a problem, opens them.
+    if (this.fields.some((n) => FIELDS[n].rare && this.state[n] && this.state[n] !== (this.defaults[n] ?? ''))) {
+      this.more.open = true;
+    }
     this.showExtra?.();
   }
 
@@ -153,6 +171,14 @@ class SceneView {
       this.state = { ...this.state, sensor: preset ? preset.name : '', coc: preset ? '' : this.input('coc').value,
                      yes: false };
       if (preset) this.input('coc').value = preset.coc;
+    } else if (name === 'units') {
+      // The typed distances keep their lengths: the engine writes them in the new units.
+      const converted = {};
+      for (const field of DISTANCES.filter((f) => this.fields.includes(f))) {
+        converted[field] = api.convertDistance(this.state.units, event.target.value, this.state[field]);
+        this.input(field).value = converted[field];
+      }
+      this.state = { ...this.state, ...converted, units: event.target.value };
     } else if (name in FIELDS) {
       this.state = { ...this.state, [name]: event.target.value };
     }
@@ -180,6 +206,7 @@ class SceneView {
         general.push(problem.message);
       }
     }
+    if (this.fields.some((n) => FIELDS[n].rare && byField.has(n))) this.more.open = true;
     for (const name of this.fields) {
       const text = (byField.get(name) ?? []).join(' ');
       const message = $(`${this.id(name)}-message`);
@@ -249,7 +276,7 @@ class Calculator extends SceneView {
       const marks = element('select', { id: 'calculator-f-mark' });
       control.after(element('label', { for: 'calculator-f-mark', class: 'visually-hidden' }, 'F-number mark'), marks);
       field.classList.add('paired');
-      marks.addEventListener('input', safely(() => {
+      listenForInput(marks, safely(() => {
         if (!marks.value) return;
         control.value = marks.value;
         this.state = { ...this.state, 'f-number': marks.value };
@@ -505,9 +532,12 @@ addEventListener('beforeprint', () => {
 const views = new Map([new Calculator(), new WhereToFocus(), new FocusStacking()].map((view) => [view.name, view]));
 
 
+// The view the address names. The view shown before has put its request into its own history
+// entry when it was left (switchTo), or the browser has moved away from that entry (Back,
+// Forward): its pending address is dropped, never written into the entry now shown.
 function activate(name) {
   const view = views.get(name) ?? null;
-  if (shownView && shownView !== view) shownView.flushAddress();
+  if (shownView && shownView !== view) shownView.address.cancel();
   shownView = view;
   for (const link of document.querySelectorAll('.views-nav a')) {
     if (link.dataset.view === name) link.setAttribute('aria-current', 'page');
@@ -516,19 +546,22 @@ function activate(name) {
   if (view && api) view.activate();
 }
 
-// A link of the views' list: the view, with the lens and camera of the view shown.
+// A link of the views' list: a new history entry for the view, holding the view's own values as
+// it last showed them, and the lens, sensor and units of the view left. The entry left keeps its
+// own request, which Back brings again.
 function switchTo(name) {
   document.dispatchEvent(new CustomEvent('plenoro-flush-address'));
   shownView?.flushAddress();
   const here = new URLSearchParams(location.search);
-  const query = new URLSearchParams();
-  if (name !== 'chart') {
-    query.set('view', name);
-    for (const field of SHARED) {
-      if (!here.has(field)) continue;
-      // One lens: the first of the chart's.
-      query.set(field, field === 'focal-length' ? (here.get(field).trim().split(/[\s,]+/)[0] ?? '') : here.get(field));
-    }
+  const target = views.get(name);
+  const query = target?.state ? new URLSearchParams(target.addressOf(target.state).split('?')[1])
+    : new URLSearchParams(name === 'chart' ? {} : { view: name });
+  if (here.get('sensor')) query.delete('coc');
+  else if (here.get('coc')) query.delete('sensor');
+  for (const field of SHARED) {
+    if (!here.get(field)) continue;
+    // One lens: the first of the chart's.
+    query.set(field, field === 'focal-length' ? (here.get(field).trim().split(/[\s,]+/)[0] ?? '') : here.get(field));
   }
   history.pushState({ view: name }, '', `${location.pathname}${query.size ? `?${query}` : ''}`);
   dispatchEvent(new PopStateEvent('popstate', { state: history.state }));

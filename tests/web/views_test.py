@@ -3,6 +3,7 @@ plenoro-chart: the calculator (view=calculator) against `plenoro-chart dof`, whe
 (view=focus) against `plenoro-chart focus`, the focus-stacking plan (view=stack) against
 `plenoro-chart stack`, their pictures, and a phone's screen.
 Run: PLENORO_PAGE=... PLENORO_CHART=... python3 -m unittest views_test.<Class>"""
+import contextlib
 import json
 import math
 import os
@@ -450,3 +451,116 @@ class Units(unittest.TestCase):
                         self.assert_scene_in_metres(driver, view, query, subcommand)
                         self.edit_focal_length(driver, f"{view}-focal-length")
                         self.assert_scene_in_metres(driver, view, [("focal-length", "35"), *query[1:]], subcommand)
+
+
+@contextlib.contextmanager
+def phone_browser():
+    """The browser PLENORO_BROWSER names, as a 360 x 740 phone where it can be one (chromium's
+    emulation; WebKit's MiniBrowser keeps a window at least 447 px wide: its own size)."""
+    with browser.driver() as driver:
+        if browser.engine() == "chromium":
+            phone(driver)
+        yield driver
+
+
+def address(driver):
+    """The page's address from its query on, decoded: ?view=focus&near=1.5..."""
+    return driver.execute_script("return decodeURIComponent(location.search)")
+
+
+def wait_for_view(driver, view):
+    """Waits until the view is shown with its answer or problems (the chart: its chart)."""
+    def shown(d):
+        return d.execute_script(
+            "const v = arguments[0]; return document.body.dataset.view === v &&"
+            " (v === 'chart' ? document.body.dataset.state : document.getElementById(v).dataset.state)", view)
+    browser.wait_for(driver, shown, f"the {view} view")
+
+
+def go_to(driver, view):
+    """Taps the view's link, as a user does."""
+    driver.find_element(By.CSS_SELECTOR, f".views-nav a[data-view='{view}']").click()
+    wait_for_view(driver, view)
+
+
+def fields(driver, view):
+    """The view's fields: name -> text."""
+    return driver.execute_script(
+        "return Object.fromEntries([...document.querySelectorAll(`#${arguments[0]} .scene-fields [name]`)]"
+        ".map((e) => [e.name, e.value]))", view)
+
+
+def choose(driver, list_id, value):
+    """A choice in a list announced by its 'change' event alone, as some browsers send it."""
+    driver.execute_script("const list = document.getElementById(arguments[0]); list.value = arguments[1];"
+                          "list.dispatchEvent(new Event('change', { bubbles: true }))", list_id, value)
+
+
+class History(unittest.TestCase):
+    """On a phone in the engine PLENORO_BROWSER names: every view keeps its own values in its
+    own history entry (Back and Forward bring the exact address and answer again, and no entry is
+    rewritten), only the lens, sensor and units go from one view to the next, the chart's address
+    names no view; a change of units converts the typed distances."""
+
+    def test_back_and_forward(self):
+        with phone_browser() as driver:
+            open_view(driver, "calculator", [("focal-length", "85"), ("sensor", "full-frame"), ("f-number", "1.8"),
+                                             ("focus", "2"), ("units", "metres")])
+            visits = []  # (view, address, fields, figures) as each view was left
+            for view in ["calculator", "focus", "stack", "chart"]:
+                if visits:
+                    go_to(driver, view)
+                if view == "focus":  # a typed value of the view's own
+                    field = driver.find_element(By.ID, "focus-near")
+                    field.send_keys(Keys.CONTROL, "a")
+                    field.send_keys("3")
+                    browser.wait_for(driver, lambda d: "near=3&" in address(d), "the typed near limit in the address")
+                here = address(driver)
+                if view == "chart":
+                    self.assertNotIn("view=", here)
+                    self.assertEqual(browser.page_charts(driver)[0]["focalLength"], "85")
+                else:
+                    for shared in ["focal-length=85", "sensor=full-frame", "units=metres"]:
+                        self.assertIn(shared, here)
+                    self.assertNotIn("=&", here + "&")  # no empty fields
+                state = (view, here, view != "chart" and fields(driver, view),
+                         view != "chart" and figures(driver, view))
+                visits.append(state)
+            self.assertIn("f-number=8", visits[2][1])  # the calculator's f/1.8 stays the calculator's
+            for step in [driver.back] * 3 + [driver.forward] * 3 + [driver.back] * 3:
+                current = [v[1] for v in visits].index(address(driver))
+                step()
+                expected = visits[current - 1 if step == driver.back else current + 1]
+                with self.subTest(step=step.__name__, view=expected[0]):
+                    wait_for_view(driver, expected[0])
+                    browser.wait_for(driver, lambda d: address(d) == expected[1], f"the address {expected[1]}")
+                    if expected[0] != "chart":
+                        self.assertEqual(fields(driver, expected[0]), expected[2])
+                        self.assertEqual(figures(driver, expected[0]), expected[3])
+            # No entry was rewritten while the views came and went.
+            self.assertEqual(address(driver), visits[0][1])
+
+    # A change of units: the typed distances before and after, as the engine converts them.
+    CONVERSIONS = [
+        ("calculator", [("focus", "2")], "metres", "feet", {"focus": "6.56"}),
+        ("focus", [("near", "10"), ("far", "inf")], "feet", "metres", {"near": "3.05", "far": "inf"}),
+        ("stack", [("near", "0.5"), ("far", "0.7")], "metres", "feet", {"near": "1.64", "far": "2.30"}),
+    ]
+
+    def test_units_convert(self):
+        with phone_browser() as driver:
+            for view, query, before, after, expected in self.CONVERSIONS:
+                with self.subTest(view=view, units=after):
+                    open_view(driver, view, [("focal-length", "50"), ("coc", "0.03"), *query, ("units", before)])
+                    choose(driver, f"{view}-units", after)
+                    shown = fields(driver, view)
+                    self.assertEqual({name: shown[name] for name in expected}, expected)
+                    browser.wait_for(driver, lambda d: f"units={after}" in address(d), "the new units in the address")
+                    for name, text in expected.items():
+                        self.assertIn(f"{name}={text}", address(driver))
+            with self.subTest(view="chart", units="feet-inches"):
+                open_view(driver, "calculator", [("focal-length", "50"), ("units", "feet-inches")])
+                go_to(driver, "chart")
+                self.assertEqual(driver.execute_script("return document.body.dataset.state"), "chart")
+                self.assertRegex(address(driver), "units=feet(&|$)")
+                self.assertEqual(driver.find_element(By.ID, "units-message").text, "")
