@@ -91,3 +91,49 @@ export class AddressKeeper {
     else this.#timer = setTimeout(() => this.flush(), 5 * ADDRESS_PAUSE_MS);
   }
 }
+
+// --- the camera remembered on this device ------------------------------------------------------
+
+// The photographer's camera and lenses, kept in this browser's storage between visits: the
+// address's fields for them, as last typed in any view.
+const CAMERA_KEY = 'plenoro-camera';
+export const CAMERA_FIELDS = ['focal-length', 'sensor', 'coc', 'megapixels', 'pixel-pitch'];
+
+export function rememberedCamera() {
+  try {
+    const camera = JSON.parse(localStorage.getItem(CAMERA_KEY) ?? 'null');
+    return camera && typeof camera === 'object' ? camera : null;
+  } catch {
+    return null;  // no storage (a private window), or not ours
+  }
+}
+
+// The camera's fields of a request (name -> text), kept; a browser without storage keeps none.
+export function rememberCamera(fields) {
+  const camera = Object.fromEntries(CAMERA_FIELDS.filter((name) => fields[name]).map((name) => [name, String(fields[name])]));
+  try {
+    localStorage.setItem(CAMERA_KEY, JSON.stringify(camera));
+  } catch {
+    return;
+  }
+  document.dispatchEvent(new CustomEvent('plenoro-camera'));
+}
+
+export function forgetCamera() {
+  try {
+    localStorage.removeItem(CAMERA_KEY);
+  } catch {
+    // nothing kept
+  }
+  document.dispatchEvent(new CustomEvent('plenoro-camera'));
+}
+
+// An address that asks for nothing but a view (a visit, not a shared link) gets the camera
+// remembered; a shared link opens exactly its own request.
+export function withRememberedCamera() {
+  const query = new URLSearchParams(location.search);
+  const camera = rememberedCamera();
+  if (!camera || [...query.keys()].some((name) => name !== 'view')) return;
+  for (const name of CAMERA_FIELDS) if (camera[name]) query.set(name, camera[name]);
+  history.replaceState(history.state, '', `${location.pathname}?${query}`);
+}

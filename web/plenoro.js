@@ -10,7 +10,10 @@
 // its problems). The chart and the cards views keep the address here; another view puts its own
 // request into the address.
 
-import { $, AddressKeeper, element, escaped, escapedContent, listenForInput, safely } from './common.js';
+import {
+  $, AddressKeeper, element, escaped, escapedContent, forgetCamera, listenForInput, rememberCamera, rememberedCamera,
+  safely, withRememberedCamera,
+} from './common.js';
 
 // The form's fields for the messages about each option, by the option's name.
 const MESSAGE_FIELD = {
@@ -434,6 +437,7 @@ function showRanges() {
 $('focal-length').placeholder = DEFAULTS.focalLength;
 $('coc').placeholder = DEFAULTS.coc;
 
+withRememberedCamera();
 let state = stateFromAddress();
 let shown = null;  // the request of the charts shown, for Download
 
@@ -677,7 +681,20 @@ listenForInput($('request'), safely((event) => {
   }
   readForm();
   update();
+  rememberCamera({ 'focal-length': state.focalLength, sensor: state.sensor, coc: state.sensor ? '' : state.coc,
+                   megapixels: state.megapixels, 'pixel-pitch': state.pixelPitch });
 }));
+
+// The camera remembered on this device, said and forgotten on request.
+function showCameraMemory() {
+  $('camera-memory').hidden = !rememberedCamera();
+}
+$('forget-camera').addEventListener('click', () => {
+  forgetCamera();
+  $('focal-length').focus();
+});
+document.addEventListener('plenoro-camera', showCameraMemory);
+showCameraMemory();
 
 // The answer to the large circle of confusion's question, from the form or the cards view.
 const confirm = safely(() => {

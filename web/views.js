@@ -5,7 +5,7 @@
 // engine's numbers (picture.js). The page's script hands over the engine ("plenoro-engine") and
 // says which view is shown ("plenoro-view").
 
-import { $, AddressKeeper, element, listenForInput, safely } from './common.js';
+import { $, AddressKeeper, element, listenForInput, rememberCamera, safely } from './common.js';
 import { clear as clearPicture, draw as drawPicture } from './picture.js';
 
 let api = null;       // the engine and its lists, from the page's script
@@ -184,6 +184,7 @@ class SceneView {
     }
     this.onChange?.(event);
     this.update();
+    rememberCamera({ ...this.state, coc: this.state.sensor ? '' : this.state.coc });
   }
 
   // The state as the options of the engine's command, by name: each field's text, and the
@@ -379,6 +380,16 @@ class WhereToFocus extends SceneView {
           { 'focal-length': '50', units: 'feet', stops: 'third', near: '5', far: 'inf' });
   }
 
+  buildForm() {
+    super.buildForm();
+    $('focus-to-stack').firstElementChild.addEventListener('click', (event) => {
+      if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
+      event.preventDefault();
+      switchTo('stack', { near: this.state.near, far: this.state.far });
+      views.get('stack').section.querySelector('h2').focus();
+    });
+  }
+
   compute() {
     const { engine, resultText } = api;
     this.setOptions(api.COMMAND.focus);
@@ -400,6 +411,8 @@ class WhereToFocus extends SceneView {
     const refusal = $('focus-refusal');
     refusal.textContent = answer?.refusal ?? '';
     refusal.hidden = !answer?.refusal;
+    // No mark holds the range: a stack of frames does.
+    $('focus-to-stack').hidden = !answer?.refusal;
     if (!answer) {
       clearPicture(picture);
       return;
@@ -549,7 +562,7 @@ function activate(name) {
 // A link of the views' list: a new history entry for the view, holding the view's own values as
 // it last showed them, and the lens, sensor and units of the view left. The entry left keeps its
 // own request, which Back brings again.
-function switchTo(name) {
+function switchTo(name, own = {}) {
   document.dispatchEvent(new CustomEvent('plenoro-flush-address'));
   shownView?.flushAddress();
   const here = new URLSearchParams(location.search);
@@ -563,6 +576,7 @@ function switchTo(name) {
     // One lens: the first of the chart's.
     query.set(field, field === 'focal-length' ? (here.get(field).trim().split(/[\s,]+/)[0] ?? '') : here.get(field));
   }
+  for (const [field, text] of Object.entries(own)) query.set(field, text);
   history.pushState({ view: name }, '', `${location.pathname}${query.size ? `?${query}` : ''}`);
   dispatchEvent(new PopStateEvent('popstate', { state: history.state }));
 }

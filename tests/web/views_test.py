@@ -273,6 +273,13 @@ class FocusView(PictureCase):
             self.assertEqual(status, 2)
             self.assertIn(refusal.text, errors)
             self.assertEqual(self.picture(driver, "focus")["bands"], [])
+            # A stack of frames holds it: the link opens the stacking plan for the same range.
+            driver.find_element(By.CSS_SELECTOR, "#focus-to-stack a").click()
+            wait_for_view(driver, "stack")
+            wanted = dict(query)
+            self.assertEqual({name: fields(driver, "stack")[name] for name in ("near", "far")},
+                             {"near": wanted["near"], "far": wanted["far"]})
+            self.assertEqual(driver.find_element(By.ID, "stack").get_attribute("data-state"), "answer")
 
 
 class StackView(PictureCase):
@@ -564,3 +571,38 @@ class History(unittest.TestCase):
                 self.assertEqual(driver.execute_script("return document.body.dataset.state"), "chart")
                 self.assertRegex(address(driver), "units=feet(&|$)")
                 self.assertEqual(driver.find_element(By.ID, "units-message").text, "")
+
+
+class RememberedCamera(unittest.TestCase):
+    """The camera and lens typed come back at the next visit on this device, not into a shared
+    link's request, and are forgotten on request."""
+
+    def test_remembered_and_forgotten(self):
+        with phone_browser() as driver:
+            open_view(driver, "calculator", [])
+            memory = driver.find_element(By.ID, "camera-memory")
+            self.assertFalse(memory.is_displayed())
+            field = driver.find_element(By.ID, "calculator-focal-length")
+            field.send_keys(Keys.CONTROL, "a")
+            field.send_keys("85")
+            choose(driver, "calculator-sensor", "full-frame")
+            browser.wait_for(driver, lambda d: memory.is_displayed(), "the camera said to be kept")
+            cases = [  # (the address, the fields expected in the view opened)
+                ([("view", "focus")], {"focal-length": "85", "sensor": "full-frame"}),
+                ([("view", "stack")], {"focal-length": "85", "sensor": "full-frame"}),
+                ([("view", "calculator"), ("focal-length", "24")], {"focal-length": "24", "sensor": ""}),
+            ]
+            for query, expected in cases:
+                with self.subTest(address=query):
+                    view = query[0][1]
+                    open_view(driver, view, query[1:])
+                    shown = fields(driver, view)
+                    self.assertEqual({name: shown[name] for name in expected}, expected)
+                    self.assertIn(f"focal-length={expected['focal-length']}", address(driver))
+            with self.subTest(forgotten=True):
+                driver.find_element(By.ID, "forget-camera").click()
+                browser.wait_for(driver, lambda d: not d.find_element(By.ID, "camera-memory").is_displayed(),
+                                 "the camera forgotten")
+                open_view(driver, "focus", [])
+                self.assertEqual(fields(driver, "focus")["focal-length"], "50")
+                self.assertEqual(fields(driver, "focus")["sensor"], "")
