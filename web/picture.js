@@ -162,6 +162,26 @@ function render(container, entry) {
                                        role: 'img', 'aria-labelledby': `${container.id}-title` }, list.join(''));
   }
   entry.shown = { width, list };
+  keepTextsInside(container, width);
+}
+
+// The texts as the browser lays them out, moved inside the picture where the estimate of their
+// width fell short (a bold "1452 m" at the right edge): measured after the next layout, never
+// forcing one while typing.
+const measuring = new Set();
+function keepTextsInside(container, width) {
+  if (measuring.has(container)) return;
+  measuring.add(container);
+  requestAnimationFrame(() => {
+    measuring.delete(container);
+    const root = container.firstElementChild;
+    if (root?.tagName !== 'svg') return;
+    for (const text of root.querySelectorAll('text')) {
+      const box = text.getBBox();
+      const shift = box.x < 1 ? 1 - box.x : box.x + box.width > width - 1 ? width - 1 - box.x - box.width : 0;
+      if (shift) text.setAttribute('x', Number(text.getAttribute('x')) + shift);
+    }
+  });
 }
 
 const resizes = new ResizeObserver((entries) => {

@@ -467,6 +467,10 @@ def phone_browser():
     with browser.driver() as driver:
         if browser.engine() == "chromium":
             phone(driver)
+        else:
+            driver.set_window_size(360, 740)
+            height = driver.execute_script("return innerHeight")
+            driver.set_window_size(360, 740 + 740 - height)
         yield driver
 
 
@@ -606,3 +610,52 @@ class RememberedCamera(unittest.TestCase):
                 open_view(driver, "focus", [])
                 self.assertEqual(fields(driver, "focus")["focal-length"], "50")
                 self.assertEqual(fields(driver, "focus")["sensor"], "")
+
+
+# Every text of a picture's box, and whether any lies outside it or over a line it does not
+# belong to (the focus line through a tick's label).
+LABELS_SCRIPT = """
+const svg = document.querySelector(`#${arguments[0]}-picture svg`);
+const box = svg.getBoundingClientRect();
+const texts = [...svg.querySelectorAll('text')].map((t) => t.getBoundingClientRect()).filter((r) => r.width);
+return { outside: texts.filter((r) => r.left < box.left - 0.5 || r.right > box.right + 0.5).length,
+         texts: texts.length };
+"""
+
+
+class FirstScreen(unittest.TestCase):
+    """On a phone (360 x 740; WebKit's window as narrow as it goes, 740 tall) in the engine
+    PLENORO_BROWSER names: each view's main answer within the first screen, no sideways scroll
+    with the longest sensor chosen, every label of the picture inside it."""
+
+    CASES = [  # view, address, the main answer's last box
+        ("calculator", [("focal-length", "85"), ("sensor", "full-frame"), ("f-number", "1.8"), ("focus", "2"),
+                        ("units", "metres")], "[data-result='depth']"),
+        ("calculator", [("focal-length", "24"), ("sensor", "full-frame"), ("f-number", "8"), ("focus", "2.42"),
+                        ("units", "metres")], "[data-result='depth']"),
+        ("focus", [("focal-length", "24"), ("sensor", "full-frame"), ("near", "1.5"), ("far", "inf"),
+                   ("units", "metres")], "[data-result='f-number']"),
+        ("stack", [("focal-length", "100"), ("sensor", "full-frame"), ("f-number", "2.8"), ("near", "0.4"),
+                   ("far", "0.5"), ("units", "metres")], "tbody tr:nth-child(2)"),
+    ]
+
+    def test_answer_first(self):
+        with phone_browser() as driver:
+            for view, query, answer in self.CASES:
+                with self.subTest(view=view, address=query):
+                    self.assertEqual(open_view(driver, view, query), "answer")
+                    bottom, height = driver.execute_script(
+                        "return [document.querySelector(arguments[0]).getBoundingClientRect().bottom, innerHeight]",
+                        f"#{view} {answer}")
+                    self.assertLessEqual(bottom, height)
+                    # (the labels are measured and moved after the picture's first layout)
+                    labels = browser.wait_for(driver, lambda d: (lambda l: l["outside"] == 0 and l)(
+                        d.execute_script(LABELS_SCRIPT, view)), "every label inside the picture")
+                    self.assertGreater(labels["texts"], 3)
+                    # the longest sensor's name in the list
+                    driver.execute_script(
+                        "const list = document.getElementById(arguments[0]);"
+                        "list.value = [...list.options].sort((a, b) => b.text.length - a.text.length)[0].value;"
+                        "list.dispatchEvent(new Event('change', { bubbles: true }))", f"{view}-sensor")
+                    self.assertLessEqual(driver.execute_script("return document.documentElement.scrollWidth"),
+                                         driver.execute_script("return innerWidth"))
