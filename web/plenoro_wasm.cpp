@@ -530,6 +530,23 @@ PLENORO_EXPORT(plenoro_read_name) std::size_t plenoro_read_name(int kind) {
     return Answer(*units == AnswerUnits::Metres ? "metres" : *units == AnswerUnits::Feet ? "feet" : "feet-inches");
 }
 
+// The question of the last answer made (command 1 the calculator's, 2 where to focus): the first
+// line of its text, as the command line writes it ("24 mm at f/8, circle of confusion 0.03 mm,
+// focused at 2.00 m"), which heads the printed answer. The length in plenoro_result; 0 with
+// no answer.
+PLENORO_EXPORT(plenoro_answer_question) std::size_t plenoro_answer_question(int command) {
+    if (command == 1) {
+        plenoro_dof_write(0);
+    } else if (command == 2) {
+        plenoro_focus_write(0);
+    } else {
+        result.clear();
+    }
+    const std::size_t end = result.find_first_of("\r\n");
+    if (end != std::string::npos) result.resize(end);
+    return result.size();
+}
+
 // A typed distance in other units, for a field whose units were changed: the input buffer holds
 // the old units, the new units and the distance, one a line ("metres\nfeet\n2" -> "6.56"). The
 // distance is read as every command reads one ("inf" too) and written as an answer writes it in

@@ -224,6 +224,9 @@ class SceneView {
   update() {
     this.scheduleAddress();
     const answer = this.compute();
+    // The printed answer's heading: its question (the stacking plan's title holds its own).
+    const question = this.section.querySelector('.question');
+    if (question && question.textContent !== (answer.question ?? '')) question.textContent = answer.question ?? '';
     this.showProblems(answer.problems ?? []);
     this.show(answer.problems?.length ? null : answer);
   }
@@ -332,8 +335,10 @@ class Calculator extends SceneView {
         text: resultText(engine.plenoro_dof_text(0, figure)), value: engine.plenoro_dof_number(0, figure),
       };
     }
-    // Whether diffraction takes over at the f-number: the engine's judgement.
-    return { figures, diffraction: engine.plenoro_dof_diffraction(0) === 1 };
+    // Whether diffraction takes over at the f-number: the engine's judgement; the question as
+    // the command line's text writes it, for the printed answer.
+    return { figures, diffraction: engine.plenoro_dof_diffraction(0) === 1,
+             question: resultText(engine.plenoro_answer_question(api.COMMAND.dof)) };
   }
 
   show(answer) {
@@ -402,7 +407,7 @@ class WhereToFocus extends SceneView {
     }
     // A range that no mark holds: why, in place of the mark's figures.
     const refusal = resultText(engine.plenoro_focus_message(0));
-    return { figures, refusal };
+    return { figures, refusal, question: resultText(engine.plenoro_answer_question(api.COMMAND.focus)) };
   }
 
   show(answer) {

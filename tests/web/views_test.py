@@ -659,3 +659,29 @@ class FirstScreen(unittest.TestCase):
                         "list.dispatchEvent(new Event('change', { bubbles: true }))", f"{view}-sensor")
                     self.assertLessEqual(driver.execute_script("return document.documentElement.scrollWidth"),
                                          driver.execute_script("return innerWidth"))
+
+
+class PrintedAnswers(unittest.TestCase):
+    """A printed answer is headed by its question, as the command line's text is (its first
+    line), and holds the answer's figures."""
+
+    CASES = [
+        ("calculator", [("focal-length", "85"), ("sensor", "full-frame"), ("f-number", "1.8"), ("focus", "2"),
+                        ("units", "metres")], "dof", "Near limit"),
+        ("focus", [("focal-length", "24"), ("sensor", "full-frame"), ("near", "1.5"), ("far", "inf"),
+                   ("units", "metres")], "focus", "Focus at"),
+    ]
+
+    def test_question_on_paper(self):
+        import cards_test  # the PDF's words, read back with poppler
+        with tempfile.TemporaryDirectory(prefix="plenoro-answer-") as folder, browser.chromium() as driver:
+            for view, query, subcommand, figure in self.CASES:
+                with self.subTest(view=view):
+                    open_view(driver, view, query)
+                    text = run(subcommand, query)
+                    question = text.split("\r\n")[0]
+                    path = pathlib.Path(folder) / f"{view}.pdf"
+                    cards_test.print_pdf(driver, "A4", path)
+                    joined = " ".join(" ".join(w[0] for w in page["words"]) for page in cards_test.pdf_pages(path))
+                    self.assertIn(question, joined)
+                    self.assertIn(labelled(text)[figure], joined)
