@@ -430,8 +430,10 @@ class NeverStale(PageCase):
                     browser.open_page(driver, query)
                     self.assertEqual(driver.execute_script("return document.body.dataset.state"), "problems")
                     self.assertTrue(driver.find_element(By.ID, field).text)
+                    # No chart, nothing to print: only the large circle of confusion's question
+                    # leads on to the cards, which ask it too.
                     for button in ("download-text", "download-csv", "print-cards"):
-                        if button != "print-cards":
+                        if button != "print-cards" or field != "coc-message-text":
                             self.assertFalse(driver.find_element(By.ID, button).is_enabled(), button)
                     self.assertLessEqual(driver.execute_script("return document.documentElement.scrollWidth"),
                                          driver.execute_script("return innerWidth"))

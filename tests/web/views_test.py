@@ -198,11 +198,11 @@ class Phone(PictureCase):
 
     VIEWS = [
         ("calculator", [("focal-length", "35"), ("sensor", "full-frame"), ("f-number", "5.6"), ("focus", "4.2"),
-                        ("units", "metres")], "#calculator .figures", "web-calculator.png"),
+                        ("units", "metres")], "#calculator .picture-key", "web-calculator.png"),
         ("focus", [("focal-length", "24"), ("sensor", "full-frame"), ("near", "1.5"), ("far", "inf"),
                    ("units", "metres")], "#focus [data-result='diffraction']", "web-focus.png"),
         ("stack", [("focal-length", "100"), ("sensor", "full-frame"), ("f-number", "8"), ("near", "0.5"),
-                   ("far", "0.7"), ("units", "metres")], "#stack .plan-box", "web-stack.png"),
+                   ("far", "0.7"), ("units", "metres")], "#stack .downloads", "web-stack.png"),
     ]
 
     def test_views_on_a_phone(self):
