@@ -110,6 +110,9 @@ function parts(container, picture, width) {
                             height: WANTED.height }));
   }
   // The axis, its break before infinity, its ticks.
+  // The lines that run down through the tick labels' row: the focus and the hyperfocal distance.
+  const focusLines = picture.marks.filter((mark) => mark.kind === 'focus' || mark.kind === 'hyperfocal')
+    .map((mark) => x(mark.value));
   list.push(svg('g', { class: 'axis' },
     svg('line', { x1: AXIS_START, y1: AXIS_Y, x2: end + 8, y2: AXIS_Y }) +
     svg('line', { x1: end + 12, y1: AXIS_Y, x2: infinity, y2: AXIS_Y }) +
@@ -118,7 +121,9 @@ function parts(container, picture, width) {
     svg('text', { x: infinity, y: AXIS_Y + 17, 'text-anchor': 'middle', class: 'infinity' }, '∞') +
     chooseTicks(picture.ticks, x, end).map((tick) => svg('g', { class: 'tick', 'data-value': tick.value, 'data-x': tick.at },
       svg('line', { x1: tick.at, y1: AXIS_Y, x2: tick.at, y2: AXIS_Y + 5 }) +
-      svg('text', { x: tick.at, y: AXIS_Y + 17, 'text-anchor': 'middle' }, escaped(tick.text)))).join('')));
+      // A label such a line would run through is left out; the tick stays.
+      (focusLines.some((at) => Math.abs(at - tick.at) < (tick.text.length * CHAR_WIDTH) / 2 + 3) ? ''
+        : svg('text', { x: tick.at, y: AXIS_Y + 17, 'text-anchor': 'middle' }, escaped(tick.text))))).join('')));
   // The marks and their texts; the near limit's a row higher where it would touch the far's.
   const textLeft = (mark, anchor) => {
     const at = x(mark.value);

@@ -618,15 +618,19 @@ LABELS_SCRIPT = """
 const svg = document.querySelector(`#${arguments[0]}-picture svg`);
 const box = svg.getBoundingClientRect();
 const texts = [...svg.querySelectorAll('text')].map((t) => t.getBoundingClientRect()).filter((r) => r.width);
+const lines = [...svg.querySelectorAll('.mark.focus line, .mark.hyperfocal line')].map((l) => l.getBoundingClientRect());
+const crossed = [...svg.querySelectorAll('.tick text')].map((t) => t.getBoundingClientRect())
+  .filter((r) => lines.some((l) => l.left < r.right && l.right > r.left && l.top < r.bottom && l.bottom > r.top));
 return { outside: texts.filter((r) => r.left < box.left - 0.5 || r.right > box.right + 0.5).length,
-         texts: texts.length };
+         texts: texts.length, crossed: crossed.length };
 """
 
 
 class FirstScreen(unittest.TestCase):
     """On a phone (360 x 740; WebKit's window as narrow as it goes, 740 tall) in the engine
     PLENORO_BROWSER names: each view's main answer within the first screen, no sideways scroll
-    with the longest sensor chosen, every label of the picture inside it."""
+    with the longest sensor chosen, every label of the picture inside it and clear of the focus
+    and hyperfocal lines."""
 
     CASES = [  # view, address, the main answer's last box
         ("calculator", [("focal-length", "85"), ("sensor", "full-frame"), ("f-number", "1.8"), ("focus", "2"),
@@ -652,6 +656,7 @@ class FirstScreen(unittest.TestCase):
                     labels = browser.wait_for(driver, lambda d: (lambda l: l["outside"] == 0 and l)(
                         d.execute_script(LABELS_SCRIPT, view)), "every label inside the picture")
                     self.assertGreater(labels["texts"], 3)
+                    self.assertEqual(labels["crossed"], 0)  # no line through a tick's label
                     # the longest sensor's name in the list
                     driver.execute_script(
                         "const list = document.getElementById(arguments[0]);"
