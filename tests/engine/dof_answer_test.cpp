@@ -301,7 +301,7 @@ TEST(DofOptions, Refusals) {
     DofOptionTexts lens = Texts({"2"}, {"3"});
     lens.focalLengths = {"35,5"};
     EXPECT_EQ(Problems(lens), std::vector<std::string>{
-                                  "--focal-length: '35,5' is not a number: write the decimal "
+                                  "--focal-length: '35,5' is not a number: in a list, write the decimal "
                                   "point as '.' (35.5)"});
 }
 
