@@ -8,6 +8,7 @@
 #include "focus.h"
 #include "number_text.h"
 #include "scene.h"
+#include "text_to_double.h"
 
 namespace {
 
@@ -25,32 +26,100 @@ DistanceUnits ComputedIn(AnswerUnits units) {
     return units == AnswerUnits::Metres ? DistanceUnits::Metres : DistanceUnits::Feet;
 }
 
-// Feet and whole inches: the inches of the fraction rounded from its exact value, ties away
-// from zero, and twelve of them carried into a foot.
-void AppendFeetInches(std::string& out, double feet) {
+// round(fraction * parts) for a fraction in [0, 1), computed from its exact value: to the
+// nearest with ties away from zero, or up for DistanceRounding::Up.
+std::uint64_t RoundedParts(double fraction, std::uint64_t parts, DistanceRounding rounding) {
+    if (!(fraction > 0)) return 0;
+    int exponent = 0;
+    const double mantissa = std::frexp(fraction, &exponent);  // in [0.5, 1)
+    // fraction = bits * 2^(exponent - 53) exactly; parts * bits < 2^63 for parts below 2^10.
+    const std::uint64_t scaled = static_cast<std::uint64_t>(std::ldexp(mantissa, 53)) * parts;
+    const int shift = 53 - exponent;  // at least 53, since the fraction is below one
+    if (shift >= 64) return rounding == DistanceRounding::Up ? 1 : 0;
+    std::uint64_t result = scaled >> shift;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    if (rounding == DistanceRounding::Up ? rest != 0 : rest >= (std::uint64_t{1} << (shift - 1))) {
+        ++result;
+    }
+    return result;
+}
+
+// From this many feet on, feet and inches are written as whole feet.
+constexpr double WHOLE_FEET_FROM = 100;
+constexpr std::uint64_t EIGHTHS_PER_FOOT = 96;
+constexpr std::uint64_t SIXTY_FOURTHS_PER_FOOT = 768;
+
+// "n/d" of parts of an inch, reduced ("3/8", "1/2").
+void AppendInchFraction(std::string& out, std::uint64_t numerator, std::uint64_t denominator) {
+    while (numerator % 2 == 0 && denominator > 1) {
+        numerator /= 2;
+        denominator /= 2;
+    }
+    out += std::to_string(numerator) + "/" + std::to_string(denominator);
+}
+
+// Feet and inches to the nearest eighth (1' 6 3/8", 6' 0", 0' 7/8"), from 100 feet on whole
+// feet (439'); each rounded from the exact value.
+void AppendFeetInches(std::string& out, double feet, DistanceRounding rounding) {
     double whole = std::floor(feet);
     const double fraction = feet - whole;  // exact: both have the bits of `feet` above the point
-    std::uint64_t inches = 0;
-    if (fraction > 0) {
-        int exponent = 0;
-        const double mantissa = std::frexp(fraction, &exponent);  // in [0.5, 1)
-        // fraction = bits * 2^(exponent - 53) exactly; 12 * bits < 2^57.
-        const std::uint64_t twelfths = static_cast<std::uint64_t>(std::ldexp(mantissa, 53)) * 12;
-        const int shift = 53 - exponent;  // at least 53, since the fraction is below one
-        if (shift < 64) {
-            inches = twelfths >> shift;
-            const std::uint64_t rest = twelfths & ((std::uint64_t{1} << shift) - 1);
-            if (rest >= (std::uint64_t{1} << (shift - 1))) ++inches;
-        }
-    }
-    if (inches == 12) {
+    std::uint64_t eighths = RoundedParts(fraction, EIGHTHS_PER_FOOT, rounding);
+    if (eighths == EIGHTHS_PER_FOOT) {
         whole += 1;  // exact: a value with a fraction lies below 2^52
-        inches = 0;
+        eighths = 0;
+    }
+    if (whole >= WHOLE_FEET_FROM) {
+        if (whole == std::floor(feet)) whole += static_cast<double>(RoundedParts(fraction, 1, rounding));
+        AppendFixed(out, whole, 0);
+        out += '\'';
+        return;
     }
     AppendFixed(out, whole, 0);
     out += "' ";
-    AppendFixed(out, static_cast<double>(inches), 0);
+    if (rounding == DistanceRounding::Difference && whole == 0 && eighths == 0 && fraction > 0) {
+        // Too short for an eighth: in 64ths, and below half of one as less than one.
+        const std::uint64_t parts = RoundedParts(fraction, SIXTY_FOURTHS_PER_FOOT, rounding);
+        if (parts == 0) {
+            out = "< 1/64\"";
+            return;
+        }
+        AppendInchFraction(out, parts, 64);
+        out += '"';
+        return;
+    }
+    const std::uint64_t inches = eighths / 8;
+    const std::uint64_t rest = eighths % 8;
+    if (inches > 0 || rest == 0) out += std::to_string(inches);
+    if (rest != 0) {
+        if (inches > 0) out += ' ';
+        AppendInchFraction(out, rest, 8);
+    }
     out += '"';
+}
+
+// Three significant digits as AppendSignificant writes them, rounded up: the text of the
+// nearest figure when it reads back at or above the distance, else that figure one in its last
+// digit higher ("9.99" becomes "10.0").
+void AppendSignificantUp(std::string& out, double distance) {
+    std::string text = FormatSignificant(distance, SIGNIFICANT_DIGITS);
+    std::size_t used = 0;
+    if (!std::isfinite(distance) || TextToDouble(text, used) >= distance) {
+        out += text;
+        return;
+    }
+    std::size_t i = text.size();
+    bool carry = true;
+    while (carry && i > 0) {
+        --i;
+        if (text[i] < '0' || text[i] > '9') continue;
+        carry = text[i] == '9';
+        text[i] = carry ? '0' : static_cast<char>(text[i] + 1);
+    }
+    if (carry) text.insert(text.begin() + static_cast<std::ptrdiff_t>(i), '1');
+    // Written again from its value, the figure keeps three significant digits ("10.00" is
+    // "10.0", "0.1000" is "0.100"): the same decimal, its extra zero dropped.
+    text = FormatSignificant(TextToDouble(text, used), SIGNIFICANT_DIGITS);
+    out += text;
 }
 
 const char* const FIGURE_LABELS[DOF_FIGURE_COUNT] = {
@@ -247,20 +316,34 @@ std::vector<DofAnswer> ComputeDofAnswers(const DofRequest& request) {
     return answers;
 }
 
-std::string FormatAnswerDistance(double distance, AnswerUnits units) {
+std::string FormatAnswerDistance(double distance, AnswerUnits units, DistanceRounding rounding) {
     if (std::isinf(distance)) return "infinity";
     std::string text;
     if (units == AnswerUnits::FeetInches) {
-        AppendFeetInches(text, distance);
+        AppendFeetInches(text, distance, rounding);
         return text;
     }
-    AppendSignificant(text, distance, SIGNIFICANT_DIGITS);
+    if (rounding == DistanceRounding::Up) {
+        AppendSignificantUp(text, distance);
+    } else {
+        AppendSignificant(text, distance, SIGNIFICANT_DIGITS);
+    }
     text += units == AnswerUnits::Metres ? " m" : " ft";
     return text;
 }
 
+DistanceRounding DofFigureRounding(DofFigure figure) {
+    switch (figure) {
+        case DofFigure::Hyperfocal: return DistanceRounding::Up;
+        case DofFigure::Depth:
+        case DofFigure::InFront:
+        case DofFigure::Behind: return DistanceRounding::Difference;
+        default: return DistanceRounding::Nearest;
+    }
+}
+
 std::string DofFigureText(const DofAnswer& answer, DofFigure figure, AnswerUnits units) {
-    return FormatAnswerDistance(DofFigureValue(answer, figure), units);
+    return FormatAnswerDistance(DofFigureValue(answer, figure), units, DofFigureRounding(figure));
 }
 
 bool WriteDofAnswers(const DofRequest& request, ChartSink& sink) {

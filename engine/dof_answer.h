@@ -68,11 +68,27 @@ DofAnswer ComputeDofAnswer(double focalLengthMm, double circleOfConfusionMm, dou
 // One answer per lens, f-number and focus distance, in that order (lens slowest).
 std::vector<DofAnswer> ComputeDofAnswers(const DofRequest& request);
 
+// How a distance's text may round it.
+//  - Nearest: to the nearest written figure, ties away from zero.
+//  - Up: never to the near side, for a focus setting that must keep infinity sharp (the
+//    hyperfocal distance, a focus whose far limit is infinity): read back, the text is at least
+//    the distance, so focusing at the figure as shown reaches infinity.
+//  - Difference: a length between two figures (a depth of field, the parts in front of and
+//    behind the focus): as Nearest, but a length above zero never reads zero in feet and
+//    inches (below half an eighth it is written in 64ths, below half a 64th "< 1/64"").
+enum class DistanceRounding { Nearest, Up, Difference };
+
 // A distance as the text block writes it: three significant digits, never rounded in front of
 // the decimal point (the chart's whole feet stay whole), rounded from the exact value with ties
-// away from zero, and the unit: "2.96 m", "0.0804 m", "12346 ft"; feet and whole inches, the
-// nearest inch with ties away from zero: 5' 2", 6' 0"; an infinite distance is "infinity".
-std::string FormatAnswerDistance(double distance, AnswerUnits units);
+// away from zero, and the unit: "2.96 m", "0.0804 m", "12346 ft"; in feet and inches, below
+// 100 feet the nearest eighth of an inch, the fraction reduced (1' 6 3/8", 6' 0", 0' 7/8"),
+// from 100 feet on whole feet (439'); an infinite distance is "infinity".
+std::string FormatAnswerDistance(double distance, AnswerUnits units,
+                                 DistanceRounding rounding = DistanceRounding::Nearest);
+
+// The rounding each figure of the depth-of-field answer is written with: Up for the hyperfocal
+// distance, Difference for the depth and the parts in front and behind.
+DistanceRounding DofFigureRounding(DofFigure figure);
 
 // The text of one figure of an answer, as the text block shows it.
 std::string DofFigureText(const DofAnswer& answer, DofFigure figure, AnswerUnits units);

@@ -60,7 +60,8 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
                "an f-number is required: give one f-number or several (2.8 5.6 8)");
     }
     messages.clear();
-    const std::vector<ChartAxisValue> focus = ReadTypedDistances(texts.focusDistances, messages);
+    const std::vector<ChartAxisValue> focus =
+        ReadTypedDistances(texts.focusDistances, messages, units == AnswerUnits::FeetInches);
     for (std::string& message : messages) refuse(DofOption::Focus, std::move(message));
     if (texts.focusDistances.empty()) {
         refuse(DofOption::Focus, "a focus distance is required: give the distance focused at, "

@@ -9,7 +9,7 @@ template <class Option>
 struct OptionProblem {
     Option option;
     // What is wrong and the fix, without the option's name, the value quoted as typed, e.g.
-    // "'35,5' is not a number: write the decimal point as '.' (35.5)". For the question, what
+    // "'35,5' is not a number: in a list, write the decimal point as '.' (35.5)". For the question, what
     // the value is: "above 0.1 mm, which is larger than any camera's circle of confusion".
     std::string message;
     // The circle of confusion is above 0.1 mm (and within its range) and was not confirmed;

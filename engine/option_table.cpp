@@ -7,6 +7,7 @@
 #include "number_text.h"
 #include "sensor_presets.h"
 #include "tables.h"
+#include "value_lists.h"
 
 namespace {
 
@@ -417,7 +418,9 @@ bool CommandOptions::Set(std::string_view name, std::string_view text) {
             values.emplace_back();
         }
     } else if (option.repeats == Repeats::AddsUp) {
-        values = option.kind == ValueKind::FocalLength ? SplitLensList(text) : Words(text);
+        values = option.kind == ValueKind::FocalLength ? SplitLensList(text)
+                 : option.kind == ValueKind::Distance  ? JoinFeetInchesWords(Words(text))
+                                                       : Words(text);
     } else if (!TrimmedOptionText(text).empty()) {
         values.emplace_back(text);
     }

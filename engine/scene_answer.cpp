@@ -206,8 +206,7 @@ std::size_t DigitCount(std::int64_t value) {
 class PlanWriter final : public StackFrameSink {
 public:
     PlanWriter(const StackRequest& request, StackFormat format, ChartSink& sink)
-        : request_(request), format_(format), sink_(sink),
-          units_(SceneAnswerUnits(request.units, request.feetAndInches)) {}
+        : request_(request), format_(format), sink_(sink) {}
 
     bool Begin(std::int64_t frameCount) override {
         switch (format_) {
@@ -250,8 +249,6 @@ private:
         return written;
     }
 
-    std::string Distance(double distance) const { return FormatAnswerDistance(distance, units_); }
-
     void BeginText(std::int64_t frameCount) {
         frameWidth_ = DigitCount(frameCount);
         if (frameWidth_ < FRAME_COLUMN) frameWidth_ = FRAME_COLUMN;
@@ -270,7 +267,7 @@ private:
         AppendRightAligned(out_, std::to_string(frame.frame), frameWidth_);
         for (const StackFigure figure : {StackFigure::Focus, StackFigure::Near, StackFigure::Far}) {
             out_ += COLUMN_GAP;
-            AppendRightAligned(out_, Distance(StackFigureValue(frame, figure)), DISTANCE_COLUMN);
+            AppendRightAligned(out_, StackFigureText(request_, frame, figure), DISTANCE_COLUMN);
         }
         out_ += LINE_END;
     }
@@ -319,7 +316,6 @@ private:
     const StackRequest& request_;
     StackFormat format_;
     ChartSink& sink_;
-    AnswerUnits units_;
     std::size_t frameWidth_ = FRAME_COLUMN;
     std::string out_;
 };
@@ -381,8 +377,12 @@ std::string FocusFigureText(const FocusRequest& request, const FocusAnswer& answ
         case FocusFigure::Near:
         case FocusFigure::Far:
             if (std::isnan(value)) return {};
-            return FormatAnswerDistance(value, SceneAnswerUnits(request.units,
-                                                                request.feetAndInches));
+            // A focus that keeps infinity sharp is never written on its near side.
+            return FormatAnswerDistance(
+                value, SceneAnswerUnits(request.units, request.feetAndInches),
+                figure == FocusFigure::Focus && std::isinf(answer.farLimit)
+                    ? DistanceRounding::Up
+                    : DistanceRounding::Nearest);
         case FocusFigure::FNumber:
             if (!HasMark(answer)) return "none up to " + MarkText(SeriesMarks(request.series).back());
             return MarkText(value);
@@ -435,6 +435,15 @@ double StackFigureValue(const StackFrame& frame, StackFigure figure) {
         case StackFigure::Far: return frame.farLimit;
     }
     return 0;
+}
+
+std::string StackFigureText(const StackRequest& request, const StackFrame& frame,
+                            StackFigure figure) {
+    // The frame that keeps infinity sharp is focused no nearer than its figure reads.
+    const bool up = figure == StackFigure::Focus && std::isinf(frame.farLimit);
+    return FormatAnswerDistance(StackFigureValue(frame, figure),
+                                SceneAnswerUnits(request.units, request.feetAndInches),
+                                up ? DistanceRounding::Up : DistanceRounding::Nearest);
 }
 
 std::string StackPlanTitle(const StackRequest& request, std::int64_t frameCount) {

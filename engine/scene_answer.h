@@ -70,6 +70,10 @@ enum class StackFormat { Text, Csv, Json };
 enum class StackFigure { Focus, Near, Far };
 const char* StackFigureName(StackFigure figure);  // "focus", "near", "far"
 double StackFigureValue(const StackFrame& frame, StackFigure figure);
+// A frame's figure as the plan's table writes it: the focus of a frame sharp to infinity rounded
+// up (never to its near side), the rest to the nearest.
+std::string StackFigureText(const StackRequest& request, const StackFrame& frame,
+                            StackFigure figure);
 
 // Plans the stack (PlanFocusStack) and writes it as it is planned, one frame at a time, in
 // blocks of whole lines: a plan of any length, in time linear in its frames and memory

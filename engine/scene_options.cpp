@@ -49,13 +49,13 @@ struct CommonReading {
 };
 
 // A wanted limit: missing, or a distance as every command reads one (the far one also "inf").
-std::optional<double> ReadDistance(std::string_view text, bool mayBeInfinite,
+std::optional<double> ReadDistance(std::string_view text, bool mayBeInfinite, bool feetInches,
                                    std::string_view missing, std::string& problem) {
     if (TrimmedOptionText(text).empty()) {
         problem = std::string(missing) + " is missing";
         return std::nullopt;
     }
-    return ReadDistanceText(text, mayBeInfinite, problem);
+    return ReadDistanceText(text, mayBeInfinite, problem, feetInches);
 }
 
 // The lens, circle of confusion, units and wanted range, which both subcommands read alike.
@@ -89,14 +89,15 @@ CommonReading ReadCommon(const SceneOptionTexts& texts, Problems& problems) {
     reading.feetAndInches = units == AnswerUnits::FeetInches;
 
     const std::optional<double> nearWanted =
-        ReadDistance(texts.nearDistance, false, "the near limit", problem);
+        ReadDistance(texts.nearDistance, false, reading.feetAndInches, "the near limit", problem);
     if (nearWanted) {
         reading.nearWanted = *nearWanted;
     } else {
         Refuse(problems, SceneOption::Near, problem);
     }
     const std::optional<double> farWanted =
-        ReadDistance(texts.farDistance, true, "the far limit (a distance or inf)", problem);
+        ReadDistance(texts.farDistance, true, reading.feetAndInches,
+                     "the far limit (a distance or inf)", problem);
     if (farWanted) {
         reading.farWanted = *farWanted;
     } else {

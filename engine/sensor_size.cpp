@@ -5,6 +5,7 @@
 
 #include "chart_options.h"
 #include "text_to_double.h"
+#include "typed_numbers.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::pair<std::size_t, std::size_t> FindSeparator(std::string_view text, std::si
 // One side, or the reason it is not one (the side quoted as typed).
 std::optional<double> ReadSide(std::string_view typed, std::string& problem) {
     const std::string_view side = TrimmedOptionText(typed);
-    const std::optional<double> value = ReadStrictNumber(side, &problem);
+    const std::optional<double> value = ReadStrictNumber(DecimalCommaAsPoint(side), &problem);
     if (!value) return std::nullopt;
     if (std::isnan(*value)) {
         problem = QuotedOptionText(side) + " is not a number";

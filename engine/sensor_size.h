@@ -31,15 +31,15 @@ struct SensorFormat {
 
 struct SensorSizeReading {
     std::optional<SensorSize> size;  // set exactly when the text is a size
-    // Otherwise what is wrong, the text quoted as typed: "'23,5x15,6' is not a sensor size:
-    // '23,5' is not a number: write the decimal point as '.' (23.5)".
+    // Otherwise what is wrong, the text quoted as typed: "'0x15.6' is not a sensor size: '0' is
+    // not above zero".
     std::string problem;
 };
 
 // Reads a size typed as the width and height in millimetres parted by 'x', 'X' or the sign
 // U+00D7 ('×'), with spaces around them and the whole allowed, and "mm" after either number:
 // "23.5x15.6", "23.5 X 15.6", "23.5 × 15.6 mm", "36mm x 24mm". Each number is read as strictly
-// as a focal length (ReadStrictNumber: decimal, a '.' for the point) and must lie within
+// as a number typed alone (ReadStrictNumber, a decimal comma taken: "23,5x15,6") and must lie within
 // SENSOR_SIDE_MIN_MM to SENSOR_SIDE_MAX_MM. The sides may come in either order: the longer is
 // the width.
 SensorSizeReading ReadSensorSize(std::string_view text);

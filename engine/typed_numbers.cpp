@@ -98,7 +98,8 @@ std::string WhyNotANumber(std::string_view text) {
     if (std::count(number.begin(), number.end(), ',') == 1) {
         const std::string withPoint = Replaced(number, ',', '.');
         if (WholeNumber(withPoint)) {
-            return "write the decimal point as '.' (" + EscapedText(Trimmed(withPoint)) + ")";
+            return "in a list, write the decimal point as '.' (" + EscapedText(Trimmed(withPoint)) +
+                   ")";
         }
     }
     for (const char separator : {'_', '\'', ' ', ','}) {
@@ -148,8 +149,9 @@ const Length CIRCLE_OF_CONFUSION = {
     "1 mm", "smaller than any camera's circle of confusion",
     "far larger than any camera's circle of confusion", COC_RANGE_TEXT, "0.005 0.02 0.03"};
 
-// The length a text gives, or why it gives none.
-std::optional<double> ReadLength(const Length& length, std::string_view text, std::string& problem) {
+// The length a text gives, or why it gives none; `alone`: typed alone, with a decimal comma too.
+std::optional<double> ReadLength(const Length& length, std::string_view text, bool alone,
+                                 std::string& problem) {
     const std::string shown = Quoted(text);
     const std::string examples = std::string(" (") + length.examples + ")";
     if (Trimmed(text).empty()) {
@@ -157,7 +159,7 @@ std::optional<double> ReadLength(const Length& length, std::string_view text, st
                   examples;
         return std::nullopt;
     }
-    const std::optional<double> value = WholeNumber(text);
+    const std::optional<double> value = WholeNumber(alone ? DecimalCommaAsPoint(text) : std::string(text));
     if (!value) {
         std::string why = WhyNotANumber(text);
         if (why.empty()) why = std::string("use a ") + length.name + " from " + length.range + examples;
@@ -181,11 +183,11 @@ std::optional<double> ReadLength(const Length& length, std::string_view text, st
 }  // namespace
 
 std::optional<double> ReadFocalLength(std::string_view text, std::string& problem) {
-    return ReadLength(FOCAL_LENGTH, text, problem);
+    return ReadLength(FOCAL_LENGTH, text, false, problem);
 }
 
 std::optional<double> ReadCircleOfConfusion(std::string_view text, std::string& problem) {
-    return ReadLength(CIRCLE_OF_CONFUSION, text, problem);
+    return ReadLength(CIRCLE_OF_CONFUSION, text, true, problem);
 }
 
 std::optional<double> ReadStrictNumber(std::string_view text, std::string* problem) {
@@ -194,8 +196,21 @@ std::optional<double> ReadStrictNumber(std::string_view text, std::string* probl
     return value;
 }
 
-std::optional<double> ReadBareNumber(std::string_view text, std::string_view unitRule,
+std::string DecimalCommaAsPoint(std::string_view text) {
+    const std::string_view number = Trimmed(text);
+    if (std::count(number.begin(), number.end(), ',') != 1 ||
+        number.find('.') != std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string withPoint = Replaced(number, ',', '.');
+    if (!WholeNumber(withPoint)) return std::string(text);
+    return withPoint;
+}
+
+std::optional<double> ReadBareNumber(std::string_view typed, std::string_view unitRule,
                                      std::string& problem) {
+    const std::string alone = DecimalCommaAsPoint(typed);
+    const std::string_view text = alone;
     const std::string_view trimmed = Trimmed(text);
     std::size_t used = 0;
     TextToDouble(trimmed, used);

@@ -21,7 +21,8 @@ inline constexpr const char FOCAL_LENGTH_RANGE_TEXT[] = "1 to 10000 mm";
 inline constexpr const char COC_RANGE_TEXT[] = "0.0005 to 1 mm";
 inline constexpr const char COC_CONFIRM_TEXT[] = "0.1 mm";
 
-// A focal length or circle of confusion in millimetres: a number as a whole, which may end in
+// A focal length or circle of confusion in millimetres (a circle of confusion, typed alone, also
+// with a decimal comma; focal lengths are a list): a number as a whole, which may end in
 // "mm" (any case), within its range; else nothing, with the message in `problem` ("'0.1' is
 // below 1 mm, shorter than any lens: use 1 to 10000 mm (24 35 50)").
 std::optional<double> ReadFocalLength(std::string_view text, std::string& problem);
@@ -32,7 +33,13 @@ std::optional<double> ReadCircleOfConfusion(std::string_view text, std::string& 
 // hexadecimal "'0x10' is not a number: write it in decimal digits (16)".
 std::optional<double> ReadStrictNumber(std::string_view text, std::string* problem = nullptr);
 
-// A number read as ReadStrictNumber reads it, with nothing after it, not even "mm": a unit or a
+// The text of a number typed alone with a decimal comma ("2,8", as many regional settings write
+// it) with a point in its place ("2.8"): one comma, no point, and a number as a whole once
+// replaced; any other text as it is. Every option that takes one number reads its text through
+// it; a list keeps the point, since its values are apart by commas.
+std::string DecimalCommaAsPoint(std::string_view text);
+
+// A number typed alone (DecimalCommaAsPoint) read as ReadStrictNumber reads it, with nothing after it, not even "mm": a unit or a
 // word after the number is refused with the number alone as the fix, `unitRule` saying what the
 // number is in ("distances are in metres": "'2m' is not a number: distances are in metres,
 // written as the number alone (2)").

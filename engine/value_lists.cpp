@@ -20,17 +20,119 @@ struct ValueKind {
     std::string_view prefix;  // may come first, not part of the label ("f/")
     bool rangeTaken;          // the same words may be a range FIRST..LAST instead
     bool infinityTaken = false;  // "inf" (any case) stands for infinity
+    bool distance = false;       // may be written in feet and inches
 };
 
 const ValueKind F_NUMBER = {"an f-number", "from 0.5 to 1024", MIN_TYPED_F_NUMBER, true,
                             MAX_TYPED_F_NUMBER, "f/", false};
 const ValueKind DISTANCE = {"a distance", "above 0 and at most 1000000", 0, false,
-                            MAX_TYPED_DISTANCE, {}, true};
+                            MAX_TYPED_DISTANCE, {}, true, false, true};
 // A far limit: a distance, or infinity as the word "inf" or "infinity" (never a number too large
 // to hold).
 const ValueKind FAR_DISTANCE = {"a distance", "above 0 and at most 1000000, or inf", 0, false,
-                                MAX_TYPED_DISTANCE, {}, false, true};
+                                MAX_TYPED_DISTANCE, {}, false, true, true};
 constexpr std::string_view INFINITY_WORD = "inf";
+constexpr std::string_view INFINITY_SIGN = "\u221e";  // the sign as pictures write it
+
+// ---- Feet and inches
+
+// The marks of feet and inches as typed: ' and ", the primes (U+2032, U+2033) and the curly
+// quotes (U+2019, U+201D) that phones put in their place, each as its ASCII mark.
+std::string WithAsciiMarks(std::string_view text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const Character c = CharacterAt(text, at);
+        if (c.codePoint == U'\u2032' || c.codePoint == U'\u2019') {
+            out += '\'';
+        } else if (c.codePoint == U'\u2033' || c.codePoint == U'\u201d') {
+            out += '"';
+        } else {
+            out.append(text.substr(at, c.size));
+        }
+        at += c.size;
+    }
+    return out;
+}
+
+bool IsFeetInchesText(std::string_view text) {
+    const std::string marks = WithAsciiMarks(text);
+    return marks.find('\'') != std::string::npos || marks.find('"') != std::string::npos;
+}
+
+bool IsDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// A number of feet or inches as typed: decimal digits with an optional point, no sign.
+std::optional<double> FeetInchesNumber(std::string_view text) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+    return ReadStrictNumber(text);
+}
+
+// "n/d" with whole digits, below one: a fraction of an inch.
+std::optional<double> InchFraction(std::string_view text) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::string_view top = text.substr(0, slash);
+    const std::string_view bottom = text.substr(slash + 1);
+    if (!IsDigits(top) || !IsDigits(bottom)) return std::nullopt;
+    const std::optional<double> numerator = ReadStrictNumber(top);
+    const std::optional<double> denominator = ReadStrictNumber(bottom);
+    if (!numerator || !denominator || !(*numerator < *denominator)) return std::nullopt;
+    return *numerator / *denominator;
+}
+
+// Feet and inches as a user writes them: 6'7", 6' 7", 6' 7 1/2", 6', 7 1/2", 1/2", the
+// inches below 12; the distance in feet.
+std::optional<double> ReadFeetInches(std::string_view typed, std::string& problem) {
+    const std::string marks = WithAsciiMarks(TrimmedOptionText(typed));
+    std::string_view text = marks;
+    double feet = 0;
+    const std::size_t feetMark = text.find('\'');
+    const bool hasFeet = feetMark != std::string_view::npos;
+    bool readable = true;
+    if (hasFeet) {
+        const std::optional<double> number = FeetInchesNumber(TrimmedOptionText(text.substr(0, feetMark)));
+        readable = number.has_value();
+        if (number) feet = *number;
+        text = TrimmedOptionText(text.substr(feetMark + 1));
+    }
+    const bool hasInchMark = !text.empty() && text.back() == '"';
+    if (hasInchMark) text = TrimmedOptionText(text.substr(0, text.size() - 1));
+    double inches = 0;
+    if (readable && !text.empty()) {
+        // The inches: a number, a number and a fraction, or a fraction.
+        const std::size_t space = text.find(' ');
+        const std::string_view first = text.substr(0, space);
+        const std::string_view rest =
+            space == std::string_view::npos ? std::string_view() : TrimmedOptionText(text.substr(space));
+        const std::optional<double> whole = FeetInchesNumber(first);
+        const std::optional<double> fraction = InchFraction(rest.empty() ? first : rest);
+        if (rest.empty() && fraction) {
+            inches = *fraction;
+        } else if (whole && (rest.empty() || fraction)) {
+            inches = *whole + (rest.empty() ? 0 : *fraction);
+        } else {
+            readable = false;
+        }
+    } else if (!hasFeet) {
+        readable = false;  // an inch mark alone
+    }
+    if (!readable || (text.find('"') != std::string_view::npos)) {
+        problem = QuotedOptionText(typed) + " is not a distance: write feet and inches as "
+                  "6' 7 1/2\", 6'7\" or 6'";
+        return std::nullopt;
+    }
+    if (hasFeet && !(inches < 12)) {
+        problem = QuotedOptionText(typed) + " is not a distance: the inches go below 12";
+        return std::nullopt;
+    }
+    return feet + inches / 12;
+}
 
 // "2-50": two numbers joined by a dash, as a range is often written.
 bool IsDashedRange(std::string_view text) {
@@ -55,16 +157,43 @@ bool EndsInNumber(std::string_view text) {
     return !text.empty() && ((text.back() >= '0' && text.back() <= '9') || text.back() == '.');
 }
 
+// How a text is read beyond its kind: a value typed alone (not one of a list) takes a decimal
+// comma, and a distance may be written in feet and inches where the units are.
+struct Reading {
+    bool alone = false;
+    bool feetInches = false;
+};
+
 std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
                                             const std::vector<std::string>& texts,
-                                            std::vector<std::string>& problems) {
+                                            std::vector<std::string>& problems,
+                                            Reading reading = {}) {
     std::vector<ChartAxisValue> values;
     for (const std::string& typed : texts) {
         std::string_view label = TrimmedOptionText(typed);
         if (StartsWithPrefix(label, kind.prefix)) label = TrimmedOptionText(label.substr(kind.prefix.size()));
         if (kind.infinityTaken &&
-            (EqualIgnoringCase(label, INFINITY_WORD) || EqualIgnoringCase(label, "infinity"))) {
+            (EqualIgnoringCase(label, INFINITY_WORD) || EqualIgnoringCase(label, "infinity") ||
+             label == INFINITY_SIGN)) {
             values.push_back({HUGE_VAL, std::string(label)});
+            continue;
+        }
+        if (kind.distance && IsFeetInchesText(label)) {
+            std::string problem;
+            const std::optional<double> value =
+                reading.feetInches ? ReadFeetInches(label, problem) : std::nullopt;
+            if (!reading.feetInches) {
+                problem = QuotedOptionText(typed) + " is not a distance: feet and inches are read "
+                          "with the units feet-inches; in these units give the number alone";
+            } else if (value && !(*value > 0 && *value <= kind.highest)) {
+                problem = QuotedOptionText(typed) +
+                          " is not a distance: use above 0 and at most 1000000 feet";
+            }
+            if (value && problem.empty()) {
+                values.push_back({*value, std::string(label)});
+            } else {
+                problems.push_back(problem);
+            }
             continue;
         }
         if (IsRangeText(label)) {
@@ -89,7 +218,11 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
             continue;
         }
         std::string problem;
-        const std::optional<double> value = ReadStrictNumber(label, &problem);
+        // Alone, "2,8" is 2.8; in a list the comma parts the values and the text as typed is
+        // refused with its fix.
+        const std::optional<double> withComma =
+            reading.alone ? ReadStrictNumber(DecimalCommaAsPoint(label)) : std::nullopt;
+        const std::optional<double> value = withComma ? withComma : ReadStrictNumber(label, &problem);
         if (!value) {
             problems.push_back(problem);
             continue;
@@ -134,8 +267,31 @@ std::vector<ChartAxisValue> ReadTypedFNumbers(const std::vector<std::string>& te
 }
 
 std::vector<ChartAxisValue> ReadTypedDistances(const std::vector<std::string>& texts,
-                                               std::vector<std::string>& problems) {
-    return ReadTypedValues(DISTANCE, texts, problems);
+                                               std::vector<std::string>& problems,
+                                               bool feetInches) {
+    return ReadTypedValues(DISTANCE, texts, problems, {false, feetInches});
+}
+
+std::vector<std::string> JoinFeetInchesWords(const std::vector<std::string>& words) {
+    std::vector<std::string> joined;
+    bool afterFeet = false;    // the last word ended in a feet mark: inches may follow
+    bool afterInches = false;  // whole inches followed it: a fraction may follow
+    for (const std::string& word : words) {
+        const std::string marks = WithAsciiMarks(word);
+        const bool number = !marks.empty() && marks.front() >= '0' && marks.front() <= '9' &&
+                            marks.find('\'') == std::string::npos;
+        const bool fraction = number && marks.find('/') != std::string::npos;
+        if (!joined.empty() && number && (afterFeet || (afterInches && fraction))) {
+            joined.back() += ' ' + word;
+            afterInches = afterFeet && !fraction && marks.back() != '"';
+            afterFeet = false;
+            continue;
+        }
+        joined.push_back(word);
+        afterFeet = !marks.empty() && marks.back() == '\'';
+        afterInches = false;
+    }
+    return joined;
 }
 
 bool IsRangeText(std::string_view text) { return text.find(RANGE_SEPARATOR) != std::string_view::npos; }
@@ -144,9 +300,10 @@ namespace {
 
 // One typed value of a kind: its number, or nothing with the message in `problem`.
 std::optional<double> ReadOneValue(const ValueKind& kind, std::string_view text,
-                                   std::string& problem) {
+                                   std::string& problem, bool feetInches = false) {
     std::vector<std::string> problems;
-    const std::vector<ChartAxisValue> values = ReadTypedValues(kind, {std::string(text)}, problems);
+    const std::vector<ChartAxisValue> values =
+        ReadTypedValues(kind, {std::string(text)}, problems, {true, feetInches});
     if (values.empty()) {
         problem = problems.empty() ? std::string() : problems.front();
         return std::nullopt;
@@ -161,8 +318,8 @@ std::optional<double> ReadFNumberText(std::string_view text, std::string& proble
 }
 
 std::optional<double> ReadDistanceText(std::string_view text, bool infinityTaken,
-                                       std::string& problem) {
-    return ReadOneValue(infinityTaken ? FAR_DISTANCE : DISTANCE, text, problem);
+                                       std::string& problem, bool feetInches) {
+    return ReadOneValue(infinityTaken ? FAR_DISTANCE : DISTANCE, text, problem, feetInches);
 }
 
 std::optional<int> ReadFormatName(std::string_view text,
@@ -184,7 +341,8 @@ std::optional<double> ReadPercentText(std::string_view text, double highest,
     if (!number.empty() && number.back() == '%') {
         number = TrimmedOptionText(number.substr(0, number.size() - 1));
     }
-    const std::optional<double> value = ReadBareNumber(number, "the overlap is in percent", problem);
+    const std::optional<double> value =
+        ReadBareNumber(DecimalCommaAsPoint(number), "the overlap is in percent", problem);
     if (value && !std::isfinite(*value)) {
         problem = QuotedOptionText(text) + " is not from 0 to " + FormatGeneral(highest) + "%";
         return std::nullopt;

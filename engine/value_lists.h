@@ -30,19 +30,28 @@ std::string_view StopSeriesName(StopSeries series);
 // are complete only when no problem was added.
 std::vector<ChartAxisValue> ReadTypedFNumbers(const std::vector<std::string>& texts,
                                               std::vector<std::string>& problems);
+// Distances in feet and inches (`feetInches`, the units feet-inches) may also be written so:
+// 6'7", 6' 7", 6' 7 1/2", 6', 7 1/2" (with the primes or curly quotes as marks too), the inches
+// below 12; elsewhere such a text is refused with the units that read it.
 std::vector<ChartAxisValue> ReadTypedDistances(const std::vector<std::string>& texts,
-                                               std::vector<std::string>& problems);
+                                               std::vector<std::string>& problems,
+                                               bool feetInches = false);
+
+// The words of a list of distances as typed in one field, apart by spaces or commas, with the
+// words of one figure in feet and inches joined again ("6'", "7", "1/2\"" as "6' 7 1/2\"").
+std::vector<std::string> JoinFeetInchesWords(const std::vector<std::string>& words);
 
 // True when the text is a range FIRST..LAST rather than a value: the words typed for distances
 // are one range or a list of typed distances.
 bool IsRangeText(std::string_view text);
 
 // One typed value, read as the lists above read each of theirs: the same text gives the same
-// number or the same message whichever command or field reads it. A far limit also takes "inf"
-// (any case) for infinity; no number is read as infinity.
+// number or the same message whichever command or field reads it; being one value, not a list,
+// it also takes a decimal comma ("2,8" is 2.8). A far limit also takes "inf" or "infinity" (any
+// case) and the sign "\u221e" for infinity; no number is read as infinity.
 std::optional<double> ReadFNumberText(std::string_view text, std::string& problem);
 std::optional<double> ReadDistanceText(std::string_view text, bool infinityTaken,
-                                       std::string& problem);
+                                       std::string& problem, bool feetInches = false);
 
 // The index of a format among `names` (trimmed of every space, any case; blank: 0, the default),
 // or nothing with "'xml' is not one of the formats: text, csv, json".
@@ -50,7 +59,7 @@ std::optional<int> ReadFormatName(std::string_view text,
                                   const std::vector<std::string_view>& names,
                                   std::string& problem);
 
-// A share in percent, "30" or "30%": a finite number, its range (0 to `highest`) checked by the
+// A share in percent, "30" or "30%" (also "30,5"): a finite number, its range (0 to `highest`) checked by the
 // caller; a number too large to hold is refused quoting the text ("'1e400' is not from 0 to
 // 90%"), never a computed "inf".
 std::optional<double> ReadPercentText(std::string_view text, double highest,

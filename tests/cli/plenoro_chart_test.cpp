@@ -263,12 +263,12 @@ TEST_F(PlenoroChart, RefusedArgumentsSayWhatIsWrongAndWriteNothing) {
     const Case cases[] = {
         // numbers: the whole argument, with a decimal point
         {{"--focal-length", "35,5", "-o", "chart.txt"},
-         "plenoro-chart: --focal-length: '35,5' is not a number: write the decimal point as '.' "
+         "plenoro-chart: --focal-length: '35,5' is not a number: in a list, write the decimal point as '.' "
          "(35.5)\n"},
-        {{"--coc", "1,5", "--yes"},
-         "plenoro-chart: --coc: '1,5' is not a number: write the decimal point as '.' (1.5)\n"},
-        {{"--coc", "0,02", "-o", "chart.txt"},
-         "plenoro-chart: --coc: '0,02' is not a number: write the decimal point as '.' (0.02)\n"},
+        // one number alone takes a decimal comma: read, then checked against its range
+        {{"--coc", "0,0002", "-o", "chart.txt"},
+         "plenoro-chart: --coc: '0,0002' is below 0.0005 mm, smaller than any camera's circle of "
+         "confusion: use 0.0005 to 1 mm (0.005 0.02 0.03)\n"},
         {{"--focal-length", "50.5.5"},
          "plenoro-chart: --focal-length: '50.5.5' is not a number: '50.5' is followed by '.5'\n"},
         {{"--focal-length", "1_000"},

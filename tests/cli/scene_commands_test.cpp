@@ -88,6 +88,17 @@ TEST_F(SceneCommands, HandCheckedAnswersAndPlans) {
           "--near", "10", "--far", "inf", "--units", "feet-inches"},
          {"circle of confusion 0.00876", "Focus at:                  20' 0\"\r\n",
           "Diffraction:               softens the picture at f/"}},
+        // Distances typed in feet and inches as written, a decimal comma in a number typed
+        // alone, and the sign of infinity.
+        {{"focus", "--focal-length", "50", "--coc", "0,03", "--near", "6' 7 1/2\"", "--far",
+          "\u221e", "--units", "feet-inches"},
+         {"sharp from 6' 7 1/2\" to infinity", "Far limit:                 infinity\r\n"}},
+        {{"stack", "--focal-length", "100", "--f-number", "2,8", "--coc", "0.03", "--near",
+          "6'", "--far", "6'7\"", "--units", "feet-inches"},
+         {"100 mm at f/2.8, circle of confusion 0.03 mm, sharp from 6' 0\" to 6' 7\""}},
+        {{"dof", "--focal-length", "100", "--f-number", "2.8", "--coc", "0.03", "--focus",
+          "1' 6\"", "6'", "--units", "feet-inches"},
+         {"focused at 1' 6\"\r\n", "focused at 6' 0\"\r\n", "Depth of field:            0' 3/8\""}},
         // Several lenses: one answer each, in their order, parted by an empty line.
         {{"focus", "--focal-length", "24", "85", "--coc", "0.03", "--near", "2", "--far", "5",
           "--units", "metres"},

@@ -207,7 +207,7 @@ TEST(ChartAxes, ReadingRefusals) {
          {"--f-numbers: typed f-numbers and an f-stop range were both given: give one of them"}},
         {[] { ChartOptionTexts t; t.fNumbers = {"0.4", "35,5", "2mm", "2..8"}; return t; }(),
          {"--f-numbers: '0.4' is not an f-number: use a number from 0.5 to 1024",
-          "--f-numbers: '35,5' is not a number: write the decimal point as '.' (35.5)",
+          "--f-numbers: '35,5' is not a number: in a list, write the decimal point as '.' (35.5)",
           "--f-numbers: '2mm' is not an f-number: give the number alone (2)",
           "--f-numbers: '2..8' is a range: give FIRST..LAST alone, or the values one by one"}},
         {[] { ChartOptionTexts t; t.distanceValues = {"0", "1e7", "inf"}; return t; }(),

@@ -65,8 +65,8 @@ TEST(StrictNumber, RefusesWhatIsNotANumberAsAWholeAndSaysTheFix) {
         const char* problem;
     };
     const Case cases[] = {
-        {"35,5", "'35,5' is not a number: write the decimal point as '.' (35.5)"},
-        {"0,02mm", "'0,02mm' is not a number: write the decimal point as '.' (0.02)"},
+        {"35,5", "'35,5' is not a number: in a list, write the decimal point as '.' (35.5)"},
+        {"0,02mm", "'0,02mm' is not a number: in a list, write the decimal point as '.' (0.02)"},
         {"1_000", "'1_000' is not a number: write the digits without separators (1000)"},
         {"1 000", "'1 000' is not a number: write the digits without separators (1000)"},
         {"1,000,000", "'1,000,000' is not a number: write the digits without separators (1000000)"},
@@ -163,7 +163,7 @@ TEST(ChartOptions, ReportsEveryProblemInOptionOrderAndMakesNoRequest) {
     texts.focalLengths = {"24", "35,5", "50x"};
     EXPECT_EQ(Problems(texts),
               (std::vector<std::string>{
-                  "--focal-length: '35,5' is not a number: write the decimal point as '.' (35.5)",
+                  "--focal-length: '35,5' is not a number: in a list, write the decimal point as '.' (35.5)",
                   "--focal-length: '50x' is not a number: '50' is followed by 'x' (lengths are in "
                   "mm: only 'mm' may follow the number)",
                   "--sensor: a sensor and a circle of confusion were both given: give one of them",

@@ -106,26 +106,103 @@ TEST(DofAnswer, FiguresAreTheChartsArithmetic) {
     EXPECT_EQ(answer.behind, answer.farLimit - 50);
 }
 
-TEST(DofAnswer, FeetAndInchesRoundToTheNearestInchAndCarry) {
+TEST(DofAnswer, FeetAndInchesToTheNearestEighthReducedThenWholeFeet) {
     const struct {
         double feet;
+        DistanceRounding rounding;
         const char* text;
     } cases[] = {
-        {5 + 2.0 / 12, "5' 2\""},
-        {5 + 2.5 / 12, "5' 2\""},    // 62.4999... inches as stored (times 12 in doubles: 62.5)
-        {0.125, "0' 2\""},           // 1.5 inches exactly: a tie, away from zero
-        {0.375, "0' 5\""},           // 4.5 inches exactly
-        {5.97, "6' 0\""},            // 11.64 inches: twelve, carried
-        {5.999, "6' 0\""},
-        {0.04, "0' 0\""},            // 0.48 inches
-        {1000000, "1000000' 0\""},
-        {HUGE_VAL, "infinity"},
+        {5 + 2.0 / 12, DistanceRounding::Nearest, "5' 2\""},
+        {1.5 + 0.375 / 12, DistanceRounding::Nearest, "1' 6 3/8\""},
+        {6 + 7.5 / 12, DistanceRounding::Nearest, "6' 7 1/2\""},
+        {0.0625, DistanceRounding::Nearest, "0' 3/4\""},         // reduced from 6/8
+        {1.0 / 64, DistanceRounding::Nearest, "0' 1/4\""},       // 3/16 inch exactly: a tie, away from zero
+        {1.0 / 192 - 1e-12, DistanceRounding::Nearest, "0' 0\""},
+        {5.9995, DistanceRounding::Nearest, "6' 0\""},           // 95.92 eighths: a foot, carried
+        {99.999, DistanceRounding::Nearest, "100'"},             // carried to 100: whole feet
+        {99.9, DistanceRounding::Nearest, "99' 10 3/4\""},
+        {439.4, DistanceRounding::Nearest, "439'"},
+        {439.5, DistanceRounding::Nearest, "440'"},
+        {32894.8, DistanceRounding::Nearest, "32895'"},
+        {1000000, DistanceRounding::Nearest, "1000000'"},
+        {HUGE_VAL, DistanceRounding::Nearest, "infinity"},
+        // Up never writes a figure on the near side.
+        {5.25, DistanceRounding::Up, "5' 3\""},
+        {5 + 2.01 / 12, DistanceRounding::Up, "5' 2 1/8\""},
+        {439.01, DistanceRounding::Up, "440'"},
+        {99.999, DistanceRounding::Up, "100'"},
+        // A difference above zero never reads zero: in 64ths below half an eighth.
+        {0.4 / 12, DistanceRounding::Difference, "0' 3/8\""},
+        {0.05 / 12, DistanceRounding::Difference, "0' 3/64\""},
+        {0.0625 / 12 - 1e-12, DistanceRounding::Difference, "0' 1/16\""},
+        {0.005 / 12, DistanceRounding::Difference, "< 1/64\""},
+        {0, DistanceRounding::Difference, "0' 0\""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatAnswerDistance(c.feet, AnswerUnits::FeetInches), c.text) << c.feet;
+        EXPECT_EQ(FormatAnswerDistance(c.feet, AnswerUnits::FeetInches, c.rounding), c.text)
+            << c.feet;
     }
     EXPECT_EQ(FormatAnswerDistance(12345.6, AnswerUnits::Feet), "12346 ft");
     EXPECT_EQ(FormatAnswerDistance(0.25, AnswerUnits::Metres), "0.250 m");
+}
+
+// Rounded up, a figure read back is at or beyond the distance: the hyperfocal distance as
+// written, typed back as the focus, keeps infinity sharp.
+TEST(DofAnswer, HyperfocalIsWrittenRoundedUpSoThatFocusingThereReachesInfinity) {
+    const struct {
+        double distance;
+        AnswerUnits units;
+        const char* text;
+    } cases[] = {
+        {2.424, AnswerUnits::Metres, "2.43 m"},
+        {2.42, AnswerUnits::Metres, "2.42 m"},
+        {9.991, AnswerUnits::Metres, "10.0 m"},
+        {99.91, AnswerUnits::Feet, "100 ft"},
+        {0.09991, AnswerUnits::Metres, "0.100 m"},
+        {12345.2, AnswerUnits::Feet, "12346 ft"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatAnswerDistance(c.distance, c.units, DistanceRounding::Up), c.text)
+            << c.distance;
+    }
+
+    // 100 mm at f/2.8 on full frame, 2.424... m before rounding; and in every unit, a focus at
+    // the written figure gives an infinite far limit.
+    for (const char* units : {"metres", "feet", "feet-inches"}) {
+        for (const char* fNumber : {"1.4", "2.8", "8", "22"}) {
+            DofOptionTexts texts = Texts({fNumber}, {"3"}, units);
+            texts.focalLengths = {"100"};
+            texts.circleOfConfusion = "0.03";
+            const DofOptionsResult first = ReadDofOptions(texts);
+            ASSERT_TRUE(first.request.has_value());
+            const DofAnswer answer = ComputeDofAnswers(*first.request).front();
+            std::string written = DofFigureText(answer, DofFigure::Hyperfocal, first.request->units);
+            if (written.size() > 3 && written.compare(written.size() - 2, 2, " m") == 0) {
+                written.resize(written.size() - 2);
+            } else if (written.size() > 3 && written.compare(written.size() - 3, 3, " ft") == 0) {
+                written.resize(written.size() - 3);
+            }
+            texts.focusDistances = {written};
+            const DofOptionsResult again = ReadDofOptions(texts);
+            ASSERT_TRUE(again.request.has_value()) << written;
+            EXPECT_TRUE(std::isinf(ComputeDofAnswers(*again.request).front().farLimit))
+                << units << " f/" << fNumber << " at " << written;
+        }
+    }
+}
+
+// A depth of field of well under an eighth of an inch (a macro lens stopped wide open) still
+// reads as a length.
+TEST(DofAnswer, DepthOfFieldNeverReadsZeroInFeetAndInches) {
+    DofOptionTexts texts = Texts({"1.4"}, {"0.5"}, "feet-inches");
+    texts.focalLengths = {"100"};
+    texts.circleOfConfusion = "0.005";
+    const DofOptionsResult reading = ReadDofOptions(texts);
+    ASSERT_TRUE(reading.request.has_value());
+    const DofAnswer answer = ComputeDofAnswers(*reading.request).front();
+    ASSERT_LT(answer.depth * 12, 1.0 / 16);
+    const std::string depth = DofFigureText(answer, DofFigure::Depth, AnswerUnits::FeetInches);
+    EXPECT_TRUE(depth == "< 1/64\"" || depth.find("/64\"") != std::string::npos) << depth;
 }
 
 TEST(DofAnswer, TextBlocksInLensFNumberFocusOrder) {
@@ -156,7 +233,7 @@ TEST(DofAnswer, TextBlocksInLensFNumberFocusOrder) {
               "Depth of field:            3.98 ft\r\n"
               "In front of focus:         1.61 ft\r\n"
               "Behind focus:              2.37 ft\r\n"
-              "Hyperfocal distance:       51.4 ft\r\n"
+              "Hyperfocal distance:       51.5 ft\r\n"
               "Near limit at hyperfocal:  25.7 ft\r\n");
 }
 
@@ -224,7 +301,7 @@ TEST(DofOptions, Refusals) {
     DofOptionTexts lens = Texts({"2"}, {"3"});
     lens.focalLengths = {"35,5"};
     EXPECT_EQ(Problems(lens), std::vector<std::string>{
-                                  "--focal-length: '35,5' is not a number: write the decimal "
+                                  "--focal-length: '35,5' is not a number: in a list, write the decimal "
                                   "point as '.' (35.5)"});
 }
 
@@ -263,7 +340,7 @@ TEST(DofAnswer, DistancesFromTheSensorPlane) {
               "Depth of field:            0.00848 m\r\n"
               "In front of focus:         0.00416 m\r\n"
               "Behind focus:              0.00432 m\r\n"
-              "Hyperfocal distance:       10.5 m\r\n"
+              "Hyperfocal distance:       10.6 m\r\n"
               "Near limit at hyperfocal:  5.28 m\r\n"
               "Magnification:             0.268x\r\n"
               "Effective f-number:        f/10.1\r\n");

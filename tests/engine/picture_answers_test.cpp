@@ -199,6 +199,7 @@ TEST(SensorSize, ReadAsAUserWritesIt) {
         {"36 mm x 24 mm", 36, 24},
         {"15.6x23.5", 23.5, 15.6},  // the longer side is the width
         {"56x56", 56, 56},
+        {"23,5x15,6", 23.5, 15.6},  // each side a number alone: decimal commas taken
     };
     for (const auto& c : cases) {
         const SensorSizeReading reading = ReadSensorSize(c.typed);
@@ -216,8 +217,6 @@ TEST(SensorSize, RefusedWithTheValueAsTyped) {
         {"36", "'36'" + parted},
         {"36 x", "'36 x'" + parted},
         {"36x24x12", "'36x24x12'" + parted},
-        {"23,5x15,6", "'23,5x15,6' is not a sensor size: '23,5' is not a number: write the "
-                      "decimal point as '.' (23.5)"},
         {"0x15.6", "'0x15.6' is not a sensor size: '0' is not above zero"},
         {"36x-24", "'36x-24' is not a sensor size: '-24' is not above zero"},
         {"abcx15", "'abcx15' is not a sensor size: 'abc' is not a number"},
