@@ -28,6 +28,7 @@
 #include "scene_options.h"
 #include "sensor_presets.h"
 #include "tables.h"
+#include "typed_numbers.h"
 #include "value_lists.h"
 
 // Exported under its own name from the module; a plain C function elsewhere (the native
@@ -489,8 +490,7 @@ PLENORO_EXPORT(plenoro_stack_frame) std::size_t plenoro_stack_frame(int frame) {
 PLENORO_EXPORT(plenoro_stack_text) std::size_t plenoro_stack_text(int frame, int figure) {
     const StackFrame& kept = scene_glue::stackFrames.at(static_cast<std::size_t>(frame));
     const StackRequest& request = *scene_glue::stackRequest;
-    return Answer(FormatAnswerDistance(StackFigureValue(kept, static_cast<StackFigure>(figure)),
-                                       SceneAnswerUnits(request.units, request.feetAndInches)));
+    return Answer(StackFigureText(request, kept, static_cast<StackFigure>(figure)));
 }
 
 PLENORO_EXPORT(plenoro_stack_number) double plenoro_stack_number(int frame, int figure) {
@@ -562,7 +562,8 @@ PLENORO_EXPORT(plenoro_convert_distance) std::size_t plenoro_convert_distance() 
     const std::optional<AnswerUnits> to = ReadUnits(all.substr(first + 1, second - first - 1), true, problem);
     const std::string_view text = all.substr(second + 1);
     if (!from || !to || text.find_first_not_of(" \t") == std::string_view::npos) return Answer({});
-    std::optional<double> distance = ReadDistanceText(text, true, problem);
+    std::optional<double> distance =
+        ReadDistanceText(DecimalCommaAsPoint(text), true, problem, *from == AnswerUnits::FeetInches);
     if (!distance) return Answer({});
     if (std::isinf(*distance)) return Answer("inf");
     const bool fromMetres = *from == AnswerUnits::Metres;

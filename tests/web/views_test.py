@@ -476,7 +476,7 @@ def phone_browser():
 
 def address(driver):
     """The page's address from its query on, decoded: ?view=focus&near=1.5..."""
-    return driver.execute_script("return decodeURIComponent(location.search)")
+    return driver.execute_script("return decodeURIComponent(location.search.replace(/\\+/g, ' '))")
 
 
 def wait_for_view(driver, view):
@@ -556,7 +556,27 @@ class History(unittest.TestCase):
         ("calculator", [("focus", "2")], "metres", "feet", {"focus": "6.56"}),
         ("focus", [("near", "10"), ("far", "inf")], "feet", "metres", {"near": "3.05", "far": "inf"}),
         ("stack", [("near", "0.5"), ("far", "0.7")], "metres", "feet", {"near": "1.64", "far": "2.30"}),
+        ("calculator", [("focus", "2")], "metres", "feet-inches", {"focus": "6' 6 3/4\""}),
+        ("focus", [("near", "6' 7 1/2\""), ("far", "∞")], "feet-inches", "metres", {"near": "2.02", "far": "inf"}),
     ]
+
+    # One-number fields typed with a decimal comma: the command line's answer for the point.
+    COMMAS = [
+        ("focus", [("near", "1,5"), ("far", "4,5")], "focus"),
+        ("stack", [("f-number", "5,6"), ("near", "0,5"), ("far", "0,7")], "stack"),
+    ]
+
+    def test_decimal_comma(self):
+        with phone_browser() as driver:
+            for view, query, subcommand in self.COMMAS:
+                with self.subTest(view=view):
+                    camera = [("focal-length", "50"), ("coc", "0.03"), ("units", "metres")]
+                    self.assertEqual(open_view(driver, view, [*camera, *query]), "answer")
+                    expected = run(subcommand, [*camera, *((n, t.replace(",", ".")) for n, t in query)])
+                    if view == "stack":
+                        self.assertEqual(figures(driver, view)["plan"], expected.split("\r\n")[0])
+                    else:
+                        self.assertEqual(figures(driver, view)["focus"], labelled(expected)["Focus at"])
 
     def test_units_convert(self):
         with phone_browser() as driver:
