@@ -97,6 +97,8 @@ std::vector<std::string> EdgeValues(ValueKind kind) {
             return {"50", "1", "10000", "0.999", "10000.001", "35.5mm", "24, 35, 50", "1e4", "0"};
         case ValueKind::CircleOfConfusion:
             return {"0.02", "0.0005", "1", "0.11", "0.1", "0.0004", "1.0001", "0.03MM"};
+        case ValueKind::SensorSize:
+            return {"36x24", "0.1x0.1", "1000x1000", "23,5x15,6", "0x24", "24 × 36 mm", "1e400x1"};
         case ValueKind::Megapixels: return {"45", "0.001", "1000000", "1e300", "1e-320", "0"};
         case ValueKind::PixelPitch: return {"3.76", "0.001", "1e6", "1e-320", "1000"};
         case ValueKind::FNumber:
