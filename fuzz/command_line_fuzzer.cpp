@@ -246,6 +246,21 @@ Expected Expect(Command command, const std::vector<std::string>& arguments) {
             if (read.format == StackFormat::Csv) expected.format = "csv";
             break;
         }
+        case Command::Blur: {
+            const BlurOptionsResult read = ReadBlurOptions(options.PictureTexts());
+            if (read.request && read.request->format == AnswerFormat::Json) expected.format = "json";
+            break;
+        }
+        case Command::Frame: {
+            const FrameOptionsResult read = ReadFrameOptions(options.PictureTexts());
+            if (read.request && read.request->format == AnswerFormat::Json) expected.format = "json";
+            break;
+        }
+        case Command::Equivalent: {
+            const EquivalentOptionsResult read = ReadEquivalentOptions(options.PictureTexts());
+            if (read.request && read.request->format == AnswerFormat::Json) expected.format = "json";
+            break;
+        }
     }
     return expected;
 }
@@ -380,6 +395,20 @@ void CheckJson(const std::vector<std::string>& arguments, const std::string& tex
                       {"focal_length_mm", "coc_mm", "f_number", "units", "focus", "near", "far",
                        "depth", "in_front", "behind", "hyperfocal", "hyperfocal_near", "airy_mm",
                        "diffraction"});
+        } else if (command == Command::Blur) {
+            CheckKeys(arguments, text, answer,
+                      {"focal_length_mm", "coc_mm", "f_number", "units", "focus", "background",
+                       "blur_mm", "blur_cocs", "blur_frame_percent", "blur_at_subject_mm",
+                       "sharp"});
+        } else if (command == Command::Frame) {
+            CheckKeys(arguments, text, answer,
+                      {"focal_length_mm", "sensor_width_mm", "sensor_height_mm", "units", "focus",
+                       "magnification", "angle_horizontal_deg", "angle_vertical_deg",
+                       "angle_diagonal_deg", "frame_width", "frame_height"});
+        } else if (command == Command::Equivalent) {
+            CheckKeys(arguments, text, answer,
+                      {"focal_length_mm", "f_number", "coc_mm", "sensor", "to_sensor", "ratio",
+                       "equivalent_focal_length_mm", "equivalent_f_number", "equivalent_coc_mm"});
         } else {
             CheckKeys(arguments, text, answer,
                       {"focal_length_mm", "coc_mm", "units", "near_wanted", "far_wanted", "focus",
