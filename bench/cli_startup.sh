@@ -9,9 +9,8 @@
 # files are removed before every run: replacing a file's content makes ext4 flush it when it is
 # closed, milliseconds of disk that would hide what the programs themselves cost.
 # Goal: plenoro-chart within 2 times the floor, for both. Then the subcommands: one answer of
-# `dof` and of `focus` and a three-frame `stack` plan at the process floor (within 1.2 times
-# printf), and a
-# plan of 10,162 frames (a macro lens close up, 437 KB of text) within 1.5 times printf writing
+# `dof`, `focus`, `blur`, `frame` and `equivalent` and a three-frame `stack` plan at the process
+# floor (within 1.2 times printf), and a plan of 10,162 frames (a macro lens close up, 437 KB of text) within 1.5 times printf writing
 # the same bytes, each line one argument of printf's "%s".
 #
 #   bench/cli_startup.sh [ROUNDS [PARTS]]   (ROUNDS default 5; PARTS "all", the default, or
@@ -99,8 +98,11 @@ floor_of_lines() {  # FILE: a printf command that writes its bytes
 dof=(dof --focal-length 85 --coc 0.03 --f-number 2 --focus 3 --units metres)
 focus=(focus --focal-length 50 --coc 0.03 --near 2 --far 5 --units metres)
 stack=(stack --focal-length 24 --f-number 8 --coc 0.03 --near 0.5 --far inf --units metres)
+blur=(blur --focal-length 85 --f-number 1.4 --focus 3 --background 5 --sensor full-frame --units metres)
+frame=(frame --focal-length 35 --sensor full-frame --frame-width 6 --units metres)
+equivalent=(equivalent --focal-length 25 --f-number 1.4 --sensor four-thirds --to-sensor full-frame)
 macro=(stack --focal-length 100 --f-number 2 --coc 0.016 --near 0.1001 --far 0.3 --units metres)
-for name in dof focus stack; do
+for name in dof focus stack blur frame equivalent; do
     declare -n args=$name
     "$chart" "${args[@]}" -o "$work/expected-$name.txt"
     floor=$(floor_of_lines "$work/expected-$name.txt")
@@ -150,10 +152,12 @@ python3 - "$work" "$rounds" "$parts" <<'EOF'
 import json, statistics, sys
 # Medians of wall time.
 work, rounds, parts = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-goals = {"chart": 2, "kit": 2, "dof": 1.2, "focus": 1.2, "stack": 1.2, "macro": 1.5}
+goals = {"chart": 2, "kit": 2, "dof": 1.2, "focus": 1.2, "stack": 1.2, "blur": 1.2,
+         "frame": 1.2, "equivalent": 1.2, "macro": 1.5}
 titles = {"chart": "the largest chart", "kit": "the largest kit", "dof": "dof, one answer",
           "focus": "focus, one answer",
-          "stack": "stack, three frames", "macro": "stack, 10,162 frames (437 KB)"}
+          "stack": "stack, three frames", "blur": "blur, one answer",
+          "frame": "frame, one answer", "equivalent": "equivalent, one answer", "macro": "stack, 10,162 frames (437 KB)"}
 for name, goal in goals.items():
     if parts != "all" and name in ("chart", "kit"):
         continue

@@ -4,7 +4,8 @@
 // waited for, so it serves scripts as well as people.
 //
 //   plenoro-chart [OPTION]...        (the engine's chart table: option_table.cpp)
-//   plenoro-chart SUBCOMMAND ...   (the table SUBCOMMANDS below: dof, focus, stack)
+//   plenoro-chart SUBCOMMAND ...   (the table SUBCOMMANDS below: dof, focus, stack,
+//                                    blur, frame, equivalent)
 //
 // The options are the engine's chart table (option_table.h), read by its readers (the web page
 // reads its fields the same way); the command line's own rules are those of command_line.h;
@@ -43,6 +44,14 @@ constexpr Subcommand SUBCOMMANDS[] = {
      "where to focus and which f-number hold the range sharp, with diffraction and the sharpest "
      "f-number"},
     {"stack", &StackCommand, "a focus-stacking plan: the frames and where to focus each"},
+    {"blur", &BlurCommand,
+     "how blurred a point off the focus will be: on the sensor, in circles of confusion, of the "
+     "frame"},
+    {"frame", &FrameCommand,
+     "the angles of view and what the frame holds at a distance, or where to stand to frame a "
+     "width"},
+    {"equivalent", &EquivalentCommand,
+     "the same picture on another camera: focal length, f-number and circle of confusion"},
 };
 
 // The whole --help text: the options from the chart's table, the sensors and subcommands as

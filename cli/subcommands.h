@@ -12,3 +12,9 @@ int DofCommand(const std::vector<std::string>& arguments);
 int FocusCommand(const std::vector<std::string>& arguments);
 // A focus-stacking plan (stack_command.cpp).
 int StackCommand(const std::vector<std::string>& arguments);
+// How blurred a point off the focus will be (picture_commands.cpp).
+int BlurCommand(const std::vector<std::string>& arguments);
+// The angles of view and what the frame holds, or where to stand to frame a width.
+int FrameCommand(const std::vector<std::string>& arguments);
+// The same picture on another camera.
+int EquivalentCommand(const std::vector<std::string>& arguments);

@@ -46,6 +46,7 @@ using Rows = std::vector<OptionRow<Texts>>;
 int Number(ChartOption option) { return static_cast<int>(option); }
 int Number(DofOption option) { return static_cast<int>(option); }
 int Number(SceneOption option) { return static_cast<int>(option); }
+int Number(PictureOption option) { return static_cast<int>(option); }
 
 // ---- The tables: each option once, in the order of help
 
@@ -211,6 +212,126 @@ const Rows<ST>& StackRows() {
     return rows;
 }
 
+// ---- How the picture will look: blur, frame and equivalent
+
+constexpr std::string_view SENSOR_SIZE_HELP =
+    "the width and height of the picture in millimetres (23.5x15.6), each side 0.1 to 1000 mm, "
+    "for a camera that --sensor does not name";
+constexpr std::string_view PICTURE_FORMAT_HELP = "text (default) or json";
+
+using PT = PictureOptionTexts;
+const Rows<PT>& BlurRows() {
+    static const Rows<PT> rows = {
+        {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, "MM...", FOCAL_LENGTHS_HELP,
+         Number(PictureOption::FocalLength), nullptr, &PT::focalLengths},
+        {"f-number", 0, ValueKind::FNumber, Repeats::AddsUp, "N...",
+         "required: the f-number, f/0.5 to f/1024, with or without f/ (1.4, f/2.8), or several",
+         Number(PictureOption::FNumber), nullptr, &PT::fNumbers},
+        {"focus", 0, ValueKind::Distance, Repeats::AddsUp, "D...",
+         "required: the distance focused at, in the units, beyond the focal length, at most "
+         "1000000; or several",
+         Number(PictureOption::Focus), nullptr, &PT::focusDistances},
+        {"background", 0, ValueKind::FarDistance, Repeats::AddsUp, "D...",
+         "required: the distance of the point whose blur is wanted, nearer or farther than the "
+         "focus, above 0 and at most 1000000, or inf for infinity; or several",
+         Number(PictureOption::Background), nullptr, &PT::backgrounds},
+        {"coc", 0, ValueKind::CircleOfConfusion, Repeats::Once, "MM", COC_HELP,
+         Number(PictureOption::CircleOfConfusion), &PT::circleOfConfusion},
+        {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME",
+         "the circle of confusion and the frame's size of a sensor, in place of --coc "
+         "(plenoro-chart --help lists them)",
+         Number(PictureOption::Sensor), &PT::sensor},
+        {"megapixels", 0, ValueKind::Megapixels, Repeats::Once, "MP", MEGAPIXELS_HELP,
+         Number(PictureOption::Megapixels), &PT::megapixels},
+        {"pixel-pitch", 0, ValueKind::PixelPitch, Repeats::Once, "UM", PIXEL_PITCH_HELP,
+         Number(PictureOption::PixelPitch), &PT::pixelPitch},
+        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH",
+         "the frame's width and height in millimetres (23.5x15.6), each side 0.1 to 1000 mm, "
+         "for the blur's share of the frame's width (without it or --sensor: none)",
+         Number(PictureOption::SensorSize), &PT::sensorSize},
+        {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
+         Number(PictureOption::Units), &PT::units},
+        {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
+         "text (default): a block per answer, figures to three significant digits; or json: an "
+         "array of one object per answer with the keys focal_length_mm, coc_mm, f_number, "
+         "units, focus, background (null: infinity), blur_mm, blur_cocs, blur_frame_percent "
+         "(null without a sensor size), blur_at_subject_mm and sharp",
+         Number(PictureOption::Format), &PT::format},
+        {"yes", 0, ValueKind::Flag, Repeats::Flag, "", ANSWER_YES_HELP, -1, nullptr, nullptr,
+         &PT::confirmLargeCircleOfConfusion},
+        {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1, &PT::output},
+    };
+    return rows;
+}
+
+const Rows<PT>& FrameRows() {
+    static const Rows<PT> rows = {
+        {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, "MM...", FOCAL_LENGTHS_HELP,
+         Number(PictureOption::FocalLength), nullptr, &PT::focalLengths},
+        {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME",
+         "the sensor or film whose frame it is (plenoro-chart --help lists them); it or "
+         "--sensor-size is required",
+         Number(PictureOption::Sensor), &PT::sensor},
+        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", SENSOR_SIZE_HELP,
+         Number(PictureOption::SensorSize), &PT::sensorSize},
+        {"focus", 0, ValueKind::Distance, Repeats::AddsUp, "D...",
+         "the distance focused at, in the units, beyond the focal length, at most 1000000; or "
+         "several (default: infinity)",
+         Number(PictureOption::Focus), nullptr, &PT::focusDistances},
+        {"frame-width", 0, ValueKind::Distance, Repeats::Once, "W",
+         "in place of --focus: the width of the scene to frame across the longer side, in the "
+         "units; the answer is focused where the frame holds it",
+         Number(PictureOption::FrameWidth), &PT::frameWidth},
+        {"frame-height", 0, ValueKind::Distance, Repeats::Once, "H",
+         "in place of --focus: the height of the scene to frame up the shorter side",
+         Number(PictureOption::FrameHeight), &PT::frameHeight},
+        {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
+         Number(PictureOption::Units), &PT::units},
+        {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
+         "text (default) or json: an array of one object per answer with the keys "
+         "focal_length_mm, sensor_width_mm, sensor_height_mm, units, focus, magnification "
+         "(null: infinity), angle_horizontal_deg, angle_vertical_deg, angle_diagonal_deg, "
+         "frame_width and frame_height (null: infinity)",
+         Number(PictureOption::Format), &PT::format},
+        {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1, &PT::output},
+    };
+    return rows;
+}
+
+const Rows<PT>& EquivalentRows() {
+    static const Rows<PT> rows = {
+        {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, "MM...", FOCAL_LENGTHS_HELP,
+         Number(PictureOption::FocalLength), nullptr, &PT::focalLengths},
+        {"f-number", 0, ValueKind::FNumber, Repeats::AddsUp, "N...",
+         "required: the f-number, f/0.5 to f/1024, with or without f/ (1.4, f/2.8), or several",
+         Number(PictureOption::FNumber), nullptr, &PT::fNumbers},
+        {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME",
+         "this camera's sensor or film (plenoro-chart --help lists them); it or --sensor-size "
+         "is required",
+         Number(PictureOption::Sensor), &PT::sensor},
+        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", SENSOR_SIZE_HELP,
+         Number(PictureOption::SensorSize), &PT::sensorSize},
+        {"coc", 0, ValueKind::CircleOfConfusion, Repeats::Once, "MM",
+         "this camera's circle of confusion, {coc-range} (default: the sensor's own; required "
+         "with --sensor-size)",
+         Number(PictureOption::CircleOfConfusion), &PT::circleOfConfusion},
+        {"to-sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME",
+         "the other camera's sensor or film; it or --to-sensor-size is required",
+         Number(PictureOption::ToSensor), &PT::toSensor},
+        {"to-sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH",
+         "the other camera's width and height in millimetres (36x24), for one that --to-sensor "
+         "does not name",
+         Number(PictureOption::ToSensorSize), &PT::toSensorSize},
+        {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
+         "text (default) or json: an array of one object per answer with the keys "
+         "focal_length_mm, f_number, coc_mm, sensor, to_sensor, ratio, "
+         "equivalent_focal_length_mm, equivalent_f_number and equivalent_coc_mm",
+         Number(PictureOption::Format), &PT::format},
+        {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1, &PT::output},
+    };
+    return rows;
+}
+
 // ---- From the rows to what every front end sees
 
 std::string Labels(const std::vector<std::string>& labels) {
@@ -271,6 +392,10 @@ const CommandTable& TableOf(Command command) {
         MakeTable(Command::Dof, "dof", DofRows(), {"text", "json"}, true, "answer"),
         MakeTable(Command::Focus, "focus", FocusRows(), {"text", "json"}, true, "answer"),
         MakeTable(Command::Stack, "stack", StackRows(), {"text", "csv", "json"}, true, "answer"),
+        MakeTable(Command::Blur, "blur", BlurRows(), {"text", "json"}, true, "answer"),
+        MakeTable(Command::Frame, "frame", FrameRows(), {"text", "json"}, true, "answer"),
+        MakeTable(Command::Equivalent, "equivalent", EquivalentRows(), {"text", "json"}, true,
+                  "answer"),
     };
     return tables[static_cast<int>(command)];
 }
@@ -348,7 +473,8 @@ const CommandTable* FindCommandTable(std::string_view name) {
 }
 
 std::vector<Command> AllCommands() {
-    return {Command::Chart, Command::Dof, Command::Focus, Command::Stack};
+    return {Command::Chart, Command::Dof,  Command::Focus,     Command::Stack,
+            Command::Blur,  Command::Frame, Command::Equivalent};
 }
 
 std::vector<std::string> CompletionWords(const CommandTable& table, ValueKind kind) {
@@ -374,6 +500,7 @@ std::string_view ValueKindName(ValueKind kind) {
         case ValueKind::FocalLength: return "focal-length";
         case ValueKind::CircleOfConfusion: return "coc";
         case ValueKind::Sensor: return "sensor";
+        case ValueKind::SensorSize: return "sensor-size";
         case ValueKind::Megapixels: return "megapixels";
         case ValueKind::PixelPitch: return "pixel-pitch";
         case ValueKind::FNumber: return "f-number";
@@ -461,12 +588,26 @@ SceneOptionTexts CommandOptions::SceneTexts() const {
     return FilledTexts(table_->command == Command::Stack ? StackRows() : FocusRows(), values_);
 }
 
+PictureOptionTexts CommandOptions::PictureTexts() const {
+    switch (table_->command) {
+        case Command::Blur: return FilledTexts(BlurRows(), values_);
+        case Command::Frame: return FilledTexts(FrameRows(), values_);
+        default: return FilledTexts(EquivalentRows(), values_);
+    }
+}
+
 std::vector<NamedOptionProblem> CommandOptions::Problems() const {
     switch (table_->command) {
         case Command::Chart: return Named(ReadChartOptions(ChartTexts()).problems, &ChartOptionName);
         case Command::Dof: return Named(ReadDofOptions(DofTexts()).problems, &DofOptionName);
         case Command::Focus: return Named(ReadFocusOptions(SceneTexts()).problems, &SceneOptionName);
         case Command::Stack: return Named(ReadStackOptions(SceneTexts()).problems, &SceneOptionName);
+        case Command::Blur:
+            return Named(ReadBlurOptions(PictureTexts()).problems, &PictureOptionName);
+        case Command::Frame:
+            return Named(ReadFrameOptions(PictureTexts()).problems, &PictureOptionName);
+        case Command::Equivalent:
+            return Named(ReadEquivalentOptions(PictureTexts()).problems, &PictureOptionName);
     }
     return {};
 }
@@ -478,4 +619,13 @@ std::string_view DofOptionName(DofOption option) { return NameOf(DofRows(), opti
 std::string_view SceneOptionName(SceneOption option) {
     const std::string_view name = NameOf(StackRows(), option);
     return name.empty() ? NameOf(FocusRows(), option) : name;
+}
+
+std::string_view PictureOptionName(PictureOption option) {
+    // An option has the same name in each of the three tables that has it.
+    for (const Rows<PT>* rows : {&BlurRows(), &FrameRows(), &EquivalentRows()}) {
+        const std::string_view name = NameOf(*rows, option);
+        if (!name.empty()) return name;
+    }
+    return {};
 }

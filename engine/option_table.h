@@ -1,9 +1,10 @@
-// The options of every command, declared once: for the chart and for the subcommands dof, focus
-// and stack, a table of rows, each option with its name, the kind of value it takes, whether its
-// values add up, its help line and where its text goes. The command line's parsing, each
-// command's --help, the manual page, the bash completion and the web page's glue are all made
-// from these tables; the values are read by one reader per kind (value_readers.h), so the same
-// text gives the same number or the same message whichever command or field reads it.
+// The options of every command, declared once: for the chart and for the subcommands dof, focus,
+// stack, blur, frame and equivalent, a table of rows, each option with its name, the kind of
+// value it takes, whether its values add up, its help line and where its text goes. The command
+// line's parsing, each command's --help, the manual page, the bash completion and the web page's
+// glue are all made from these tables; the values are read by one reader per kind (value_lists.h,
+// sensor_size.h), so the same text gives the same number or the same message whichever command
+// or field reads it.
 //
 // Adding an option is one row in its command's table (and, for a kind of value that no reader
 // reads yet, one reader). Uses no exceptions.
@@ -17,9 +18,10 @@
 
 #include "chart_options.h"
 #include "dof_options.h"
+#include "picture_options.h"
 #include "scene_options.h"
 
-enum class Command { Chart, Dof, Focus, Stack };
+enum class Command { Chart, Dof, Focus, Stack, Blur, Frame, Equivalent };
 
 // The kinds of value an option takes: each is read by one reader, offered by the completion
 // from one list, and described in help with the same range.
@@ -27,6 +29,7 @@ enum class ValueKind {
     FocalLength,        // millimetres, FOCAL_LENGTH_RANGE_TEXT; a list of lenses
     CircleOfConfusion,  // millimetres, COC_RANGE_TEXT
     Sensor,             // a preset's name
+    SensorSize,         // a picture's width and height in millimetres: WxH
     Megapixels,
     PixelPitch,         // micrometres
     FNumber,            // typed, f/0.5 to f/1024, with or without f/ in any case
@@ -136,6 +139,7 @@ public:
     ChartOptionTexts ChartTexts() const;
     DofOptionTexts DofTexts() const;
     SceneOptionTexts SceneTexts() const;
+    PictureOptionTexts PictureTexts() const;  // blur, frame and equivalent
 
 private:
     int RowIndex(std::string_view name) const;
@@ -149,3 +153,4 @@ private:
 std::string_view ChartOptionName(ChartOption option);
 std::string_view DofOptionName(DofOption option);
 std::string_view SceneOptionName(SceneOption option);
+std::string_view PictureOptionName(PictureOption option);

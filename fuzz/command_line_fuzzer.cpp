@@ -97,6 +97,8 @@ std::vector<std::string> EdgeValues(ValueKind kind) {
             return {"50", "1", "10000", "0.999", "10000.001", "35.5mm", "24, 35, 50", "1e4", "0"};
         case ValueKind::CircleOfConfusion:
             return {"0.02", "0.0005", "1", "0.11", "0.1", "0.0004", "1.0001", "0.03MM"};
+        case ValueKind::SensorSize:
+            return {"36x24", "0.1x0.1", "1000x1000", "23,5x15,6", "0x24", "24 × 36 mm", "1e400x1"};
         case ValueKind::Megapixels: return {"45", "0.001", "1000000", "1e300", "1e-320", "0"};
         case ValueKind::PixelPitch: return {"3.76", "0.001", "1e6", "1e-320", "1000"};
         case ValueKind::FNumber:
@@ -244,6 +246,21 @@ Expected Expect(Command command, const std::vector<std::string>& arguments) {
             if (read.format == StackFormat::Csv) expected.format = "csv";
             break;
         }
+        case Command::Blur: {
+            const BlurOptionsResult read = ReadBlurOptions(options.PictureTexts());
+            if (read.request && read.request->format == AnswerFormat::Json) expected.format = "json";
+            break;
+        }
+        case Command::Frame: {
+            const FrameOptionsResult read = ReadFrameOptions(options.PictureTexts());
+            if (read.request && read.request->format == AnswerFormat::Json) expected.format = "json";
+            break;
+        }
+        case Command::Equivalent: {
+            const EquivalentOptionsResult read = ReadEquivalentOptions(options.PictureTexts());
+            if (read.request && read.request->format == AnswerFormat::Json) expected.format = "json";
+            break;
+        }
     }
     return expected;
 }
@@ -378,6 +395,20 @@ void CheckJson(const std::vector<std::string>& arguments, const std::string& tex
                       {"focal_length_mm", "coc_mm", "f_number", "units", "focus", "near", "far",
                        "depth", "in_front", "behind", "hyperfocal", "hyperfocal_near", "airy_mm",
                        "diffraction"});
+        } else if (command == Command::Blur) {
+            CheckKeys(arguments, text, answer,
+                      {"focal_length_mm", "coc_mm", "f_number", "units", "focus", "background",
+                       "blur_mm", "blur_cocs", "blur_frame_percent", "blur_at_subject_mm",
+                       "sharp"});
+        } else if (command == Command::Frame) {
+            CheckKeys(arguments, text, answer,
+                      {"focal_length_mm", "sensor_width_mm", "sensor_height_mm", "units", "focus",
+                       "magnification", "angle_horizontal_deg", "angle_vertical_deg",
+                       "angle_diagonal_deg", "frame_width", "frame_height"});
+        } else if (command == Command::Equivalent) {
+            CheckKeys(arguments, text, answer,
+                      {"focal_length_mm", "f_number", "coc_mm", "sensor", "to_sensor", "ratio",
+                       "equivalent_focal_length_mm", "equivalent_f_number", "equivalent_coc_mm"});
         } else {
             CheckKeys(arguments, text, answer,
                       {"focal_length_mm", "coc_mm", "units", "near_wanted", "far_wanted", "focus",

@@ -63,7 +63,9 @@ std::string result;
 // Each command's options as the page's fields give them (Command's order: the chart, dof, focus,
 // stack), set by name.
 CommandOptions commandOptions[] = {CommandOptions(Command::Chart), CommandOptions(Command::Dof),
-                                   CommandOptions(Command::Focus), CommandOptions(Command::Stack)};
+                                   CommandOptions(Command::Focus), CommandOptions(Command::Stack),
+                                   CommandOptions(Command::Blur), CommandOptions(Command::Frame),
+                                   CommandOptions(Command::Equivalent)};
 ChartOptionsResult lastRead;
 ChartAxes chartAxes;  // of lastRead's request
 
@@ -151,8 +153,8 @@ PLENORO_EXPORT(plenoro_input) char* plenoro_input(std::size_t size) {
     return input.data();
 }
 
-// The options of a command (Command's number: 0 the chart, 1 dof, 2 focus, 3 stack) back to
-// "not given".
+// The options of a command (Command's number: 0 the chart, 1 dof, 2 focus, 3 stack, 4 blur,
+// 5 frame, 6 equivalent) back to "not given".
 PLENORO_EXPORT(plenoro_clear_options) void plenoro_clear_options(int command) {
     commandOptions[command].Clear();
 }

@@ -117,7 +117,7 @@ expect_completion "text json" dof --format ''
 expect_completion "full half third" --stops ''
 
 # focus and stack: their values
-expect_completion "focus" f
+expect_completion "focus frame" f
 expect_completion "feet-inches" focus --units feet-
 expect_completion "text json" focus --format ''
 expect_completion "text csv json" stack --format ''
@@ -126,6 +126,19 @@ expect_completion "inf" stack --far ''
 expect_completion "--f-number" stack --f-
 grep -q 'plenoro\\-chart stack' "$page" || fail "the manual page has no example of stack"
 
+# blur, frame and equivalent: their values
+expect_completion "blur" b
+expect_completion "equivalent" e
+expect_completion "inf" blur --background ''
+expect_completion "--frame-width --frame-height" frame --frame-
+expect_completion "four-thirds full-frame" equivalent --to-sensor f
+expect_completion "text json" equivalent --format ''
+expect_completion "" equivalent --to-sensor-size ''
+for subcommand in blur frame equivalent; do
+    grep -q "plenoro\\\\-chart $subcommand" "$page" ||
+        fail "the manual page has no example of $subcommand"
+done
+
 # ---- The option tables (the engine's, as the build writes them for scripts) against what a user
 # reads: every option of each command's table stands in its --help, its part of the manual page
 # and its completion, and none of those lists an option that the table lacks (but --help,
@@ -133,7 +146,7 @@ grep -q 'plenoro\\-chart stack' "$page" || fail "the manual page has no example 
 tables=$tree/cli/plenoro-chart-options.tsv
 [[ -s $tables ]] || fail "no option tables in $tables"
 rendered=$(MANWIDTH=200 man -l "$page" 2>/dev/null | col -bx)
-for subcommand in '' dof focus stack; do
+for subcommand in '' dof focus stack blur frame equivalent; do
     where=${subcommand:-the chart}
     table=$(awk -F'\t' -v c="$subcommand" '$1 == c { print $2; if ($3 != "") print $3 }' "$tables" |
             sort -u)

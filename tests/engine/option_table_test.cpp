@@ -57,6 +57,49 @@ TEST(CommandOptions, TablesNameEveryProblem) {
     for (int i = 0; i <= static_cast<int>(SceneOption::Format); ++i) {
         EXPECT_FALSE(SceneOptionName(static_cast<SceneOption>(i)).empty()) << i;
     }
+    for (int i = 0; i <= static_cast<int>(PictureOption::Format); ++i) {
+        EXPECT_FALSE(PictureOptionName(static_cast<PictureOption>(i)).empty()) << i;
+    }
+}
+
+// The completion knows an option's values by its name alone: a name takes the same kind of
+// value in every command that has it.
+TEST(CommandOptions, AnOptionNameHasOneKind) {
+    for (const Command first : AllCommands()) {
+        for (const Command second : AllCommands()) {
+            for (const OptionDeclaration& a : CommandOptionTable(first).options) {
+                for (const OptionDeclaration& b : CommandOptionTable(second).options) {
+                    if (a.name != b.name) continue;
+                    EXPECT_EQ(ValueKindName(a.kind), ValueKindName(b.kind)) << a.name;
+                }
+            }
+        }
+    }
+}
+
+// The picture commands' fields as the web page sets them: lists by their words, problems named
+// by option.
+TEST(CommandOptions, PictureCommandsSetByName) {
+    CommandOptions blur(Command::Blur);
+    blur.Set("focal-length", "85");
+    blur.Set("f-number", "1.4");
+    blur.Set("focus", "3");
+    blur.Set("background", "5, inf");
+    blur.Set("sensor-size", "36 x 24");
+    EXPECT_EQ(blur.PictureTexts().backgrounds, (std::vector<std::string>{"5", "inf"}));
+    EXPECT_TRUE(blur.Problems().empty());
+    blur.Set("background", "0");
+    const std::vector<NamedOptionProblem> problems = blur.Problems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].option, "background");
+    EXPECT_EQ(problems[0].value, "0");
+
+    CommandOptions equivalent(Command::Equivalent);
+    equivalent.Set("f-number", "2");
+    equivalent.Set("sensor", "aps-c");
+    EXPECT_EQ(equivalent.Problems().front().option, "to-sensor");
+    equivalent.Set("to-sensor-size", "36x24");
+    EXPECT_TRUE(equivalent.Problems().empty());
 }
 
 }  // namespace

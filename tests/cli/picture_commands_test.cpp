@@ -1,0 +1,215 @@
+// plenoro-chart blur, frame and equivalent started as a user starts them, in a fresh working
+// folder: the worked values, refusals that name the option and the value with nothing written,
+// the output file and help, and fingerprints that every build must match. (Their JSON is read
+// back with Python: picture_read_back.py.)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;  // CR LF read as LF
+};
+
+class PictureCommands : public ::testing::Test {
+protected:
+    TempWorkingFolder folder;
+
+    Outcome Run(const Args& args) {
+        static const fs::path program = BesideThisProgram(PLENORO_CHART_FROM_TESTS);
+        const int status = RunProgram(program, args, "stdout.bin", "stderr.txt");
+        std::string err = ReadFileBytes("stderr.txt");
+        err.erase(std::remove(err.begin(), err.end(), '\r'), err.end());
+        return {status, ReadFileBytes("stdout.bin"), err};
+    }
+};
+
+std::string Describe(const Args& args) {
+    std::string text = "plenoro-chart";
+    for (const std::string& arg : args) text += " '" + arg + "'";
+    return text;
+}
+
+// FNV-1a, 64 bits.
+std::uint64_t Fingerprint(const std::string& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3u;
+    }
+    return hash;
+}
+
+const Args PORTRAIT = {"blur", "--focal-length", "85", "--f-number", "1.4", "--focus", "3",
+                       "--background", "5", "--sensor", "full-frame", "--units", "metres"};
+
+}  // namespace
+
+TEST_F(PictureCommands, WorkedAnswers) {
+    struct Case {
+        Args args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {PORTRAIT,
+         "85 mm at f/1.4, circle of confusion 0.03 mm, focused at 3.00 m, a point at 5.00 m\r\n"
+         "Blur on the sensor:        0.708 mm\r\n"
+         "In circles of confusion:   23.6, not sharp\r\n"
+         "Of the frame's width:      1.97%\r\n"
+         "Blur at the focus:         24.3 mm across the scene\r\n"},
+        {{"frame", "--focal-length", "50", "--sensor", "full-frame"},
+         "50 mm on 36 x 24 mm, focused at infinity\r\n"
+         "Angle across:              39.6 degrees\r\n"
+         "Angle up:                  27.0 degrees\r\n"
+         "Angle along the diagonal:  46.8 degrees\r\n"},
+        {{"equivalent", "--focal-length", "25", "--f-number", "1.4", "--sensor", "four-thirds",
+          "--to-sensor", "full-frame"},
+         "25 mm at f/1.4 on four-thirds (17.3 x 13 mm), circle of confusion 0.015 mm\r\n"
+         "The same picture on:       full-frame (36 x 24 mm)\r\n"
+         "Ratio of the diagonals:    2.00\r\n"
+         "Focal length:              50.0 mm\r\n"
+         "f-number:                  f/2.80, nearest third-stop mark f/2.8\r\n"
+         "Circle of confusion:       0.0300 mm\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+TEST_F(PictureCommands, RefusalsNameTheOptionAndValueAndWriteNothing) {
+    struct Case {
+        Args args;
+        std::string err;
+    };
+    const Case cases[] = {
+        // A focus at or inside the focal length.
+        {{"blur", "--focal-length", "50", "--f-number", "2", "--focus", "0.05", "--background",
+          "3", "--units", "metres"},
+         "plenoro-chart: --focus: '0.05' is not beyond the focal length of 50 mm (0.0500 m): a "
+         "lens brings only what lies beyond its focal length into focus\n"},
+        {{"frame", "--focal-length", "200", "--sensor", "aps-c", "--focus", "0.1", "--units",
+          "metres"},
+         "plenoro-chart: --focus: '0.1' is not beyond the focal length of 200 mm (0.200 m): a "
+         "lens brings only what lies beyond its focal length into focus\n"},
+        // A background of 0 or below.
+        {{"blur", "--f-number", "2", "--focus", "3", "--background", "0"},
+         "plenoro-chart: --background: '0' is not a distance: use a number above 0 and at most "
+         "1000000, or inf\n"},
+        {{"blur", "--f-number", "2", "--focus", "3", "--background", "-4"},
+         "plenoro-chart: --background: '-4' is not a distance: use a number above 0 and at most "
+         "1000000, or inf\n"},
+        // A sensor without a size where one is needed.
+        {{"frame", "--focal-length", "50"},
+         "plenoro-chart: --sensor: a sensor is required for its size: name it with --sensor, or "
+         "give its width and height in millimetres with --sensor-size (23.5x15.6)\n"},
+        {{"equivalent", "--f-number", "2", "--sensor", "full-frame"},
+         "plenoro-chart: --to-sensor: the other camera's sensor is required: name it with "
+         "--to-sensor, or give its width and height in millimetres with --to-sensor-size "
+         "(36x24)\n"},
+        {{"equivalent", "--f-number", "2", "--sensor-size", "36x24", "--to-sensor", "aps-c"},
+         "plenoro-chart: --coc: a sensor given by its size has no circle of confusion of its "
+         "own: give the circle of confusion in mm (0.02)\n"},
+        {{"frame", "--sensor-size", "23,5x15,6"},
+         "plenoro-chart: --sensor-size: '23,5x15,6' is not a sensor size: '23,5' is not a "
+         "number: write the decimal point as '.' (23.5)\n"},
+        {{"frame", "--sensor", "super-35"},
+         "plenoro-chart: --sensor: 'super-35' is not one of the sensors: compact, one-inch, "
+         "four-thirds, aps-c-canon, aps-c, full-frame, medium-format, 6x6, 6x7, 4x5\n"},
+        // A missing required option.
+        {{"blur", "--f-number", "2", "--focus", "3"},
+         "plenoro-chart: --background: a background distance is required: give the distance of "
+         "the point whose blur is wanted, nearer or farther than the focus, or inf, or several "
+         "(5 10 inf)\n"},
+        {{"equivalent", "--sensor", "aps-c", "--to-sensor", "full-frame"},
+         "plenoro-chart: --f-number: an f-number is required: give one f-number or several "
+         "(1.4 2.8)\n"},
+        // Ways that exclude each other.
+        {{"frame", "--sensor", "aps-c", "--focus", "3", "--frame-width", "2"},
+         "plenoro-chart: --frame-width: give one of a focus distance, a width to frame and a "
+         "height to frame: each gives the others\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        Args args = c.args;
+        args.insert(args.end(), {"-o", "answer.txt"});
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_FALSE(fs::exists("answer.txt"));
+    }
+}
+
+TEST_F(PictureCommands, OutputFileHelpAndVersion) {
+    const Outcome toStdout = Run(PORTRAIT);
+    Args toFile = PORTRAIT;
+    toFile.insert(toFile.end(), {"-o", "answer.txt"});
+    const Outcome written = Run(toFile);
+    EXPECT_EQ(written.status, 0);
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(ReadFileBytes("answer.txt"), toStdout.out);
+    for (const char* subcommand : {"blur", "frame", "equivalent"}) {
+        SCOPED_TRACE(subcommand);
+        const Outcome help = Run({subcommand, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find(std::string("Usage: plenoro-chart ") + subcommand), std::string::npos);
+        EXPECT_NE(help.out.find(std::string("\n  plenoro-chart ") + subcommand + " --"),
+                  std::string::npos);
+        const Outcome version = Run({subcommand, "--version"});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_NE(version.out.find(PLENORO_VERSION), std::string::npos);
+    }
+}
+
+TEST_F(PictureCommands, EveryBuildWritesTheSameBytes) {
+    // Fingerprints of the native build's outputs; the Windows build must match them.
+    struct Case {
+        Args args;
+        std::size_t size;
+        std::uint64_t fingerprint;
+    };
+    const Case cases[] = {
+        {{"blur", "--focal-length", "24", "35", "50", "85", "135", "--f-number", "1.4", "2",
+          "2.8", "4", "--focus", "1.5", "3", "10", "--background", "0.8", "2", "5", "30", "inf",
+          "--sensor", "aps-c", "--units", "metres", "--format", "json"},
+         98031, 0x9049cfc88896f487u},
+        {{"blur", "--focal-length", "85", "--f-number", "1.8", "--focus", "7", "12",
+          "--background", "3", "20", "inf", "--coc", "0.03", "--units", "feet-inches"},
+         1304, 0xf7349057ab208ba9u},
+        {{"frame", "--focal-length", "14", "35", "50", "200", "--sensor-size", "23.5x15.6",
+          "--focus", "0.5", "3", "100", "--units", "metres", "--format", "json"},
+         4756, 0x8910292006aba633u},
+        {{"frame", "--focal-length", "24", "35", "85", "--sensor", "6x7", "--frame-height", "2"},
+         825, 0xa6673c7bbfe04974u},
+        {{"equivalent", "--focal-length", "12", "25", "45", "--f-number", "0.95", "1.4", "2.8",
+          "--sensor", "four-thirds", "--to-sensor", "4x5", "--format", "json"},
+         2879, 0x5d8e1a470a8644f7u},
+        {{"equivalent", "--focal-length", "80", "--f-number", "2.8", "--sensor", "6x6",
+          "--to-sensor-size", "23.5x15.6", "--coc", "0.05"},
+         293, 0x4de9ae66483d0f3fu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out.size(), c.size);
+        EXPECT_EQ(Fingerprint(outcome.out), c.fingerprint) << std::hex << Fingerprint(outcome.out);
+    }
+}
