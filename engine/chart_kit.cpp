@@ -7,6 +7,7 @@
 #include "distance_text.h"
 #include "focus.h"
 #include "number_text.h"
+#include "print_circle.h"
 #include "tables.h"
 
 namespace {
@@ -204,6 +205,7 @@ void WriteTextChart(const ChartKitRequest& request, const ChartAxes& axes, doubl
     line += metres ? "Circle of confusion: " : "Circle of confustion: ";
     AppendGeneral(line, request.circleOfConfusionMm);
     line += " mm";
+    AppendCircleOfConfusionFrom(line, request.circleOfConfusionFrom);
     writer.WriteLine(line);
 
     if (metres) {

@@ -35,6 +35,10 @@ struct ChartAxisValue {
 struct ChartKitRequest {
     std::vector<double> focalLengthsMm;  // one chart per lens, in this order
     double circleOfConfusionMm = 0.02;
+    // What the circle of confusion comes from, when a sentence says it better than the number
+    // alone ("a print 203.2 x 254 mm of 36 x 24 mm seen from 250 mm, 5 lp/mm"); empty: the
+    // number says it all, and nothing is written about it.
+    std::string circleOfConfusionFrom;
     DistanceUnits units = DistanceUnits::Feet;
     std::int32_t firstDistanceIndex = 0;  // in DistanceTable
     std::int32_t lastDistanceIndex = 0;

@@ -7,8 +7,10 @@
 #include "chart_request_validation.h"
 #include "number_text.h"
 #include "option_table.h"
+#include "print_circle.h"
 #include "scene.h"
 #include "sensor_presets.h"
+#include "sensor_size.h"
 #include "tables.h"
 #include "text_to_double.h"
 #include "value_lists.h"
@@ -177,6 +179,11 @@ void Refuse(Problems& problems, ChartOption option, std::string message) {
     problems.push_back({option, std::move(message), false, {}});
 }
 
+std::optional<double> CheckedCircleOfConfusion(double circleOfConfusionMm, std::string_view source,
+                                               std::string_view sourceMakes, ChartOption option,
+                                               std::string_view typed,
+                                               const ChartOptionTexts& texts, Problems& problems);
+
 // The circle of confusion of two pixel pitches: from a digital sensor's size and its
 // megapixels, or from a pixel pitch typed in micrometres. `preset` is the sensor named, when one
 // is (an unknown name is refused by the caller).
@@ -235,29 +242,132 @@ std::optional<double> ReadPixelCircleOfConfusion(const ChartOptionTexts& texts,
         pitchMm = MicrometresToMillimetres(*pitchUm);
     }
 
-    const double circleOfConfusionMm = PixelCircleOfConfusionMm(pitchMm);
+    return CheckedCircleOfConfusion(PixelCircleOfConfusionMm(pitchMm), "two pixel pitches",
+                                    "two pixel pitches make", option, typed, texts, problems);
+}
+
+// A circle of confusion computed from what was typed (`typed`, for `option`): within the range
+// of every circle of confusion, and above COC_CONFIRM_TEXT only with the confirmation.
+// `source` names what it comes from ("two pixel pitches"), `sourceMakes` as the subject of "make".
+std::optional<double> CheckedCircleOfConfusion(double circleOfConfusionMm, std::string_view source,
+                                               std::string_view sourceMakes, ChartOption option,
+                                               std::string_view typed,
+                                               const ChartOptionTexts& texts, Problems& problems) {
     if (!std::isfinite(circleOfConfusionMm)) {  // the typed text, never a computed "inf"
         Refuse(problems, option,
-               Quoted(typed) + " makes two pixel pitches too large for a circle of confusion (" +
-                   COC_RANGE_TEXT + ")");
+               Quoted(typed) + " makes " + std::string(source) +
+                   " too large for a circle of confusion (" + COC_RANGE_TEXT + ")");
         return std::nullopt;
     }
     if (!(circleOfConfusionMm >= COC_MIN_MM && circleOfConfusionMm <= COC_MAX_MM)) {
         Refuse(problems, option,
-               "the circle of confusion of two pixel pitches, " +
+               "the circle of confusion of " + std::string(source) + ", " +
                    FormatGeneral(circleOfConfusionMm) + " mm, is outside the circle of confusion's "
                    "range (" + COC_RANGE_TEXT + ")");
         return std::nullopt;
     }
     if (circleOfConfusionMm > COC_CONFIRM_THRESHOLD_MM && !texts.confirmLargeCircleOfConfusion) {
         problems.push_back({option,
-                            "two pixel pitches make " + FormatGeneral(circleOfConfusionMm) +
+                            std::string(sourceMakes) + " " + FormatGeneral(circleOfConfusionMm) +
                                 " mm, above " + COC_CONFIRM_TEXT + ", which is larger than any "
                                 "camera's circle of confusion",
                             true, EscapedText(Trimmed(typed))});
         return std::nullopt;
     }
     return circleOfConfusionMm;
+}
+
+// The circle of confusion that a print asks for (print_circle.h): the print's size, the sensor's
+// size (a preset's, `preset`, or typed), the viewing distance in the units and the eye's acuity.
+// A print excludes every other way of giving the circle of confusion; the sensor named only
+// gives its size.
+std::optional<double> ReadPrintCircleOfConfusion(const ChartOptionTexts& texts,
+                                                 const SensorPreset* preset, Problems& problems,
+                                                 std::string& from) {
+    const std::size_t problemsBefore = problems.size();
+    const auto given = [](const std::string& text) { return !Trimmed(text).empty(); };
+    if (given(texts.circleOfConfusion)) {
+        Refuse(problems, ChartOption::PrintSize,
+               "a print size and a circle of confusion were both given: give one of them");
+    }
+    if (given(texts.megapixels) || given(texts.pixelPitch)) {
+        Refuse(problems, ChartOption::PrintSize,
+               std::string("a print size and ") +
+                   (given(texts.megapixels) ? "megapixels" : "a pixel pitch") +
+                   " were both given: give one of them");
+    }
+
+    std::optional<SensorSize> sensorSize;
+    if (given(texts.sensorSize)) {
+        const SensorSizeReading reading = ReadSensorSize(texts.sensorSize);
+        if (!reading.size) Refuse(problems, ChartOption::SensorSize, reading.problem);
+        sensorSize = reading.size;
+        if (given(texts.sensor)) {
+            Refuse(problems, ChartOption::SensorSize,
+                   "a sensor and a sensor size were both given: give one of them");
+        }
+    } else if (preset != nullptr) {
+        sensorSize = SensorFormatOf(*preset).size;
+    } else if (!given(texts.sensor)) {  // an unknown sensor's name is refused as such
+        Refuse(problems, ChartOption::PrintSize,
+               "a print size needs the sensor's size, for the enlargement: give --sensor (" +
+                   SensorNames(false) + ") or --sensor-size WxH in mm");
+    }
+
+    const PrintSizeReading print = ReadPrintSize(texts.printSize);
+    if (!print.size) Refuse(problems, ChartOption::PrintSize, print.problem);
+
+    std::string problem;
+    std::optional<double> viewingDistanceMm;
+    if (given(texts.viewingDistance)) {
+        const std::optional<double> distance =
+            ReadDistanceText(texts.viewingDistance, false, problem);
+        std::string unitsProblem;
+        const std::optional<AnswerUnits> units = ReadUnits(texts.units, true, unitsProblem);
+        if (!distance) Refuse(problems, ChartOption::ViewingDistance, problem);
+        if (distance && units) {
+            viewingDistanceMm = *distance * MillimetresPerChartUnit(
+                *units == AnswerUnits::Metres ? DistanceUnits::Metres : DistanceUnits::Feet);
+        }
+    } else if (print.size) {
+        viewingDistanceMm = DefaultViewingDistanceMm(*print.size);
+    }
+
+    double acuity = DEFAULT_ACUITY_LP_PER_MM;
+    if (given(texts.acuity)) {
+        const std::optional<double> read = ReadPositiveNumber(
+            texts.acuity, "the acuity is in line pairs per millimetre", problem);
+        if (read) {
+            acuity = *read;
+        } else {
+            Refuse(problems, ChartOption::Acuity, problem);
+        }
+    }
+
+    if (problems.size() != problemsBefore || !sensorSize || !print.size || !viewingDistanceMm) {
+        return std::nullopt;
+    }
+    from = PrintCircleOfConfusionFrom(*print.size, sensorSize->widthMm, sensorSize->heightMm,
+                                      *viewingDistanceMm, acuity);
+    return CheckedCircleOfConfusion(
+        PrintCircleOfConfusionMm(*print.size, sensorSize->widthMm, sensorSize->heightMm,
+                                 *viewingDistanceMm, acuity),
+        "the print", "the print makes", ChartOption::PrintSize, texts.printSize, texts, problems);
+}
+
+// The options that serve only a print, given without one.
+void RefuseWithoutPrint(const ChartOptionTexts& texts, Problems& problems) {
+    const std::pair<const std::string*, ChartOption> servants[] = {
+        {&texts.sensorSize, ChartOption::SensorSize},
+        {&texts.viewingDistance, ChartOption::ViewingDistance},
+        {&texts.acuity, ChartOption::Acuity},
+    };
+    for (const auto& [text, option] : servants) {
+        if (Trimmed(*text).empty()) continue;
+        Refuse(problems, option,
+               ChartOptionFlag(option) + " serves a circle of confusion from a print: give "
+                                         "--print-size too");
+    }
 }
 
 }  // namespace
@@ -297,7 +407,13 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
         }
     }
     double circleOfConfusion = 0.0;
-    if (fromPixels) {
+    std::string circleOfConfusionFrom;
+    const bool fromPrint = !Trimmed(texts.printSize).empty();
+    if (!fromPrint) RefuseWithoutPrint(texts, problems);
+    if (fromPrint) {
+        const std::optional<double> value = ReadPrintCircleOfConfusion(texts, preset, problems, circleOfConfusionFrom);
+        if (value) circleOfConfusion = *value;
+    } else if (fromPixels) {
         const std::optional<double> value = ReadPixelCircleOfConfusion(texts, preset, problems);
         if (value) circleOfConfusion = *value;
     } else if (circleOfConfusionGiven) {
@@ -374,6 +490,7 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
     ChartKitRequest request;
     request.focalLengthsMm = std::move(focalLengths);
     request.circleOfConfusionMm = circleOfConfusion;
+    request.circleOfConfusionFrom = std::move(circleOfConfusionFrom);
     request.units = *units == AnswerUnits::Metres ? DistanceUnits::Metres : DistanceUnits::Feet;
     request.firstDistanceIndex = distances->first;
     request.lastDistanceIndex = distances->last;
@@ -400,14 +517,18 @@ int ChartOptionOrder(ChartOption option) {
         case ChartOption::Sensor: return 2;
         case ChartOption::Megapixels: return 3;
         case ChartOption::PixelPitch: return 4;
-        case ChartOption::Distances: return 5;
-        case ChartOption::FStops: return 6;
-        case ChartOption::Units: return 7;
-        case ChartOption::Format: return 8;
-        case ChartOption::Stops: return 9;
-        case ChartOption::FNumbers: return 10;
+        case ChartOption::SensorSize: return 5;
+        case ChartOption::PrintSize: return 6;
+        case ChartOption::ViewingDistance: return 7;
+        case ChartOption::Acuity: return 8;
+        case ChartOption::Distances: return 9;
+        case ChartOption::FStops: return 10;
+        case ChartOption::Units: return 11;
+        case ChartOption::Format: return 12;
+        case ChartOption::Stops: return 13;
+        case ChartOption::FNumbers: return 14;
     }
-    return 11;
+    return 15;
 }
 
 std::optional<AnswerUnits> ReadUnits(std::string_view text, bool feetInchesTaken,
@@ -419,6 +540,21 @@ std::optional<AnswerUnits> ReadUnits(std::string_view text, bool feetInchesTaken
     if (named == 3 && feetInchesTaken) return AnswerUnits::FeetInches;
     problem = Quoted(text) + " is not one of the units: feet, metres (or meters)" +
               (feetInchesTaken ? ", feet-inches" : "");
+    return std::nullopt;
+}
+
+std::string ChartUnitsText(std::string_view answerUnits) {
+    std::string problem;
+    const std::optional<AnswerUnits> units = ReadUnits(answerUnits, true, problem);
+    return units == AnswerUnits::Metres ? "metres" : "feet";
+}
+
+std::optional<DistanceOrigin> ReadDistanceOrigin(std::string_view text, std::string& problem) {
+    if (Trimmed(text).empty()) return DistanceOrigin::Lens;
+    const int named = IndexOfName(text, {"lens", "sensor"});
+    if (named == 0) return DistanceOrigin::Lens;
+    if (named == 1) return DistanceOrigin::Sensor;
+    problem = Quoted(text) + " is not where distances are measured from: lens or sensor";
     return std::nullopt;
 }
 

@@ -16,6 +16,7 @@
 
 #include "chart_kit.h"
 #include "lens_lists.h"
+#include "sensor_plane.h"
 #include "option_problems.h"
 #include "typed_numbers.h"
 #include "typed_text.h"
@@ -24,7 +25,7 @@
 // which the web page's glue hands out: a new option goes at the end.
 enum class ChartOption {
     FocalLength, CircleOfConfusion, Sensor, Distances, FStops, Units, Format, Stops, FNumbers,
-    Megapixels, PixelPitch
+    Megapixels, PixelPitch, SensorSize, PrintSize, ViewingDistance, Acuity
 };
 
 struct ChartOptionTexts {
@@ -47,6 +48,14 @@ struct ChartOptionTexts {
     // Mark the rows past the diffraction limit of the circle of confusion (ChartKitRequest).
     bool markDiffraction = false;
     std::string output;  // the command line's file; none: standard output
+    // A circle of confusion from a print (print_circle.h), in place of `circleOfConfusion`: the
+    // print's size, with the sensor's size from `sensor` or `sensorSize` (WxH in mm); the viewing
+    // distance in `units` (none: the print's diagonal, not under 250 mm) and the eye's acuity
+    // in line pairs per mm at 250 mm (none: 5).
+    std::string sensorSize;
+    std::string printSize;
+    std::string viewingDistance;
+    std::string acuity;
 };
 
 using ChartOptionProblem = OptionProblem<ChartOption>;
@@ -76,6 +85,15 @@ int ChartOptionOrder(ChartOption option);
 // "'yards' is not one of the units: feet, metres (or meters)".
 std::optional<AnswerUnits> ReadUnits(std::string_view text, bool feetInchesTaken,
                                      std::string& problem);
+
+// Where distances are measured from, as a user names it: lens (also for an empty text) or
+// sensor; trimmed, in any case. On failure `problem` says why.
+std::optional<DistanceOrigin> ReadDistanceOrigin(std::string_view text, std::string& problem);
+
+// The units text an answer's options hand to the chart's reading of the lens (for the viewing
+// distance of a print): feet and inches read as feet, an unknown name as none (refused by the
+// answer's own reading of its units).
+std::string ChartUnitsText(std::string_view answerUnits);
 
 // The command line's name of an option ("--focal-length"), for messages: the option table's.
 std::string ChartOptionFlag(ChartOption option);

@@ -7,6 +7,7 @@
 
 #include "focus.h"
 #include "number_text.h"
+#include "print_circle.h"
 #include "scene.h"
 #include "text_to_double.h"
 
@@ -142,13 +143,16 @@ void AppendLabelledLine(std::string& out, std::string_view label, std::string_vi
     out += LINE_END;
 }
 
-void AppendTextBlock(std::string& out, const DofAnswer& answer, AnswerUnits units) {
+void AppendTextBlock(std::string& out, const DofAnswer& answer, AnswerUnits units,
+                     const std::string& circleOfConfusionFrom) {
     AppendGeneral(out, answer.focalLengthMm);
     out += " mm at f/";
     AppendGeneral(out, answer.fNumber);
     out += ", circle of confusion ";
     AppendGeneral(out, answer.circleOfConfusionMm);
-    out += " mm, focused at ";
+    out += " mm";
+    AppendCircleOfConfusionFrom(out, circleOfConfusionFrom);
+    out += ", focused at ";
     out += FormatAnswerDistance(answer.focus, units);
     if (answer.from == DistanceOrigin::Sensor) out += " from the sensor plane";
     out += LINE_END;
@@ -205,10 +209,12 @@ void AppendJsonNumbers(std::string& out, const DofAnswer& answer,
     }
 }
 
-void AppendJsonObject(std::string& out, const DofAnswer& answer) {
+void AppendJsonObject(std::string& out, const DofAnswer& answer,
+                      const std::string& circleOfConfusionFrom) {
     out += "  {";
     out += LINE_END;
     AppendJsonNumbers(out, answer, LENS_FIELDS, std::size(LENS_FIELDS), false);
+    AppendCircleOfConfusionFromJson(out, "    ", circleOfConfusionFrom);
     AppendJsonKey(out, "units");
     out += answer.units == DistanceUnits::Metres ? "\"metres\"," : "\"feet\",";
     out += LINE_END;
@@ -357,9 +363,9 @@ bool WriteDofAnswers(const DofRequest& request, ChartSink& sink) {
                                      units, request.from);
                 std::string& out = stream.Next();
                 if (request.format == AnswerFormat::Json) {
-                    AppendJsonObject(out, answer);
+                    AppendJsonObject(out, answer, request.circleOfConfusionFrom);
                 } else {
-                    AppendTextBlock(out, answer, request.units);
+                    AppendTextBlock(out, answer, request.units, request.circleOfConfusionFrom);
                 }
                 if (!stream.Done()) return false;
             }

@@ -16,6 +16,10 @@
 struct DofRequest {
     std::vector<double> focalLengthsMm;
     double circleOfConfusionMm = 0.02;
+    // What the circle of confusion comes from, when a sentence says it better than the number
+    // alone ("a print 203.2 x 254 mm of 36 x 24 mm seen from 250 mm, 5 lp/mm"); empty: the
+    // number says it all, and nothing is written about it.
+    std::string circleOfConfusionFrom;
     std::vector<double> fNumbers;
     std::vector<double> focusDistances;  // in the units' distance unit (feet for FeetInches)
     AnswerUnits units = AnswerUnits::Feet;
@@ -95,11 +99,13 @@ std::string DofFigureText(const DofAnswer& answer, DofFigure figure, AnswerUnits
 
 // Writes the answers of the request:
 //  - Text: a block per answer, blocks parted by an empty line, CR LF line ends: a title line
-//    ("50 mm at f/8, circle of confusion 0.02 mm, focused at 10.0 ft", and " from the sensor
-//    plane" after it when the distances are) and one line per figure, its label and its text;
+//    ("50 mm at f/8, circle of confusion 0.02 mm, focused at 10.0 ft", the source of the circle
+//    of confusion in brackets after "mm" when it has one, and " from the sensor plane" after it
+//    when the distances are) and one line per figure, its label and its text;
 //    from a magnification of 0.1 on, two more lines: "Magnification:" ("0.450x") and
 //    "Effective f-number:" ("f/11.6").
 //  - Json: an array of one object per answer with the keys focal_length_mm, coc_mm, f_number,
+//    coc_from (only for a circle of confusion with a source to name: circleOfConfusionFrom),
 //    units ("feet" or "metres"; "feet" for feet and inches), from ("sensor", only when the
 //    distances are measured from the sensor plane: from the lens the object is as it always
 //    was), focus, near, far, depth, in_front, behind, hyperfocal, hyperfocal_near,

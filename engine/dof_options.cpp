@@ -16,6 +16,10 @@ DofOption LensOption(ChartOption option) {
         case ChartOption::Sensor: return DofOption::Sensor;
         case ChartOption::Megapixels: return DofOption::Megapixels;
         case ChartOption::PixelPitch: return DofOption::PixelPitch;
+        case ChartOption::SensorSize: return DofOption::SensorSize;
+        case ChartOption::PrintSize: return DofOption::PrintSize;
+        case ChartOption::ViewingDistance: return DofOption::ViewingDistance;
+        case ChartOption::Acuity: return DofOption::Acuity;
         default: return DofOption::FocalLength;
     }
 }
@@ -37,6 +41,11 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
     lensTexts.confirmLargeCircleOfConfusion = texts.confirmLargeCircleOfConfusion;
     lensTexts.megapixels = texts.megapixels;
     lensTexts.pixelPitch = texts.pixelPitch;
+    lensTexts.sensorSize = texts.sensorSize;
+    lensTexts.printSize = texts.printSize;
+    lensTexts.viewingDistance = texts.viewingDistance;
+    lensTexts.acuity = texts.acuity;
+    lensTexts.units = ChartUnitsText(texts.units);
     const ChartOptionsResult lens = ReadChartOptions(lensTexts);
     for (const ChartOptionProblem& problem : lens.problems) {
         problems.push_back({LensOption(problem.option), problem.message, problem.needsConfirmation,
@@ -51,6 +60,9 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
     const std::optional<int> formatIndex =
         ReadFormatName(texts.format, {"text", "json"}, formatProblem);
     const AnswerFormat format = formatIndex == 1 ? AnswerFormat::Json : AnswerFormat::Text;
+
+    std::string fromProblem;
+    const std::optional<DistanceOrigin> from = ReadDistanceOrigin(texts.from, fromProblem);
 
     std::vector<std::string> messages;
     const std::vector<ChartAxisValue> fNumbers = ReadTypedFNumbers(texts.fNumbers, messages);
@@ -68,8 +80,19 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
                                  "in the units of the answer, or several (3 4.2 10)");
     }
 
-    // Every focus distance beyond every focal length, in the unit the answer computes in.
-    if (lens.request && units) {
+    // Every focus distance beyond every focal length, in the unit the answer computes in; from
+    // the sensor, at least four focal lengths away.
+    if (lens.request && units && from == DistanceOrigin::Sensor) {
+        const double longestMm = *std::max_element(lens.request->focalLengthsMm.begin(),
+                                                   lens.request->focalLengthsMm.end());
+        const DistanceUnits unit =
+            *units == AnswerUnits::Metres ? DistanceUnits::Metres : DistanceUnits::Feet;
+        for (const ChartAxisValue& distance : focus) {
+            const std::string problem = SensorFocusProblem(
+                distance.value, InChartUnits(longestMm, unit), longestMm, unit);
+            if (!problem.empty()) refuse(DofOption::Focus, problem);
+        }
+    } else if (lens.request && units) {
         const double longestMm = *std::max_element(lens.request->focalLengthsMm.begin(),
                                                    lens.request->focalLengthsMm.end());
         const bool metres = *units == AnswerUnits::Metres;
@@ -89,6 +112,7 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
 
     if (!units) refuse(DofOption::Units, unitsProblem);
     if (!formatIndex) refuse(DofOption::Format, formatProblem);
+    if (!from) refuse(DofOption::From, fromProblem);
 
     result.problems = std::move(problems);
     if (!result.problems.empty()) return result;
@@ -96,10 +120,12 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
     DofRequest request;
     request.focalLengthsMm = lens.request->focalLengthsMm;
     request.circleOfConfusionMm = lens.request->circleOfConfusionMm;
+    request.circleOfConfusionFrom = lens.request->circleOfConfusionFrom;
     for (const ChartAxisValue& value : fNumbers) request.fNumbers.push_back(value.value);
     for (const ChartAxisValue& value : focus) request.focusDistances.push_back(value.value);
     request.units = *units;
     request.format = format;
+    request.from = *from;
     result.request = std::move(request);
     return result;
 }

@@ -16,7 +16,8 @@
 
 // The web page's glue hands out these numbers: a new option goes at the end.
 enum class DofOption {
-    FocalLength, CircleOfConfusion, Sensor, FNumber, Focus, Units, Format, Megapixels, PixelPitch
+    FocalLength, CircleOfConfusion, Sensor, FNumber, Focus, Units, Format, Megapixels, PixelPitch,
+    From, SensorSize, PrintSize, ViewingDistance, Acuity
 };
 
 struct DofOptionTexts {
@@ -31,6 +32,12 @@ struct DofOptionTexts {
     std::string megapixels;                   // with a digital sensor: coc = two pixel pitches
     std::string pixelPitch;                   // micrometres, alone: coc = two of it
     std::string output;                       // the command line's file; none: standard output
+    std::string from;                         // "lens" or "sensor"; empty: lens
+    // A circle of confusion from a print, as the chart reads it (ChartOptionTexts).
+    std::string sensorSize;
+    std::string printSize;
+    std::string viewingDistance;
+    std::string acuity;
 };
 
 using DofOptionProblem = OptionProblem<DofOption>;

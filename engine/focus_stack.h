@@ -20,6 +20,10 @@ inline constexpr double STACK_OVERLAP_MAX_PERCENT = 90;
 struct StackRequest {
     double focalLengthMm = 50;
     double circleOfConfusionMm = 0.02;
+    // What the circle of confusion comes from, when a sentence says it better than the number
+    // alone ("a print 203.2 x 254 mm of 36 x 24 mm seen from 250 mm, 5 lp/mm"); empty: the
+    // number says it all, and nothing is written about it.
+    std::string circleOfConfusionFrom;
     double fNumber = 8;
     DistanceUnits units = DistanceUnits::Feet;
     bool feetAndInches = false;  // to be shown as feet and inches; the arithmetic is in feet

@@ -40,6 +40,21 @@ constexpr std::string_view OUTPUT_HELP =
     "write into FILE (created or replaced) instead of standard output; - is standard output; a "
     "name that starts with - is given as --output=-name.txt";
 
+constexpr std::string_view FROM_HELP =
+    "where every distance typed and written is measured from: lens (default) or sensor, the "
+    "sensor plane as the lens's focus scale and the mark on the camera body measure it";
+constexpr std::string_view SENSOR_SIZE_HELP =
+    "with --print-size, in place of --sensor: the sensor's width and height in mm (23.5x15.6)";
+constexpr std::string_view PRINT_SIZE_HELP =
+    "the circle of confusion for a print of this size, in place of --coc, with --sensor or "
+    "--sensor-size for the enlargement: width and height in mm (200x300), in inches with in "
+    "(8x10in), or a4, a3, a2, letter; the picture fills the print";
+constexpr std::string_view VIEWING_DISTANCE_HELP =
+    "with --print-size: the distance the print is seen from, in the units (default: the "
+    "print's diagonal, not under 250 mm)";
+constexpr std::string_view ACUITY_HELP =
+    "with --print-size: the line pairs per mm the eye tells apart at 250 mm (default: 5)";
+
 template <class Texts>
 using Rows = std::vector<OptionRow<Texts>>;
 
@@ -73,6 +88,14 @@ const Rows<CT>& ChartRows() {
          "alone: the circle of confusion of two pixel pitches of that many micrometres (4.38: "
          "0.00876 mm)",
          Number(ChartOption::PixelPitch), &CT::pixelPitch},
+        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", SENSOR_SIZE_HELP,
+         Number(ChartOption::SensorSize), &CT::sensorSize},
+        {"print-size", 0, ValueKind::PrintSize, Repeats::Once, "WxH|NAME", PRINT_SIZE_HELP,
+         Number(ChartOption::PrintSize), &CT::printSize},
+        {"viewing-distance", 0, ValueKind::Distance, Repeats::Once, "D", VIEWING_DISTANCE_HELP,
+         Number(ChartOption::ViewingDistance), &CT::viewingDistance},
+        {"acuity", 0, ValueKind::Acuity, Repeats::Once, "LP", ACUITY_HELP,
+         Number(ChartOption::Acuity), &CT::acuity},
         {"distances", 0, ValueKind::DistanceRange, Repeats::AddsUp, "FIRST..LAST|D...",
          "first and last subject distance (default: 2..50), two of: {distance-labels}; or any "
          "distances, above 0 and at most 1000000, the columns in the order given (4.2 12.5 35)",
@@ -121,6 +144,14 @@ const Rows<DT>& DofRows() {
          Number(DofOption::Megapixels), &DT::megapixels},
         {"pixel-pitch", 0, ValueKind::PixelPitch, Repeats::Once, "UM", PIXEL_PITCH_HELP,
          Number(DofOption::PixelPitch), &DT::pixelPitch},
+        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", SENSOR_SIZE_HELP,
+         Number(DofOption::SensorSize), &DT::sensorSize},
+        {"print-size", 0, ValueKind::PrintSize, Repeats::Once, "WxH|NAME", PRINT_SIZE_HELP,
+         Number(DofOption::PrintSize), &DT::printSize},
+        {"viewing-distance", 0, ValueKind::Distance, Repeats::Once, "D", VIEWING_DISTANCE_HELP,
+         Number(DofOption::ViewingDistance), &DT::viewingDistance},
+        {"acuity", 0, ValueKind::Acuity, Repeats::Once, "LP", ACUITY_HELP,
+         Number(DofOption::Acuity), &DT::acuity},
         {"f-number", 0, ValueKind::FNumber, Repeats::AddsUp, "N...",
          "required: the f-number, f/0.5 to f/1024, with or without f/ (5.6, f/3.5), or several",
          Number(DofOption::FNumber), nullptr, &DT::fNumbers},
@@ -128,6 +159,8 @@ const Rows<DT>& DofRows() {
          "required: the distance focused at, in the units, beyond the focal length, at most "
          "1000000; or several",
          Number(DofOption::Focus), nullptr, &DT::focusDistances},
+        {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", FROM_HELP,
+         Number(DofOption::From), &DT::from},
         {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
          Number(DofOption::Units), &DT::units},
         {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
@@ -157,6 +190,14 @@ const Rows<ST>& FocusRows() {
          Number(SceneOption::Megapixels), &ST::megapixels},
         {"pixel-pitch", 0, ValueKind::PixelPitch, Repeats::Once, "UM", PIXEL_PITCH_HELP,
          Number(SceneOption::PixelPitch), &ST::pixelPitch},
+        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", SENSOR_SIZE_HELP,
+         Number(SceneOption::SensorSize), &ST::sensorSize},
+        {"print-size", 0, ValueKind::PrintSize, Repeats::Once, "WxH|NAME", PRINT_SIZE_HELP,
+         Number(SceneOption::PrintSize), &ST::printSize},
+        {"viewing-distance", 0, ValueKind::Distance, Repeats::Once, "D", VIEWING_DISTANCE_HELP,
+         Number(SceneOption::ViewingDistance), &ST::viewingDistance},
+        {"acuity", 0, ValueKind::Acuity, Repeats::Once, "LP", ACUITY_HELP,
+         Number(SceneOption::Acuity), &ST::acuity},
         {"near", 0, ValueKind::Distance, Repeats::Once, "DISTANCE", NEAR_HELP,
          Number(SceneOption::Near), &ST::nearDistance},
         {"far", 0, ValueKind::FarDistance, Repeats::Once, "DISTANCE", FAR_HELP,
@@ -164,6 +205,8 @@ const Rows<ST>& FocusRows() {
         {"stops", 0, ValueKind::Series, Repeats::Once, "SERIES",
          "the f-number marks to choose from: full, half or third (default) stops",
          Number(SceneOption::Stops), &ST::stops},
+        {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", FROM_HELP,
+         Number(SceneOption::From), &ST::from},
         {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
          Number(SceneOption::Units), &ST::units},
         {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT", "text (default) or json",
@@ -191,6 +234,14 @@ const Rows<ST>& StackRows() {
          Number(SceneOption::Megapixels), &ST::megapixels},
         {"pixel-pitch", 0, ValueKind::PixelPitch, Repeats::Once, "UM", PIXEL_PITCH_HELP,
          Number(SceneOption::PixelPitch), &ST::pixelPitch},
+        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", SENSOR_SIZE_HELP,
+         Number(SceneOption::SensorSize), &ST::sensorSize},
+        {"print-size", 0, ValueKind::PrintSize, Repeats::Once, "WxH|NAME", PRINT_SIZE_HELP,
+         Number(SceneOption::PrintSize), &ST::printSize},
+        {"viewing-distance", 0, ValueKind::Distance, Repeats::Once, "D", VIEWING_DISTANCE_HELP,
+         Number(SceneOption::ViewingDistance), &ST::viewingDistance},
+        {"acuity", 0, ValueKind::Acuity, Repeats::Once, "LP", ACUITY_HELP,
+         Number(SceneOption::Acuity), &ST::acuity},
         {"near", 0, ValueKind::Distance, Repeats::Once, "DISTANCE", NEAR_HELP,
          Number(SceneOption::Near), &ST::nearDistance},
         {"far", 0, ValueKind::FarDistance, Repeats::Once, "DISTANCE", FAR_HELP,
@@ -199,6 +250,8 @@ const Rows<ST>& StackRows() {
          "each next frame reaches into the one before by this share of its depth in dioptres, "
          "0 (default) to {overlap-max}",
          Number(SceneOption::Overlap), &ST::overlap},
+        {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", FROM_HELP,
+         Number(SceneOption::From), &ST::from},
         {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
          Number(SceneOption::Units), &ST::units},
         {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
@@ -491,6 +544,8 @@ std::vector<std::string> CompletionWords(const CommandTable& table, ValueKind ki
         case ValueKind::Series: return {"full", "half", "third"};
         case ValueKind::Units: return {table.units.begin(), table.units.end()};
         case ValueKind::Format: return {table.formats.begin(), table.formats.end()};
+        case ValueKind::Origin: return {"lens", "sensor"};
+        case ValueKind::PrintSize: return {"a4", "a3", "a2", "letter"};
         default: return {};
     }
 }
@@ -514,6 +569,10 @@ std::string_view ValueKindName(ValueKind kind) {
         case ValueKind::Percent: return "percent";
         case ValueKind::Flag: return "flag";
         case ValueKind::Output: return "output";
+        case ValueKind::Origin: return "origin";
+        case ValueKind::SensorSize: return "sensor-size";
+        case ValueKind::PrintSize: return "print-size";
+        case ValueKind::Acuity: return "acuity";
     }
     return {};
 }

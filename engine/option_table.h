@@ -43,6 +43,10 @@ enum class ValueKind {
     Percent,            // 30 or 30%
     Flag,               // given or not
     Output,             // a file name, or - for standard output
+    Origin,             // where distances are measured from: lens, sensor
+    SensorSize,         // WxH in millimetres (ReadSensorSize)
+    PrintSize,          // WxH in millimetres or inches, or a paper's name (ReadPrintSize)
+    Acuity,             // line pairs per millimetre at 250 mm
 };
 
 // Whether an option is given once, adds up its values (each repetition adds more), or is a flag.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "number_text.h"
 #include "text_to_double.h"
 
 namespace {
@@ -107,4 +108,29 @@ double PrintCircleOfConfusionMm(const PrintSize& print, double sensorWidthMm,
                                 double acuityLpPerMm) {
     const double onPrint = (1 / acuityLpPerMm) * (viewingDistanceMm / NEAR_VIEWING_DISTANCE_MM);
     return onPrint / PrintEnlargement(print, sensorWidthMm, sensorHeightMm);
+}
+
+std::string PrintCircleOfConfusionFrom(const PrintSize& print, double sensorWidthMm,
+                                       double sensorHeightMm, double viewingDistanceMm,
+                                       double acuityLpPerMm) {
+    return "a print " + FormatGeneral(print.widthMm) + " x " + FormatGeneral(print.heightMm) +
+           " mm of " + FormatGeneral(sensorWidthMm) + " x " + FormatGeneral(sensorHeightMm) +
+           " mm seen from " + FormatGeneral(viewingDistanceMm) + " mm, " +
+           FormatGeneral(acuityLpPerMm) + " lp/mm";
+}
+
+void AppendCircleOfConfusionFrom(std::string& out, std::string_view from) {
+    if (from.empty()) return;
+    out += " (from ";
+    out += from;
+    out += ')';
+}
+
+void AppendCircleOfConfusionFromJson(std::string& out, std::string_view indent,
+                                     std::string_view from) {
+    if (from.empty()) return;
+    out += indent;
+    out += "\"coc_from\": \"";
+    out += from;
+    out += "\",\r\n";
 }

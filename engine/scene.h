@@ -58,6 +58,10 @@ const std::vector<double>& SeriesMarks(StopSeries series);
 struct FocusRequest {
     double focalLengthMm = 50;
     double circleOfConfusionMm = 0.02;
+    // What the circle of confusion comes from, when a sentence says it better than the number
+    // alone ("a print 203.2 x 254 mm of 36 x 24 mm seen from 250 mm, 5 lp/mm"); empty: the
+    // number says it all, and nothing is written about it.
+    std::string circleOfConfusionFrom;
     DistanceUnits units = DistanceUnits::Feet;
     bool feetAndInches = false;  // to be shown as feet and inches; the arithmetic is in feet
     double nearWanted = 0;       // A, in units

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "number_text.h"
+#include "print_circle.h"
 
 namespace {
 
@@ -67,7 +68,9 @@ void AppendFocusBlock(std::string& out, const FocusRequest& request, const Focus
     AppendGeneral(out, request.focalLengthMm);
     out += " mm, circle of confusion ";
     AppendGeneral(out, request.circleOfConfusionMm);
-    out += " mm, wanted sharp from ";
+    out += " mm";
+    AppendCircleOfConfusionFrom(out, request.circleOfConfusionFrom);
+    out += ", wanted sharp from ";
     out += text(FocusFigure::NearWanted);
     out += " to ";
     out += text(FocusFigure::FarWanted);
@@ -169,6 +172,7 @@ void AppendFocusJson(std::string& out, const FocusRequest& request, const FocusA
     out += LINE_END;
     field("focal_length_mm", request.focalLengthMm);
     field("coc_mm", request.circleOfConfusionMm);
+    AppendCircleOfConfusionFromJson(out, INDENT, request.circleOfConfusionFrom);
     AppendJsonUnits(out, INDENT, request.units, request.from);
     field("near_wanted", request.nearWanted);
     field("far_wanted", request.farWanted);
@@ -291,6 +295,7 @@ private:
         field("focal_length_mm", request_.focalLengthMm);
         field("coc_mm", request_.circleOfConfusionMm);
         field("f_number", request_.fNumber);
+        AppendCircleOfConfusionFromJson(out_, INDENT, request_.circleOfConfusionFrom);
         AppendJsonUnits(out_, INDENT, request_.units, request_.from);
         field("near_wanted", request_.nearWanted);
         field("far_wanted", request_.farWanted);
@@ -455,7 +460,9 @@ std::string StackPlanTitle(const StackRequest& request, std::int64_t frameCount)
     AppendGeneral(title, request.fNumber);
     title += ", circle of confusion ";
     AppendGeneral(title, request.circleOfConfusionMm);
-    title += " mm, sharp from ";
+    title += " mm";
+    AppendCircleOfConfusionFrom(title, request.circleOfConfusionFrom);
+    title += ", sharp from ";
     title += FormatAnswerDistance(request.nearWanted, units);
     title += " to ";
     title += FormatAnswerDistance(request.farWanted, units);

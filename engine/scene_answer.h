@@ -52,7 +52,8 @@ std::string FocusFigureText(const FocusRequest& request, const FocusAnswer& answ
 //  - Text: a block per lens, parted by an empty line: a title line ("50 mm, circle of
 //    confusion 0.03 mm, wanted sharp from 2.00 m to 5.00 m", and " from the sensor plane" after
 //    it when the distances are) and a labelled line per figure.
-//  - Json: an array of one object per lens with the keys focal_length_mm, coc_mm, units, from
+//  - Json: an array of one object per lens with the keys focal_length_mm, coc_mm, coc_from (the
+//    source of a circle of confusion from a print, only then), units, from
 //    ("sensor", only for distances from the sensor plane), near_wanted, far_wanted, focus, f_number_exact, f_number, near, far, airy_mm, diffraction,
 //    diffraction_limit_f_number, optimum_f_number, optimum_blur_mm; null for an infinite
 //    distance and for the figures of a mark where none holds.
@@ -84,7 +85,8 @@ std::string StackFigureText(const StackRequest& request, const StackFrame& frame
 //    write it.
 //  - Csv: the header "frame,focus,near,far", then one row per frame, the distances in the
 //    request's unit as shortest round-trip numbers, "inf" for infinity.
-//  - Json: an object with the keys focal_length_mm, coc_mm, f_number, units, from ("sensor",
+//  - Json: an object with the keys focal_length_mm, coc_mm, f_number, coc_from (only for a
+//    circle of confusion from a print), units, from ("sensor",
 //    only for distances from the sensor plane, as the title's " from the sensor plane"), near_wanted,
 //    far_wanted (null: infinity), overlap_percent and frames, an array of objects with frame,
 //    focus, near and far (null: infinity).

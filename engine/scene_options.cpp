@@ -28,6 +28,10 @@ SceneOption FromChartOption(ChartOption option) {
         case ChartOption::Units: return SceneOption::Units;
         case ChartOption::Megapixels: return SceneOption::Megapixels;
         case ChartOption::PixelPitch: return SceneOption::PixelPitch;
+        case ChartOption::SensorSize: return SceneOption::SensorSize;
+        case ChartOption::PrintSize: return SceneOption::PrintSize;
+        case ChartOption::ViewingDistance: return SceneOption::ViewingDistance;
+        case ChartOption::Acuity: return SceneOption::Acuity;
         case ChartOption::Stops: return SceneOption::Stops;
         case ChartOption::FocalLength:
         case ChartOption::Distances:
@@ -41,8 +45,10 @@ SceneOption FromChartOption(ChartOption option) {
 struct CommonReading {
     std::vector<double> focalLengthsMm;
     double circleOfConfusionMm = 0;
+    std::string circleOfConfusionFrom;
     DistanceUnits units = DistanceUnits::Feet;
     bool feetAndInches = false;
+    DistanceOrigin from = DistanceOrigin::Lens;
     double nearWanted = 0;
     double farWanted = 0;
     bool complete = false;  // everything above was read without a problem
@@ -72,6 +78,11 @@ CommonReading ReadCommon(const SceneOptionTexts& texts, Problems& problems) {
     lens.sensor = texts.sensor;
     lens.megapixels = texts.megapixels;
     lens.pixelPitch = texts.pixelPitch;
+    lens.sensorSize = texts.sensorSize;
+    lens.printSize = texts.printSize;
+    lens.viewingDistance = texts.viewingDistance;
+    lens.acuity = texts.acuity;
+    lens.units = ChartUnitsText(texts.units);
     const ChartOptionsResult chart = ReadChartOptions(lens);
     for (const ChartOptionProblem& problem : chart.problems) {
         problems.push_back({FromChartOption(problem.option), problem.message,
@@ -80,6 +91,7 @@ CommonReading ReadCommon(const SceneOptionTexts& texts, Problems& problems) {
     if (chart.request) {
         reading.focalLengthsMm = chart.request->focalLengthsMm;
         reading.circleOfConfusionMm = chart.request->circleOfConfusionMm;
+        reading.circleOfConfusionFrom = chart.request->circleOfConfusionFrom;
     }
 
     std::string problem;
@@ -87,6 +99,12 @@ CommonReading ReadCommon(const SceneOptionTexts& texts, Problems& problems) {
     if (!units) Refuse(problems, SceneOption::Units, problem);
     reading.units = units == AnswerUnits::Metres ? DistanceUnits::Metres : DistanceUnits::Feet;
     reading.feetAndInches = units == AnswerUnits::FeetInches;
+    const std::optional<DistanceOrigin> from = ReadDistanceOrigin(texts.from, problem);
+    if (from) {
+        reading.from = *from;
+    } else {
+        Refuse(problems, SceneOption::From, problem);
+    }
 
     const std::optional<double> nearWanted =
         ReadDistance(texts.nearDistance, false, reading.feetAndInches, "the near limit", problem);
@@ -151,8 +169,10 @@ FocusOptionsResult ReadFocusOptions(const SceneOptionTexts& texts) {
             FocusRequest request;
             request.focalLengthMm = focalLengthMm;
             request.circleOfConfusionMm = common.circleOfConfusionMm;
+            request.circleOfConfusionFrom = common.circleOfConfusionFrom;
             request.units = common.units;
             request.feetAndInches = common.feetAndInches;
+            request.from = common.from;
             request.nearWanted = common.nearWanted;
             request.farWanted = common.farWanted;
             request.series = series;
@@ -231,9 +251,11 @@ StackOptionsResult ReadStackOptions(const SceneOptionTexts& texts) {
         StackRequest request;
         request.focalLengthMm = common.focalLengthsMm.front();
         request.circleOfConfusionMm = common.circleOfConfusionMm;
+        request.circleOfConfusionFrom = common.circleOfConfusionFrom;
         request.fNumber = fNumber;
         request.units = common.units;
         request.feetAndInches = common.feetAndInches;
+        request.from = common.from;
         request.nearWanted = common.nearWanted;
         request.farWanted = common.farWanted;
         request.overlapPercent = overlapPercent;
@@ -242,7 +264,9 @@ StackOptionsResult ReadStackOptions(const SceneOptionTexts& texts) {
         if (refusal == StackRefusal::None) {
             result.request = request;
         } else {
-            Refuse(problems, RangeOption(refusal == StackRefusal::NearNotBeyondFocalLength),
+            Refuse(problems,
+                   RangeOption(refusal == StackRefusal::NearNotBeyondFocalLength ||
+                               refusal == StackRefusal::NearerThanTheLensFocuses),
                    message);
         }
     }

@@ -28,6 +28,11 @@ enum class SceneOption {
     Overlap,
     Units,
     Format,
+    From,
+    SensorSize,
+    PrintSize,
+    ViewingDistance,
+    Acuity,
 };
 
 // Each text empty: not given. A subcommand reads only the texts it has options for.
@@ -46,6 +51,12 @@ struct SceneOptionTexts {
     bool confirmLargeCircleOfConfusion = false;  // the answer "yes" to the dialog's question
     std::string format;                     // text or json; a plan also csv; none: text
     std::string output;                     // the command line's file; none: standard output
+    std::string from;                       // "lens" or "sensor"; none: lens
+    // A circle of confusion from a print, as the chart reads it (ChartOptionTexts).
+    std::string sensorSize;
+    std::string printSize;
+    std::string viewingDistance;
+    std::string acuity;
 };
 
 // What is wrong is said without the option's name: "'2m' is not a number: distances are in

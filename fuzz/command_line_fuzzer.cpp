@@ -113,6 +113,12 @@ std::vector<std::string> EdgeValues(ValueKind kind) {
         case ValueKind::Percent: return {"0", "90", "30%", "89.999", "1e-300", "90.0001", "1e400"};
         case ValueKind::Units: return {"Metres", "METERS", "feet-inches", "\u00a0feet "};
         case ValueKind::Format: return {"CSV", "json\u00a0", "  ", "Json"};
+        case ValueKind::Origin: return {"Sensor", "LENS", " sensor ", "film"};
+        case ValueKind::SensorSize:
+            return {"36x24", "23.5 \u00d7 15.6 mm", "0.1x1000", "0.09x24", "1e309x1", "36x"};
+        case ValueKind::PrintSize:
+            return {"A2", "8x10in", "8 X 10 IN", "1e-320x1", "0x10", "1e308x1e308", "letter"};
+        case ValueKind::Acuity: return {"5", "1e-320", "1e308", "0", "0.5"};
         default: return {};
     }
 }

@@ -1,7 +1,9 @@
 // plenoro-chart focus and plenoro-chart stack started as a user starts them, in a fresh working
 // folder: hand-checked answers and plans, refusals that say which and why with nothing written,
-// the output file, and fingerprints of large outputs that every build must match. (Their CSV and
-// JSON are read back with Python: scene_read_back.py.)
+// the output file, and fingerprints of large outputs that every build must match; with distances
+// from the sensor plane and a circle of confusion from a print too, for dof and the chart as well.
+// (Their CSV and JSON are read back with Python: scene_read_back.py and
+// sensor_plane_and_print_read_back.py.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -245,5 +247,157 @@ TEST_F(SceneCommands, EveryBuildWritesTheSameBytes) {
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.out.size(), c.size);
         EXPECT_EQ(Fingerprint(outcome.out), c.fingerprint) << std::hex << Fingerprint(outcome.out);
+    }
+}
+
+// ---- Distances from the sensor plane (--from sensor) and a circle of confusion from a print
+
+namespace {
+
+Args With(Args args, std::initializer_list<std::string> more) {
+    args.insert(args.end(), more);
+    return args;
+}
+
+// 50 mm at f/8 with 0.03 mm, focused 0.3 m from the sensor: 236.6 mm from the lens, sharp
+// from 295.8 to 304.3 mm from the sensor.
+const Args MACRO_DOF = {"dof", "--focal-length", "50", "--f-number", "8", "--coc", "0.03",
+                        "--focus", "0.3", "--units", "metres"};
+const Args MACRO_FOCUS = {"focus", "--focal-length", "50", "--coc", "0.03", "--near", "0.29",
+                          "--far", "0.31", "--units", "metres"};
+const Args MACRO_STACK = {"stack", "--focal-length", "50", "--f-number", "8", "--coc", "0.03",
+                          "--near", "0.29", "--far", "0.31", "--units", "metres"};
+
+}  // namespace
+
+TEST_F(SceneCommands, FromTheSensorAndFromAPrint) {
+    struct Case {
+        Args args;
+        std::vector<std::string> lines;  // each found in the output, in this order
+    };
+    const Case cases[] = {
+        {With(MACRO_DOF, {"--from", "sensor"}),
+         {"50 mm at f/8, circle of confusion 0.03 mm, focused at 0.300 m from the sensor plane\r\n",
+          "Near limit:                0.296 m\r\n", "Far limit:                 0.304 m\r\n",
+          "Depth of field:            0.00848 m\r\n"}},
+        {With(MACRO_DOF, {"--from", "SENSOR", "--format", "json"}),
+         {"\"from\": \"sensor\",", "\"focus\": 0.3,", "\"near\": 0.29583", "\"far\": 0.30431",
+          "\"magnification\": 0.26794"}},
+        {With(MACRO_FOCUS, {"--from", "sensor"}), {"from the sensor plane"}},
+        {With(MACRO_STACK, {"--from", "sensor"}),
+         {"3 frames: 50 mm at f/8, circle of confusion 0.03 mm, sharp from 0.290 m to 0.310 m "
+          "from the sensor plane"}},
+        // Full frame printed 8x10 in, seen at 250 mm by an eye of 5 lp/mm: 0.2 / 8.467 mm.
+        {{"dof", "--sensor", "full-frame", "--print-size", "8x10in", "--viewing-distance",
+          "0.25", "--units", "metres", "--f-number", "8", "--focus", "3"},
+         {"50 mm at f/8, circle of confusion 0.023622 mm (from a print 203.2 x 254 mm of 36 x 24 "
+          "mm seen from 250 mm, 5 lp/mm), focused at 3.00 m\r\n"}},
+        {{"focus", "--sensor-size", "36x24", "--print-size", "10X8 in", "--viewing-distance",
+          "0.25", "--acuity", "5", "--units", "metres", "--near", "2", "--far", "5"},
+         {"50 mm, circle of confusion 0.023622 mm (from a print 254 x 203.2 mm of 36 x 24 mm seen "
+          "from 250 mm, 5 lp/mm), wanted sharp"}},
+        // A2 seen at its diagonal, 728.6 mm: 0.03326 mm.
+        {{"--sensor", "full-frame", "--print-size", "a2", "--units", "metres"},
+         {"Circle of confusion: 0.0332565 mm (from a print 420 x 594 mm of 36 x 24 mm seen from "
+          "727.486 mm, 5 lp/mm)\r\n"}},
+        {{"stack", "--sensor", "full-frame", "--print-size", "420x594", "--f-number", "8",
+          "--near", "2", "--far", "3", "--units", "metres", "--format", "json"},
+         {"\"coc_mm\": 0.0332565", "\"coc_from\": \"a print 420 x 594 mm of 36 x 24 mm seen "
+                                   "from 727.486 mm, 5 lp/mm\","}},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = Run(c.args);
+        ASSERT_EQ(outcome.status, 0) << Describe(c.args) << "\n" << outcome.err;
+        std::size_t at = 0;
+        for (const std::string& line : c.lines) {
+            const std::size_t found = outcome.out.find(line, at);
+            ASSERT_NE(found, std::string::npos) << Describe(c.args) << ": no " << line << " in\n"
+                                                << outcome.out;
+            at = found + line.size();
+        }
+    }
+}
+
+TEST_F(SceneCommands, FromTheLensAndNoFromGiveTodaysBytes) {
+    for (const Args& args : {MACRO_DOF, MACRO_FOCUS, MACRO_STACK,
+                             With(MACRO_DOF, {"--format", "json"}),
+                             With(MACRO_STACK, {"--format", "csv"})}) {
+        const Outcome today = Run(args);
+        const Outcome fromLens = Run(With(args, {"--from", "lens"}));
+        ASSERT_EQ(today.status, 0) << Describe(args) << "\n" << today.err;
+        EXPECT_EQ(fromLens.status, 0) << Describe(args);
+        EXPECT_EQ(fromLens.out, today.out) << Describe(args);
+        EXPECT_EQ(today.out.find("sensor"), std::string::npos) << Describe(args);
+    }
+}
+
+TEST_F(SceneCommands, SensorAndPrintRefusalsSayWhichAndWhy) {
+    struct Case {
+        Args args;
+        std::string message;  // found in standard error
+    };
+    const Args print = {"dof", "--f-number", "8", "--focus", "3", "--units", "metres"};
+    const Case cases[] = {
+        // A 100 mm lens focuses no nearer than 0.4 m from the sensor.
+        {{"dof", "--focal-length", "100", "--f-number", "8", "--focus", "0.3", "--units",
+          "metres", "--from", "sensor"},
+         "--focus: the focus 0.3 metres from the sensor plane is nearer than a 100 mm lens "
+         "focuses: at least 0.4 metres"},
+        {{"stack", "--focal-length", "100", "--f-number", "8", "--near", "0.29", "--far", "0.31",
+          "--units", "metres", "--from", "sensor"},
+         "--near: the focus 0.29 metres from the sensor plane is nearer than a 100 mm lens "
+         "focuses: at least 0.4 metres"},
+        {{"focus", "--focal-length", "100", "--near", "0.29", "--far", "0.31", "--units",
+          "metres", "--from", "sensor"},
+         "at least 0.4 metres from the sensor plane"},
+        {With(MACRO_DOF, {"--from", "film"}),
+         "--from: 'film' is not where distances are measured from: lens or sensor"},
+        {With(print, {"--print-size", "a4"}), "--print-size: a print size needs the sensor's size"},
+        {With(print, {"--sensor-size", "36x24"}),
+         "--sensor-size serves a circle of confusion from a print: give --print-size too"},
+        {With(print, {"--acuity", "6"}), "--acuity serves a circle of confusion from a print"},
+        {With(print, {"--print-size", "a4", "--sensor", "full-frame", "--coc", "0.03"}),
+         "a print size and a circle of confusion were both given"},
+        {With(print, {"--print-size", "a4", "--sensor", "full-frame", "--sensor-size", "36x24"}),
+         "a sensor and a sensor size were both given"},
+        {With(print, {"--print-size", "a4", "--sensor", "full-frame", "--acuity", "0"}),
+         "--acuity: '0' is not above zero"},
+        {With(print, {"--print-size", "a4", "--sensor", "full-frame", "--acuity", "-5"}),
+         "--acuity: '-5'"},
+        {With(print, {"--print-size", "a4", "--sensor", "full-frame", "--viewing-distance", "0"}),
+         "--viewing-distance: '0'"},
+        {With(print, {"--print-size", "0x10", "--sensor", "full-frame"}), "--print-size: the print size '0x10' is not"},
+        {With(print, {"--print-size=-8x10in", "--sensor", "full-frame"}), "--print-size: the print size '-8x10in' is not"},
+        {{"--print-size", "a4", "--units", "metres"}, "--print-size: a print size needs"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.status, 2) << Describe(c.args);
+        EXPECT_TRUE(outcome.out.empty()) << Describe(c.args);
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos)
+            << Describe(c.args) << ": no " << c.message << " in\n"
+            << outcome.err;
+    }
+}
+
+TEST_F(SceneCommands, FromTheSensorAndFromAPrintEveryBuildWritesTheSameBytes) {
+    // Fingerprints of the native build's outputs; the Windows build must match them.
+    struct Case {
+        Args args;
+        std::uint64_t fingerprint;
+    };
+    const Case cases[] = {
+        {With(MACRO_DOF, {"--from", "sensor", "--format", "json", "--f-number", "2.8", "16"}), 0x4972a7f7730b6284u},
+        {With(MACRO_FOCUS, {"--from", "sensor", "--format", "json"}), 0x19df7f4ff378773cu},
+        {{"stack", "--focal-length", "100", "--f-number", "4", "--coc", "0.02", "--near", "0.45",
+          "--far", "0.6", "--units", "metres", "--from", "sensor", "--format", "csv"}, 0xb76ca9d5b183d8d1u},
+        {{"--sensor", "aps-c", "--print-size", "letter", "--viewing-distance", "2", "--acuity",
+          "7.5", "--format", "csv"}, 0x76e9c04a56c46c08u},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = Run(c.args);
+        ASSERT_EQ(outcome.status, 0) << Describe(c.args) << "\n" << outcome.err;
+        EXPECT_EQ(Fingerprint(outcome.out), c.fingerprint)
+            << Describe(c.args) << ": " << std::hex << Fingerprint(outcome.out);
     }
 }

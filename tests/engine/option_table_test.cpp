@@ -48,13 +48,13 @@ TEST(CommandOptions, TablesNameEveryProblem) {
             EXPECT_EQ(option.help.find('{'), std::string::npos) << option.help;
         }
     }
-    for (int i = 0; i <= static_cast<int>(ChartOption::PixelPitch); ++i) {
+    for (int i = 0; i <= static_cast<int>(ChartOption::Acuity); ++i) {
         EXPECT_FALSE(ChartOptionName(static_cast<ChartOption>(i)).empty()) << i;
     }
-    for (int i = 0; i <= static_cast<int>(DofOption::PixelPitch); ++i) {
+    for (int i = 0; i <= static_cast<int>(DofOption::Acuity); ++i) {
         EXPECT_FALSE(DofOptionName(static_cast<DofOption>(i)).empty()) << i;
     }
-    for (int i = 0; i <= static_cast<int>(SceneOption::Format); ++i) {
+    for (int i = 0; i <= static_cast<int>(SceneOption::Acuity); ++i) {
         EXPECT_FALSE(SceneOptionName(static_cast<SceneOption>(i)).empty()) << i;
     }
     for (int i = 0; i <= static_cast<int>(PictureOption::Format); ++i) {
