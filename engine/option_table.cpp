@@ -267,7 +267,7 @@ const Rows<ST>& StackRows() {
 
 // ---- How the picture will look: blur, frame and equivalent
 
-constexpr std::string_view SENSOR_SIZE_HELP =
+constexpr std::string_view PICTURE_SENSOR_SIZE_HELP =
     "the width and height of the picture in millimetres (23.5x15.6), each side 0.1 to 1000 mm, "
     "for a camera that --sensor does not name";
 constexpr std::string_view PICTURE_FORMAT_HELP = "text (default) or json";
@@ -325,7 +325,7 @@ const Rows<PT>& FrameRows() {
          "the sensor or film whose frame it is (plenoro-chart --help lists them); it or "
          "--sensor-size is required",
          Number(PictureOption::Sensor), &PT::sensor},
-        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", SENSOR_SIZE_HELP,
+        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", PICTURE_SENSOR_SIZE_HELP,
          Number(PictureOption::SensorSize), &PT::sensorSize},
         {"focus", 0, ValueKind::Distance, Repeats::AddsUp, "D...",
          "the distance focused at, in the units, beyond the focal length, at most 1000000; or "
@@ -362,7 +362,7 @@ const Rows<PT>& EquivalentRows() {
          "this camera's sensor or film (plenoro-chart --help lists them); it or --sensor-size "
          "is required",
          Number(PictureOption::Sensor), &PT::sensor},
-        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", SENSOR_SIZE_HELP,
+        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", PICTURE_SENSOR_SIZE_HELP,
          Number(PictureOption::SensorSize), &PT::sensorSize},
         {"coc", 0, ValueKind::CircleOfConfusion, Repeats::Once, "MM",
          "this camera's circle of confusion, {coc-range} (default: the sensor's own; required "
@@ -570,7 +570,6 @@ std::string_view ValueKindName(ValueKind kind) {
         case ValueKind::Flag: return "flag";
         case ValueKind::Output: return "output";
         case ValueKind::Origin: return "origin";
-        case ValueKind::SensorSize: return "sensor-size";
         case ValueKind::PrintSize: return "print-size";
         case ValueKind::Acuity: return "acuity";
     }

@@ -44,7 +44,6 @@ enum class ValueKind {
     Flag,               // given or not
     Output,             // a file name, or - for standard output
     Origin,             // where distances are measured from: lens, sensor
-    SensorSize,         // WxH in millimetres (ReadSensorSize)
     PrintSize,          // WxH in millimetres or inches, or a paper's name (ReadPrintSize)
     Acuity,             // line pairs per millimetre at 250 mm
 };
