@@ -98,7 +98,8 @@ TEST_F(SceneCommands, HandCheckedAnswersAndPlans) {
          {"100 mm at f/2.8, circle of confusion 0.03 mm, sharp from 6' 0\" to 6' 7\""}},
         {{"dof", "--focal-length", "100", "--f-number", "2.8", "--coc", "0.03", "--focus",
           "1' 6\"", "6'", "--units", "feet-inches"},
-         {"focused at 1' 6\"\r\n", "focused at 6' 0\"\r\n", "Depth of field:            0' 1/8\""}},
+         {"focused at 1' 6\"\r\n", "Depth of field:            0' 1/8\"\r\n",
+          "In front of focus:         0' 3/64\"\r\n", "focused at 6' 0\"\r\n"}},
         // Several lenses: one answer each, in their order, parted by an empty line.
         {{"focus", "--focal-length", "24", "85", "--coc", "0.03", "--near", "2", "--far", "5",
           "--units", "metres"},
