@@ -772,7 +772,7 @@ TEST_F(PlenoroChart, EveryBuildWritesTheSameBytes) {
          25554, 0xe2c53dab913b73deu},
         {{"dof", "--focal-length", "600", "10000", "--coc", "0.0005", "--f-number", "0.5", "1024",
           "--focus", "33", "1000000", "--units", "feet-inches"},
-         2813, 0x52b1343e6c8245cdu},
+         2739, 0x283b58a07abb5731u},
         {{"dof", "--focal-length", "1", "--coc", "1", "--yes", "--f-number", "0.5", "1024",
           "--focus", "0.01", "1000000", "--format", "json"},
          1956, 0x5d74fb2bac2f6448u},

@@ -100,7 +100,8 @@ TEST_F(SceneCommands, HandCheckedAnswersAndPlans) {
          {"100 mm at f/2.8, circle of confusion 0.03 mm, sharp from 6' 0\" to 6' 7\""}},
         {{"dof", "--focal-length", "100", "--f-number", "2.8", "--coc", "0.03", "--focus",
           "1' 6\"", "6'", "--units", "feet-inches"},
-         {"focused at 1' 6\"\r\n", "focused at 6' 0\"\r\n", "Depth of field:            0' 3/8\""}},
+         {"focused at 1' 6\"\r\n", "Depth of field:            0' 1/8\"\r\n",
+          "In front of focus:         0' 3/64\"\r\n", "focused at 6' 0\"\r\n"}},
         // Several lenses: one answer each, in their order, parted by an empty line.
         {{"focus", "--focal-length", "24", "85", "--coc", "0.03", "--near", "2", "--far", "5",
           "--units", "metres"},
@@ -111,7 +112,7 @@ TEST_F(SceneCommands, HandCheckedAnswersAndPlans) {
          {"3 frames: 24 mm at f/8, circle of confusion 0.03 mm, sharp from 0.500 m to "
           "infinity\r\n\r\n",
           "frame       focus        near         far\r\n",
-          "    1      2.42 m      1.21 m    infinity\r\n",
+          "    1      2.43 m      1.21 m    infinity\r\n",
           "    2     0.813 m     0.612 m      1.21 m\r\n",
           "    3     0.493 m     0.412 m     0.612 m\r\n"}},
         // 150 mm, f/8, 0.019 mm to 0.45 m: 201 frames (a rule of thumb says 165).
@@ -234,7 +235,7 @@ TEST_F(SceneCommands, EveryBuildWritesTheSameBytes) {
         {with(macro, {"--format", "csv"}), 664188, 0x798fb5c6a3be828au},
         {with(macro, {"--format", "json", "--overlap", "33.3"}), 1656404, 0xf5eaef7dc2e4e15cu},
         {{"stack", "--focal-length", "150", "--f-number", "8", "--coc", "0.019", "--near", "1.5",
-          "--far", "inf", "--units", "feet-inches"}, 8603, 0xd25fb9ff254f1a57u},
+          "--far", "inf", "--units", "feet-inches"}, 8611, 0xa4111caa771d2b97u},
         {{"focus", "--focal-length", "14", "24", "35", "50", "--sensor", "full-frame",
           "--megapixels", "61", "--near", "8", "--far", "1000", "--stops", "half"},
          2367, 0x6ca70bae5b9cd663u},

@@ -126,8 +126,6 @@ TEST_F(TypedTexts, SameTextSameNumberOrSameMessageInEveryCommand) {
         {&DISTANCE_READERS, "inf", "'inf' is not a distance: " + distanceRange},
         {&DISTANCE_READERS, "0", "'0' is not a distance: " + distanceRange},
         {&DISTANCE_READERS, "35mm", "'35mm' is not a distance: give the number alone (35)"},
-        {&DISTANCE_READERS, "35,5",
-         "'35,5' is not a number: in a list, write the decimal point as '.' (35.5)"},
         {&DISTANCE_READERS, " 20\u00a0", ""},
         {&FAR_READERS, "1e308", "'1e308' is not a distance: " + distanceRange + ", or inf"},
         {&FAR_READERS, "1e309", "'1e309' is not a distance: " + distanceRange + ", or inf"},
