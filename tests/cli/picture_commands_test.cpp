@@ -126,9 +126,9 @@ TEST_F(PictureCommands, RefusalsNameTheOptionAndValueAndWriteNothing) {
         {{"equivalent", "--f-number", "2", "--sensor-size", "36x24", "--to-sensor", "aps-c"},
          "plenoro-chart: --coc: a sensor given by its size has no circle of confusion of its "
          "own: give the circle of confusion in mm (0.02)\n"},
-        {{"frame", "--sensor-size", "23,5x15,6"},
-         "plenoro-chart: --sensor-size: '23,5x15,6' is not a sensor size: '23,5' is not a "
-         "number: write the decimal point as '.' (23.5)\n"},
+        {{"frame", "--sensor-size", "23.5.5x15.6"},
+         "plenoro-chart: --sensor-size: '23.5.5x15.6' is not a sensor size: '23.5.5' is not a "
+         "number: '23.5' is followed by '.5'\n"},
         {{"frame", "--sensor", "super-35"},
          "plenoro-chart: --sensor: 'super-35' is not one of the sensors: compact, one-inch, "
          "four-thirds, aps-c-canon, aps-c, full-frame, medium-format, 6x6, 6x7, 4x5\n"},
