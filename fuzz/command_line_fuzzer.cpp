@@ -98,7 +98,8 @@ std::vector<std::string> EdgeValues(ValueKind kind) {
         case ValueKind::CircleOfConfusion:
             return {"0.02", "0.0005", "1", "0.11", "0.1", "0.0004", "1.0001", "0.03MM"};
         case ValueKind::SensorSize:
-            return {"36x24", "0.1x0.1", "1000x1000", "23,5x15,6", "0x24", "24 × 36 mm", "1e400x1"};
+            return {"36x24", "0.1x0.1", "1000x1000", "23,5x15,6", "0x24", "24 × 36 mm", "1e400x1",
+                    "23.5 \u00d7 15.6 mm", "0.1x1000", "0.09x24", "1e309x1", "36x"};
         case ValueKind::Megapixels: return {"45", "0.001", "1000000", "1e300", "1e-320", "0"};
         case ValueKind::PixelPitch: return {"3.76", "0.001", "1e6", "1e-320", "1000"};
         case ValueKind::FNumber:
@@ -114,8 +115,6 @@ std::vector<std::string> EdgeValues(ValueKind kind) {
         case ValueKind::Units: return {"Metres", "METERS", "feet-inches", "\u00a0feet "};
         case ValueKind::Format: return {"CSV", "json\u00a0", "  ", "Json"};
         case ValueKind::Origin: return {"Sensor", "LENS", " sensor ", "film"};
-        case ValueKind::SensorSize:
-            return {"36x24", "23.5 \u00d7 15.6 mm", "0.1x1000", "0.09x24", "1e309x1", "36x"};
         case ValueKind::PrintSize:
             return {"A2", "8x10in", "8 X 10 IN", "1e-320x1", "0x10", "1e308x1e308", "letter"};
         case ValueKind::Acuity: return {"5", "1e-320", "1e308", "0", "0.5"};
