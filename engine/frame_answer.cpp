@@ -142,6 +142,9 @@ FrameAnswer ComputeFrameAnswerFor(double focalLengthMm, SensorSize sensor, Frame
     return answer;
 }
 
+// The most a frame's answer may magnify the scene onto the sensor: beyond a microscope's.
+constexpr double MAX_MAGNIFICATION = 100;
+
 std::vector<PictureProblem> CheckFrameRequest(const FrameRequest& request) {
     std::vector<PictureProblem> problems;
     CheckValues(problems, PictureField::FocalLength, request.focalLengthsMm, "a focal length",
@@ -162,6 +165,22 @@ std::vector<PictureProblem> CheckFrameRequest(const FrameRequest& request) {
                                       "frame, in the units of the answer"
                                     : "a frame height is required: give the height of the scene "
                                       "to frame, in the units of the answer");
+        // A frame far smaller than the sensor asks for a magnification no lens gives, and one
+        // small enough overflows every figure of the answer: refuse beyond MAX_MAGNIFICATION.
+        if (request.sensorSize) {
+            const double sideMm =
+                byWidth ? request.sensorSize->widthMm : request.sensorSize->heightMm;
+            for (const double size : request.frameSizes) {
+                if (!(size > 0 && size <= DISTANCE_RANGE.highest)) continue;
+                const double frameMm = FocusInMillimetres(size, PictureDistanceUnits(request.units));
+                if (sideMm / frameMm <= MAX_MAGNIFICATION) continue;
+                problems.push_back({byWidth ? PictureField::FrameWidth : PictureField::FrameHeight,
+                                    QuotedNumber(size) +
+                                        " is too small a frame: the sensor would take it in "
+                                        "magnified more than 100 times, more than any lens does",
+                                    FormatShortest(size)});
+            }
+        }
     }
     return problems;
 }

@@ -126,6 +126,10 @@ TEST_F(PictureCommands, RefusalsNameTheOptionAndValueAndWriteNothing) {
         {{"equivalent", "--f-number", "2", "--sensor-size", "36x24", "--to-sensor", "aps-c"},
          "plenoro-chart: --coc: a sensor given by its size has no circle of confusion of its "
          "own: give the circle of confusion in mm (0.02)\n"},
+        // Found by the command-line fuzz target: a frame this small overflowed every figure.
+        {{"frame", "--sensor", "compact", "--frame-height", "1e-300"},
+         "plenoro-chart: --frame-height: '1e-300' is too small a frame: the sensor would take it "
+         "in magnified more than 100 times, more than any lens does\n"},
         {{"frame", "--sensor-size", "23.5.5x15.6"},
          "plenoro-chart: --sensor-size: '23.5.5x15.6' is not a sensor size: '23.5.5' is not a "
          "number: '23.5' is followed by '.5'\n"},
