@@ -37,21 +37,7 @@ protected:
     }
 };
 
-std::string Describe(const Args& args) {
-    std::string text = "plenoro-chart";
-    for (const std::string& arg : args) text += " '" + arg + "'";
-    return text;
-}
 
-// FNV-1a, 64 bits.
-std::uint64_t Fingerprint(const std::string& bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3u;
-    }
-    return hash;
-}
 
 const Args PORTRAIT = {"blur", "--focal-length", "85", "--f-number", "1.4", "--focus", "3",
                        "--background", "5", "--sensor", "full-frame", "--units", "metres"};

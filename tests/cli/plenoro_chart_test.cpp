@@ -137,11 +137,6 @@ void ExpectLinesWithin80Columns(const std::string& text) {
     }
 }
 
-std::string Describe(const Args& args) {
-    std::string text = "plenoro-chart";
-    for (const std::string& arg : args) text += " '" + arg + "'";
-    return text;
-}
 
 }  // namespace
 
@@ -721,15 +716,6 @@ TEST_F(PlenoroChart, DofHelp) {
               std::string::npos);
 }
 
-// FNV-1a, 64 bits: a short fingerprint of an output's bytes.
-std::uint64_t Fingerprint(const std::string& bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3u;
-    }
-    return hash;
-}
 
 TEST_F(PlenoroChart, EveryBuildWritesTheSameBytes) {
     // Fingerprints of the outputs of the native build; the Windows build must match them.

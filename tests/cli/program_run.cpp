@@ -130,3 +130,18 @@ int RunProgram(const std::filesystem::path& program, const std::vector<std::stri
 }
 
 #endif
+
+std::string Describe(const std::vector<std::string>& args) {
+    std::string text = "plenoro-chart";
+    for (const std::string& arg : args) text += " '" + arg + "'";
+    return text;
+}
+
+std::uint64_t Fingerprint(const std::string& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3u;
+    }
+    return hash;
+}

@@ -2,6 +2,7 @@
 // files, and waits for it to end.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,3 +16,9 @@ std::filesystem::path BesideThisProgram(const std::string& relativePath);
 // could not be started or did not end normally.
 int RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                const std::filesystem::path& stdoutPath, const std::filesystem::path& stderrPath);
+
+// The command line as a test's message names it: "plenoro-chart 'dof' '--focus' '3'".
+std::string Describe(const std::vector<std::string>& args);
+
+// FNV-1a, 64 bits: a short fingerprint of an output's bytes, which every build must match.
+std::uint64_t Fingerprint(const std::string& bytes);

@@ -39,21 +39,7 @@ protected:
     }
 };
 
-std::string Describe(const Args& args) {
-    std::string text = "plenoro-chart";
-    for (const std::string& arg : args) text += " '" + arg + "'";
-    return text;
-}
 
-// FNV-1a, 64 bits.
-std::uint64_t Fingerprint(const std::string& bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3u;
-    }
-    return hash;
-}
 
 const Args CLOSED = {"focus", "--focal-length", "50", "--coc", "0.03", "--near", "2", "--far",
                      "5", "--units", "metres"};

@@ -101,11 +101,6 @@ Args WithText(const Reader& reader, const std::string& text) {
     return args;
 }
 
-std::string Describe(const Args& args) {
-    std::string line = "plenoro-chart";
-    for (const std::string& arg : args) line += " '" + arg + "'";
-    return line;
-}
 
 TEST_F(TypedTexts, SameTextSameNumberOrSameMessageInEveryCommand) {
     struct Case {
