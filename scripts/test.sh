@@ -17,10 +17,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # ---- Counting: each stage adds its tests; the summary line is printed however the script ends.
 passed=0 failed=0
+failed_tests=()  # "tree: test" of every failed test, listed before the summary line
 at_exit=()  # commands run before the summary line, e.g. stopping a server
 finish() {
     local status=$? command
     for command in "${at_exit[@]}"; do eval "$command" >/dev/null 2>&1 || true; done
+    ((${#failed_tests[@]} == 0)) || printf 'failed: %s\n' "${failed_tests[@]}"
     ((status == 0 || failed > 0)) || failed=1  # a build or set-up step stopped the run
     echo "$passed passed, $failed failed"
     ((failed == 0)) || exit 1
@@ -39,6 +41,9 @@ ctest_stage() {
     if [[ -f $report ]]; then  # the counts are attributes of its first element, <testsuite>
         tests=$(junit_count tests "$report") failures=$(junit_count failures "$report")
         skipped=$(junit_count skipped "$report") disabled=$(junit_count disabled "$report")
+        local name
+        while IFS= read -r name; do failed_tests+=("$tree: $name"); done < <(
+            grep -o '<testcase name="[^"]*"[^>]*status="fail"' "$report" | sed 's/<testcase name="\([^"]*\)".*/\1/')
     fi
     ((status == 0 || failures > 0)) || failures=1
     passed=$((passed + tests - failures - skipped - disabled))
