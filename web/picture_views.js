@@ -50,6 +50,23 @@ class PictureView extends SceneView {
     return state;
   }
 
+  // A change of units converts a field of several distances (focus 3 1.8) word by word, between
+  // feet and metres (the view's own converts a single distance).
+  onInput(event) {
+    const api = engineApi();
+    const inches = (units) => api.readName(api.NAME.units, units) === 'feet-inches';
+    if (event.target.name === 'units' && !inches(this.state.units) && !inches(event.target.value)) {
+      for (const field of this.distances.filter((f) => this.fields.includes(f))) {
+        const words = this.state[field].trim().split(/\s+/);
+        if (words.length < 2) continue;
+        const converted = words.map((word) => api.convertDistance(this.state.units, event.target.value, word)).join(' ');
+        this.state = { ...this.state, [field]: converted };
+        this.input(field).value = this.state[field];
+      }
+    }
+    super.onInput(event);
+  }
+
   onChange(event) {
     const name = event.target.name;
     const other = SIZE_OF[name] ?? Object.keys(SIZE_OF).find((preset) => SIZE_OF[preset] === name);
@@ -352,3 +369,13 @@ class EquivalentView extends PictureView {
 }
 
 for (const view of [new BlurView(), new FrameView(), new EquivalentView()]) addView(view);
+
+// The views' list on a phone scrolls sideways on its own: the view shown is brought into it.
+document.addEventListener('plenoro-view', () => {
+  const link = document.querySelector('.views-nav [aria-current]');
+  const list = link?.parentElement;
+  if (list && list.scrollWidth > list.clientWidth) {
+    const [at, within] = [link.getBoundingClientRect(), list.getBoundingClientRect()];
+    list.scrollLeft += at.left - within.left - (within.width - at.width) / 2;
+  }
+});

@@ -36,7 +36,7 @@ VIEWS = [
     ("background blur refused", [("view", "blur"), ("background", "0")],
      "return document.getElementById('blur').dataset.state === 'problems'"),
     ("framing", [("view", "frame"), ("focus", "3")], "return !!document.querySelector('#frame-picture svg')"),
-    ("framing at infinity", [("view", "frame"), ("focus", "inf")],
+    ("framing at infinity", [("view", "frame"), ("focus", "")],
      "return !document.getElementById('frame-infinity').hidden"),
     ("other camera", [("view", "equivalent")], "return !!document.querySelector('#equivalent-picture svg')"),
 ]

@@ -11,7 +11,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 import browser
-from views_test import figures, labelled, open_view, phone, phone_browser, screenshot
+from views_test import choose, fields, figures, labelled, open_view, phone, phone_browser, screenshot
 
 
 def arguments(subcommand, query):
@@ -165,6 +165,17 @@ class PictureViews(unittest.TestCase):
             expected = blur_figures(run("blur", query))
             browser.wait_for(driver, lambda d: figures(d, "blur")["blur-mm"] == expected["blur-mm"], "the typed answer")
             browser.wait_for(driver, lambda d: "background=inf" in d.current_url, "the typed background in the address")
+            # Units that change convert the distances typed, each of a field's several.
+            for view, before, after in (
+                    ("blur", [("focus", "3 1.8"), ("background", "10")], {"focus": "9.84 5.91", "background": "32.8"}),
+                    ("frame", [("frame-width", "2")], {"frame-width": "6.56"})):
+                with self.subTest(view=view, units="feet"):
+                    open_view(driver, view, [*before, ("units", "metres")])
+                    choose(driver, f"{view}-units", "feet")
+                    shown = fields(driver, view)
+                    self.assertEqual({name: shown[name] for name in after}, after)
+                    browser.wait_for(driver, lambda d: d.find_element(By.ID, view).get_attribute("data-state") == "answer"
+                                     and "units=feet" in d.current_url, "the answer in feet")
             for view, refused, field in REFUSED:
                 with self.subTest(view=view, address=refused):
                     self.assertEqual(open_view(driver, view, refused), "problems")
