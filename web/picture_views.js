@@ -116,18 +116,17 @@ class BlurView extends PictureView {
                    'pixel-pitch', 'sensor-size'],
           { 'focal-length': '85', 'f-number': '1.8', focus: '10', background: '30', units: 'feet',
             sensor: 'full-frame' },
-          { legend: 'The lens, the f-number, the focus and background distances and the camera',
+          { legend: 'The lens, f-number, distances and camera',
             figures: [['blur-cocs', 'Blur in circles of confusion'], ['blur-mm', 'Blur on the sensor'],
                       ['blur-frame-percent', "Of the frame's width"], ['sharp', 'Sharp?'],
                       ['blur-at-subject-mm', 'Blur across the scene at the focus'], ['coc-mm', 'Circle of confusion']],
-            extra: '<div class="rival answer-only" hidden><p class="rival-title">Against <span data-rival=' +
-              '"focal-length-mm"></span> <span data-rival="f-number"></span> focused at <span data-rival="focus">' +
-              `</span>:</p><dl class="figures">${figureList([['blur-cocs', 'Blur in circles of confusion'],
-                                                            ['blur-mm', 'Blur on the sensor']], 'data-rival')}</dl></div>` +
-              '<p class="hint answer-only">Two values in a field (85 50, f-number 1.8 1.4, focus 3 1.8) compare ' +
-              'the first with the last.</p>',
+            // The last lens, f-number and focus typed, against the first.
+            extra: `<p class="rival answer-only" hidden>Against ${['focal-length-mm', 'f-number', 'focus']
+              .map((name) => `<span data-rival="${name}"></span>`).join(' ')}: <b data-rival="blur-cocs"></b> ` +
+              'circles of confusion, <span data-rival="blur-mm"></span></p><p class="hint answer-only">Two values ' +
+              'in a field (85 50, 1.8 1.4) compare the first with the last.</p>',
             key: '<span class="swatch disc-key"></span>blur disc <span class="swatch coc-key"></span>circle of ' +
-              'confusion; below, the blur from near the camera to infinity (∞), the background marked.' });
+              'confusion; the blur from near to infinity (∞).' });
   }
 
   // The answer drawn and its rival: the first answer and the one of the last lens, f-number and
@@ -169,9 +168,9 @@ class BlurView extends PictureView {
     const high = Math.max(...finite) * 8;
     const distances = Array.from({ length: CURVE_POINTS }, (_, i) => low * (high / low) ** (i / (CURVE_POINTS - 1)));
     const curves = shown.map((s) => ({ ...s, points: [...distances, Infinity].map((d) => [d, engine.plenoro_blur_cocs_at(s.index, d)]) }));
-    const description = shown.map((s) => `${lens(s.figures)} focused at ${s.figures.focus.text}: a point at ` +
-      `${s.figures.background.text} is blurred ${s.figures['blur-mm'].text} on the sensor, ${s.figures['blur-cocs'].text} ` +
-      `times the circle of confusion of ${coc.text} (${s.figures.sharp.text})`).join('; ') + '.';
+    const description = shown.map((s) => `${lens(s.figures)} at ${s.figures.focus.text}: a point at ` +
+      `${s.figures.background.text} blurred ${s.figures['blur-mm'].text}, ${s.figures['blur-cocs'].text} ` +
+      `circles of confusion of ${coc.text}`).join('; ') + '.';
 
     drawWith(container, (width) => {
       const parts = [];
@@ -252,14 +251,13 @@ class FrameView extends PictureView {
   constructor() {
     super('frame', ['focal-length', 'sensor', 'focus', 'units', 'sensor-size', 'frame-width', 'frame-height'],
           { 'focal-length': '50', sensor: 'full-frame', focus: '15', units: 'feet' },
-          { legend: 'The lens, the camera and the focus distance or the width to frame',
+          { legend: 'The lens, camera and distance',
             figures: [['frame-width', 'Frame across'], ['frame-height', 'Frame up'],
                       ['angle-horizontal-deg', 'Angle across'], ['angle-vertical-deg', 'Angle up'],
                       ['angle-diagonal-deg', 'Angle along the diagonal'], ['focus', 'Focused at'],
                       ['magnification', 'Magnification']],
-            extra: '<p class="note" id="frame-infinity" hidden>At infinity the frame has no size: give a focus ' +
-              'distance to see it.</p>',
-            key: `The frame at the focus distance to scale, a person ${PERSON_METRES} m tall standing there.` });
+            extra: '<p class="note" id="frame-infinity" hidden>At infinity the frame has no size.</p>',
+            key: `The frame at the focus to scale, a person ${PERSON_METRES} m tall in it.` });
   }
 
   // A width or height to frame stands in place of the focus distance (the default's too).
@@ -332,12 +330,11 @@ class EquivalentView extends PictureView {
   constructor() {
     super('equivalent', ['focal-length', 'f-number', 'sensor', 'to-sensor', 'coc', 'sensor-size', 'to-sensor-size'],
           { 'focal-length': '25', 'f-number': '1.4', sensor: 'four-thirds', 'to-sensor': 'full-frame' },
-          { legend: 'The lens, the f-number and the two cameras',
+          { legend: 'The lens, f-number and cameras',
             figures: [['equivalent-focal-length-mm', 'Focal length'], ['equivalent-f-number', 'F-number'],
                       ['equivalent-f-number-mark', 'Nearest mark'], ['equivalent-coc-mm', 'Circle of confusion'],
                       ['ratio', 'Ratio of the diagonals']],
-            key: 'The two sensors to scale, each with the lens and f-number that take the same picture from the ' +
-              'same place.' });
+            key: 'The sensors to scale, each with its lens and f-number.' });
   }
 
   // The two sensors to one scale, each with its focal length and f-number.
@@ -370,11 +367,18 @@ class EquivalentView extends PictureView {
 
 for (const view of [new BlurView(), new FrameView(), new EquivalentView()]) addView(view);
 
-// The views' list on a phone scrolls sideways on its own: the view shown is brought into it.
+// The views' list on a phone scrolls sideways on its own: the view shown is brought into it, and
+// its ends fade where more views lie beyond them.
+const list = document.querySelector('.views-nav');
+const showEnds = () => {
+  list.classList.toggle('more-left', list.scrollLeft > 1);
+  list.classList.toggle('more-right', list.scrollLeft + list.clientWidth < list.scrollWidth - 1);
+};
+list.addEventListener('scroll', showEnds, { passive: true });
+new ResizeObserver(showEnds).observe(list);
 document.addEventListener('plenoro-view', () => {
-  const link = document.querySelector('.views-nav [aria-current]');
-  const list = link?.parentElement;
-  if (list && list.scrollWidth > list.clientWidth) {
+  const link = list.querySelector('[aria-current]');
+  if (link && list.scrollWidth > list.clientWidth) {
     const [at, within] = [link.getBoundingClientRect(), list.getBoundingClientRect()];
     list.scrollLeft += at.left - within.left - (within.width - at.width) / 2;
   }

@@ -145,6 +145,7 @@ class PictureViews(unittest.TestCase):
                         last = blur_figures(blocks[-1])
                         self.assertEqual({n: rival[n] for n in ("blur-mm", "blur-cocs")},
                                          {n: last[n] for n in ("blur-mm", "blur-cocs")})
+                        self.assertIn(f"focused at {rival['focus']}", blocks[-1].split("\r\n")[0])
                     # the first figure within the first screen; nothing scrolls sideways
                     bottom, height, page, width = driver.execute_script(
                         "return [document.querySelector(arguments[0]).getBoundingClientRect().bottom, innerHeight,"
