@@ -11,7 +11,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 import browser
-from views_test import choose, fields, figures, labelled, open_view, phone, phone_browser, screenshot
+from views_test import (address, choose, fields, figures, go_to, labelled, open_view, phone, phone_browser,
+                        screenshot, wait_for_view)
 
 
 def arguments(subcommand, query):
@@ -185,6 +186,37 @@ class PictureViews(unittest.TestCase):
                     message = driver.find_element(By.ID, f"{view}-{field}-message").text
                     self.assertTrue(message)
                     self.assertIn(message, errors)
+
+
+class History(unittest.TestCase):
+    """Back and Forward between the new views bring each one's own values and answer again;
+    the lens, sensor and units go along."""
+
+    def test_back_and_forward(self):
+        with phone_browser() as driver:
+            open_view(driver, "blur", [("focal-length", "85"), ("f-number", "1.8"), ("focus", "3"), ("background", "10"),
+                                       ("sensor", "full-frame"), ("units", "metres")])
+            visits = []
+            for view, field, text in (("blur", "background", "inf"), ("frame", "focus", "4"),
+                                      ("equivalent", "f-number", "2")):
+                if visits:
+                    go_to(driver, view)
+                typed = driver.find_element(By.ID, f"{view}-{field}")
+                typed.send_keys(Keys.CONTROL, "a")
+                typed.send_keys(text)
+                browser.wait_for(driver, lambda d: f"{field}={text}&" in address(d) + "&", f"the typed {field}")
+                here = address(driver)
+                self.assertIn("focal-length=85", here)
+                if view != "equivalent":
+                    self.assertIn("units=metres", here)
+                visits.append((view, here, fields(driver, view), figures(driver, view)))
+            for step, expected in ((driver.back, visits[1]), (driver.back, visits[0]), (driver.forward, visits[1])):
+                with self.subTest(step=step.__name__, view=expected[0]):
+                    step()
+                    wait_for_view(driver, expected[0])
+                    browser.wait_for(driver, lambda d: address(d) == expected[1], f"the address {expected[1]}")
+                    self.assertEqual(fields(driver, expected[0]), expected[2])
+                    self.assertEqual(figures(driver, expected[0]), expected[3])
 
 
 class Screenshots(unittest.TestCase):
