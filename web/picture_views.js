@@ -121,8 +121,8 @@ class BlurView extends PictureView {
                       ['blur-frame-percent', "Of the frame's width"], ['sharp', 'Sharp?'],
                       ['blur-at-subject-mm', 'Blur across the scene at the focus'], ['coc-mm', 'Circle of confusion']],
             // The last lens, f-number and focus typed, against the first.
-            extra: `<p class="rival answer-only" hidden>Against ${['focal-length-mm', 'f-number', 'focus']
-              .map((name) => `<span data-rival="${name}"></span>`).join(' ')}: <b data-rival="blur-cocs"></b> ` +
+            extra: '<p class="rival answer-only" hidden>Against <span data-rival="focal-length-mm"></span> <span ' +
+              'data-rival="f-number"></span> from <span data-rival="focus"></span>: <b data-rival="blur-cocs"></b> ' +
               'circles of confusion, <span data-rival="blur-mm"></span></p><p class="hint answer-only">Two values ' +
               'in a field (85 50, 1.8 1.4) compare the first with the last.</p>',
             key: '<span class="swatch disc-key"></span>blur disc <span class="swatch coc-key"></span>circle of ' +

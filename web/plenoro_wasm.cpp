@@ -578,6 +578,7 @@ void ComputeEquivalent(const EquivalentRequest& request) {
 // returns their count, or -1 when there are problems (plenoro_problem_count and the rest).
 PLENORO_EXPORT(plenoro_make_picture) std::int32_t plenoro_make_picture(int command) {
     using namespace picture_glue;
+    if (command < static_cast<int>(Command::Blur) || command > static_cast<int>(Command::Equivalent)) return -1;
     const PictureOptionTexts texts = commandOptions[command].PictureTexts();
     std::size_t count = 0;
     if (command == static_cast<int>(Command::Blur)) {
