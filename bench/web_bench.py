@@ -143,12 +143,20 @@ def print_typing(slowed, what, typed):
 
 
 # The views beside the chart: a keystroke's update is the engine's answer, the figures and the
-# picture redrawn. The calculator's focus distance and where-to-focus's near limit, typed.
+# picture redrawn. The calculator's focus distance, where-to-focus's near limit and a field of
+# each view of how the picture will look, typed.
 VIEW_TYPING = [
     ("calculator, focus distance typed", [("view", "calculator"), ("focal-length", "35"), ("units", "metres")],
      "calculator-focus", ["4", "4.2", "4", "4.5", "4", "3", "3.5", "30", "3", "0.5"] * 2),
     ("where to focus, near limit typed", [("view", "focus"), ("far", "inf"), ("units", "metres")],
      "focus-near", ["1", "1.5", "1", "2", "2.5", "2", "0.5", "0.8", "3", "1.2"] * 2),
+    # How the picture will look: the blur's picture draws its curve from 65 of the engine's answers.
+    ("background blur, background typed", [("view", "blur"), ("units", "metres")],
+     "blur-background", ["1", "10", "1", "15", "5", "50", "5", "2", "20", "2"] * 2),
+    ("framing, focus typed", [("view", "frame"), ("units", "metres")],
+     "frame-focus", ["1", "10", "1", "15", "5", "50", "5", "2", "20", "2"] * 2),
+    ("other camera, focal length typed", [("view", "equivalent")],
+     "equivalent-focal-length", ["2", "25", "3", "35", "5", "50", "8", "85", "1", "12"] * 2),
 ]
 
 

@@ -14,7 +14,8 @@
 # bench:   hyperfine, for bench/cli_startup.sh
 # web:     the web page (scripts/run.sh --web): clang 19 for wasm32-wasi with its wasi-libc and
 #          libc++ (llvm 19's archiver for link-time optimisation), binaryen's wasm-opt and esbuild
-#          for the page's module and scripts, and the desktop's browser
+#          for the page's module and scripts, zopfli for the module's deflate, and the desktop's
+#          browser
 # webtest: the web page's tests and benchmark: node with npm, Debian's chromium with its
 #          chromedriver and python3-selenium, WebKitGTK's WebKitWebDriver with its MiniBrowser
 #          (under Xvfb), Firefox ESR, poppler's tools
@@ -33,7 +34,7 @@ fuzz=(clang libclang-rt-14-dev libgmp-dev libfast-float-dev nlohmann-json3-dev)
 bench=(hyperfine)
 package=(dpkg-dev lintian python3 desktop-file-utils man-db)
 web=(cmake ninja-build python3 xdg-utils libfast-float-dev clang-19 lld-19 llvm-19 wasi-libc
-     libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 binaryen esbuild)
+     libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 binaryen esbuild zopfli)
 webtest=("${web[@]}" nodejs chromium chromium-driver python3-selenium poppler-utils
          webkit2gtk-driver xvfb firefox-esr)
 # npm comes with Node.js where Node.js is not Debian's own; with Debian's, it is a package of its own.

@@ -3,14 +3,18 @@
 minified by esbuild) and the engine's WebAssembly module (deflated, as base64) written into the
 page, so that it loads nothing from anywhere.
 
-    inline_page.py PAGE.html MODULE.wasm SCRIPT.js STYLES.css OUT.html
+    inline_page.py PAGE.html MODULE.wasm SCRIPT.js STYLES.css OUT.html [ZOPFLI]
 
 The page names the styles with <link rel="stylesheet" href="page.css"> and the script with
 <script type="module" src="page.js"></script>, once each. The module is deflated in zlib's
-format, which the page inflates with the browser's DecompressionStream("deflate"). The result
+format, which the page inflates with the browser's DecompressionStream("deflate"): by zopfli
+(ZOPFLI, the program), whose deflate is a twentieth smaller than zlib's best, and the same bytes
+each time. The result
 must stay within 200 KiB: a phone on a slow network waits for every byte."""
 import base64
 import pathlib
+import re
+import subprocess
 import sys
 import zlib
 
@@ -31,7 +35,18 @@ def inline(page, tag, opening, text, name, before=""):
 def main():
     page_path, module_path, script_path, styles_path, out_path = map(pathlib.Path, sys.argv[1:6])
     page = page_path.read_text(encoding="utf-8")
-    module = base64.b64encode(zlib.compress(module_path.read_bytes(), 9)).decode("ascii")
+    # The page's markup without its comments and its lines' indentation (the page has no
+    # preformatted text: a line's break stays, which the browser shows as the indentation was).
+    page = re.sub(r"\n[ \t]+", "\n", re.sub(r"<!--.*?-->\n?", "", page, flags=re.S))
+    module_bytes = module_path.read_bytes()
+    if len(sys.argv) > 6:
+        deflated = subprocess.run([sys.argv[6], "--zlib", "-c", str(module_path)], check=True,
+                                  capture_output=True).stdout
+        if zlib.decompress(deflated) != module_bytes:
+            sys.exit("inline_page: zopfli's deflate does not inflate to the module")
+    else:
+        deflated = zlib.compress(module_bytes, 9)
+    module = base64.b64encode(deflated).decode("ascii")
     script = script_path.read_text(encoding="utf-8").strip()
     styles = styles_path.read_text(encoding="utf-8").strip()
     page = inline(page, '<link rel="stylesheet" href="page.css">', "<style>", styles, styles_path.name)

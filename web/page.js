@@ -3,4 +3,5 @@
 // the engine) sends them.
 import './cards.js';
 import './views.js';
+import './picture_views.js';
 import './plenoro.js';

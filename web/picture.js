@@ -31,7 +31,7 @@ const CHAR_WIDTH = 6.6;       // px: a 12 px character, at most, for keeping tex
 const SPAN = { low: 0.1, high: 1000 };
 
 // An element's markup: its attributes (escaped) and its content (markup, or a text escaped).
-function svg(name, attributes = {}, content = '') {
+export function svg(name, attributes = {}, content = '') {
   const list = Object.entries(attributes).map(([key, value]) => ` ${key}="${escaped(value)}"`).join('');
   return `<${name}${list}>${content}</${name}>`;
 }
@@ -74,7 +74,7 @@ function chooseTicks(ticks, x, end) {
 }
 
 // A text anchored at x ('start', 'middle' or 'end'), moved to stay inside the picture.
-function label(text, x, y, anchor, width, className) {
+export function label(text, x, y, anchor, width, className) {
   const length = text.length * CHAR_WIDTH;
   let left = anchor === 'end' ? x - length : anchor === 'middle' ? x - length / 2 : x;
   left = Math.max(2, Math.min(left, width - 2 - length));
@@ -195,7 +195,7 @@ const resizes = new ResizeObserver((entries) => {
     const width = Math.floor(contentRect.width);
     if (!entry || width === entry.width) continue;
     entry.width = width;
-    if (width > 0) render(target, entry);
+    if (width > 0) (entry.make ? renderMade : render)(target, entry);
   }
 });
 
@@ -210,6 +210,30 @@ export function draw(container, picture) {
   }
   entry.picture = picture;
   if (entry.width > 0) render(container, entry);
+}
+
+// A picture of the views of how the picture will look: make(width) gives { height, content,
+// description }, the markup drawn at the container's width (again whenever that changes) and
+// its text alternative.
+export function drawWith(container, make) {
+  let entry = pictures.get(container);
+  if (!entry) {
+    entry = { width: Math.floor(container.clientWidth) };
+    pictures.set(container, entry);
+    resizes.observe(container);
+  }
+  entry.make = make;
+  if (entry.width > 0) renderMade(container, entry);
+}
+
+function renderMade(container, entry) {
+  const { width } = entry;
+  const { height, content, description } = entry.make(width);
+  const title = `${container.id}-title`;
+  container.innerHTML = svg('svg', { class: 'sharp-picture', width, height, viewBox: `0 0 ${width} ${height}`,
+                                     role: 'img', 'aria-labelledby': title },
+                            svg('title', { id: title }, escaped(description)) + content);
+  keepTextsInside(container, width);
 }
 
 export function clear(container) {

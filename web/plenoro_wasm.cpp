@@ -16,12 +16,16 @@
 #include <utility>
 #include <vector>
 
+#include "blur_answer.h"
 #include "chart_kit.h"
 #include "chart_options.h"
 #include "dof_answer.h"
 #include "dof_options.h"
+#include "equivalent_answer.h"
+#include "frame_answer.h"
 #include "number_text.h"
 #include "option_table.h"
+#include "picture_options.h"
 #include "focus_stack.h"
 #include "scene.h"
 #include "scene_answer.h"
@@ -514,6 +518,164 @@ PLENORO_EXPORT(plenoro_stack_wanted_text) std::size_t plenoro_stack_wanted_text(
 }
 
 // ---- (end of where to focus and focus-stacking plans)
+
+// ---- How the picture will look (the command line's "blur", "frame" and "equivalent"): the
+// answers of one request, kept for the page's figures and pictures. The commands are Command's
+// numbers 4, 5 and 6.
+
+namespace picture_glue {
+
+std::optional<BlurRequest> blurRequest;
+std::vector<BlurAnswer> blurAnswers;
+std::optional<FrameRequest> frameRequest;
+std::vector<FrameAnswer> frameAnswers;
+std::optional<EquivalentRequest> equivalentRequest;
+std::vector<EquivalentAnswer> equivalentAnswers;
+
+// Each answer in the writers' order (lens slowest), as plenoro-chart writes them.
+void ComputeBlur(const BlurRequest& request) {
+    const DistanceUnits units = PictureDistanceUnits(request.units);
+    const double frameWidthMm = request.sensorSize ? request.sensorSize->widthMm : 0;
+    for (const double focalLengthMm : request.focalLengthsMm) {
+        for (const double fNumber : request.fNumbers) {
+            for (const double focus : request.focusDistances) {
+                for (const double background : request.backgrounds) {
+                    blurAnswers.push_back(ComputeBlurAnswer(focalLengthMm, request.circleOfConfusionMm,
+                                                            fNumber, focus, background, units, frameWidthMm));
+                }
+            }
+        }
+    }
+}
+
+void ComputeFrame(const FrameRequest& request) {
+    const DistanceUnits units = PictureDistanceUnits(request.units);
+    const bool byFocus = request.by == FrameBy::Focus;
+    const std::vector<double> atInfinity = {HUGE_VAL};  // no focus: one answer at infinity
+    const std::vector<double>& values =
+        !byFocus ? request.frameSizes : request.focusDistances.empty() ? atInfinity : request.focusDistances;
+    for (const double focalLengthMm : request.focalLengthsMm) {
+        for (const double value : values) {
+            frameAnswers.push_back(byFocus ? ComputeFrameAnswer(focalLengthMm, *request.sensorSize, value, units)
+                                           : ComputeFrameAnswerFor(focalLengthMm, *request.sensorSize,
+                                                                   request.by, value, units));
+        }
+    }
+}
+
+void ComputeEquivalent(const EquivalentRequest& request) {
+    for (const double focalLengthMm : request.focalLengthsMm) {
+        for (const double fNumber : request.fNumbers) {
+            equivalentAnswers.push_back(ComputeEquivalentAnswer(focalLengthMm, fNumber, request.circleOfConfusionMm,
+                                                                *request.sensor, *request.toSensor));
+        }
+    }
+}
+
+}  // namespace picture_glue
+
+// Reads a picture command's options (4 blur, 5 frame, 6 equivalent) and computes its answers:
+// returns their count, or -1 when there are problems (plenoro_problem_count and the rest).
+PLENORO_EXPORT(plenoro_make_picture) std::int32_t plenoro_make_picture(int command) {
+    using namespace picture_glue;
+    if (command < static_cast<int>(Command::Blur) || command > static_cast<int>(Command::Equivalent)) return -1;
+    const PictureOptionTexts texts = commandOptions[command].PictureTexts();
+    std::size_t count = 0;
+    if (command == static_cast<int>(Command::Blur)) {
+        BlurOptionsResult read = ReadBlurOptions(texts);
+        KeepProblems(read.problems, PictureOptionName);
+        blurRequest = std::move(read.request);
+        blurAnswers.clear();
+        if (blurRequest) ComputeBlur(*blurRequest);
+        count = blurAnswers.size();
+    } else if (command == static_cast<int>(Command::Frame)) {
+        FrameOptionsResult read = ReadFrameOptions(texts);
+        KeepProblems(read.problems, PictureOptionName);
+        frameRequest = std::move(read.request);
+        frameAnswers.clear();
+        if (frameRequest) ComputeFrame(*frameRequest);
+        count = frameAnswers.size();
+    } else {
+        EquivalentOptionsResult read = ReadEquivalentOptions(texts);
+        KeepProblems(read.problems, PictureOptionName);
+        equivalentRequest = std::move(read.request);
+        equivalentAnswers.clear();
+        if (equivalentRequest) ComputeEquivalent(*equivalentRequest);
+        count = equivalentAnswers.size();
+    }
+    return problems.empty() ? static_cast<std::int32_t>(count) : -1;
+}
+
+// The number of figures of a picture command's answers, and a figure's name (the JSON key with
+// '-' for '_': the page's data-result, "blur-cocs").
+PLENORO_EXPORT(plenoro_picture_figure_count) int plenoro_picture_figure_count(int command) {
+    return command == static_cast<int>(Command::Blur)    ? BLUR_FIGURE_COUNT
+           : command == static_cast<int>(Command::Frame) ? FRAME_FIGURE_COUNT
+                                                         : EQUIVALENT_FIGURE_COUNT;
+}
+
+PLENORO_EXPORT(plenoro_picture_figure_name) std::size_t plenoro_picture_figure_name(int command, int figure) {
+    return Answer(command == static_cast<int>(Command::Blur)    ? BlurFigureName(static_cast<BlurFigure>(figure))
+                  : command == static_cast<int>(Command::Frame) ? FrameFigureName(static_cast<FrameFigure>(figure))
+                  : EquivalentFigureName(static_cast<EquivalentFigure>(figure)));
+}
+
+// An answer's figure as the text block shows it ("0.708 mm", "39.6 degrees", "f/2.80"; empty
+// for one the answer has not), and its number (distances in the answer's unit, Infinity for
+// infinity, NaN for none).
+PLENORO_EXPORT(plenoro_picture_text) std::size_t plenoro_picture_text(int command, int answer, int figure) {
+    using namespace picture_glue;
+    const std::size_t i = static_cast<std::size_t>(answer);
+    if (command == static_cast<int>(Command::Blur)) {
+        return Answer(BlurFigureText(blurAnswers.at(i), static_cast<BlurFigure>(figure), blurRequest->units));
+    }
+    if (command == static_cast<int>(Command::Frame)) {
+        return Answer(FrameFigureText(frameAnswers.at(i), static_cast<FrameFigure>(figure), frameRequest->units));
+    }
+    return Answer(EquivalentFigureText(equivalentAnswers.at(i), static_cast<EquivalentFigure>(figure)));
+}
+
+PLENORO_EXPORT(plenoro_picture_number) double plenoro_picture_number(int command, int answer, int figure) {
+    using namespace picture_glue;
+    const std::size_t i = static_cast<std::size_t>(answer);
+    if (command == static_cast<int>(Command::Blur)) {
+        return BlurFigureValue(blurAnswers.at(i), static_cast<BlurFigure>(figure));
+    }
+    if (command == static_cast<int>(Command::Frame)) {
+        return FrameFigureValue(frameAnswers.at(i), static_cast<FrameFigure>(figure));
+    }
+    return EquivalentFigureValue(equivalentAnswers.at(i), static_cast<EquivalentFigure>(figure));
+}
+
+// The sizes the pictures are drawn to, in mm: which 0 and 1 the blur request's frame width and
+// height (NaN without a sensor size), 2 and 3 the first equivalent answer's sensor, 4 and 5 the
+// other camera's.
+PLENORO_EXPORT(plenoro_picture_sensor) double plenoro_picture_sensor(int which) {
+    using namespace picture_glue;
+    if (which < 2) {
+        if (!blurRequest || !blurRequest->sensorSize) return NAN;
+        return which == 0 ? blurRequest->sensorSize->widthMm : blurRequest->sensorSize->heightMm;
+    }
+    if (equivalentAnswers.empty()) return NAN;
+    const SensorSize& size = which < 4 ? equivalentAnswers.front().sensorSize : equivalentAnswers.front().toSensorSize;
+    return which % 2 == 0 ? size.widthMm : size.heightMm;
+}
+
+// The blur request's number of backgrounds (the answers of one lens, f-number and focus).
+PLENORO_EXPORT(plenoro_blur_background_count) int plenoro_blur_background_count() {
+    using namespace picture_glue;
+    return blurRequest ? static_cast<int>(blurRequest->backgrounds.size()) : 0;
+}
+
+// For the blur's curve: the blur in circles of confusion of a point at `distance` (the answer's
+// unit, Infinity for infinity) with the lens, f-number and focus of a blur answer.
+PLENORO_EXPORT(plenoro_blur_cocs_at) double plenoro_blur_cocs_at(int answer, double distance) {
+    using namespace picture_glue;
+    const BlurAnswer& kept = blurAnswers.at(static_cast<std::size_t>(answer));
+    return ComputeBlurAnswer(kept.focalLengthMm, kept.circleOfConfusionMm, kept.fNumber, kept.focus, distance,
+                             kept.units, 0).blurCocs;
+}
+
 
 // A name as the engine reads it from the input buffer, in its own spelling: kind 0 the units
 // ("Metres " -> "metres", "meters" -> "metres", "FEET-INCHES" -> "feet-inches"), 1 a series of

@@ -14,7 +14,7 @@ let shownView = null;
 // --- the fields ---------------------------------------------------------------------------------
 
 // Every field of the views, by the command line's name: its label, its kind, and a hint.
-const FIELDS = {
+export const FIELDS = {
   'focal-length': { label: 'Focal length (mm)', kind: 'number', placeholder: '50' },
   units: { label: 'Distances in', kind: 'select',
            options: [['feet', 'feet'], ['metres', 'metres'], ['feet-inches', "feet and inches (5' 2\")"]] },
@@ -41,11 +41,11 @@ const CAMERA = ['focal-length', 'units', 'coc', 'sensor', 'megapixels', 'pixel-p
 
 // The unit of the figures in words, as the engine reads the typed units: "feet" for feet and
 // inches too.
-const unitWords = (units) => api.readName(api.NAME.unitWords, units) || 'feet';
+export const unitWords = (units) => api.readName(api.NAME.unitWords, units) || 'feet';
 
 // --- a view -----------------------------------------------------------------------------------
 
-class SceneView {
+export class SceneView {
   // name: the address's view=; fields: the field names in form order; defaults: texts of the
   // fields not in the address; compute(state): the engine's answer or its problems.
   constructor(name, fields, defaults) {
@@ -84,7 +84,7 @@ class SceneView {
       if (fieldDef.kind === 'select' || fieldDef.kind === 'sensor') {
         control = element('select', { id, name });
         const options = fieldDef.kind === 'sensor'
-          ? [['', 'None: the circle of confusion typed'], ...api.sensors.map((s) => [s.name, `${s.name}: ${s.format} (${s.coc} mm)`])]
+          ? [['', fieldDef.none ?? 'None: the circle of confusion typed'], ...api.sensors.map((s) => [s.name, `${s.name}: ${s.format} (${s.coc} mm)`])]
           : fieldDef.options;
         control.append(...options.map(([value, text]) => element('option', { value }, text)));
       } else {
@@ -143,9 +143,11 @@ class SceneView {
       if (name === 'sensor') {
         const preset = api.sensors.find((s) => s.name === this.state.sensor);
         control.value = preset ? preset.name : '';
-        if (preset && !this.state.coc) this.input('coc').value = preset.coc;
+        if (preset && !this.state.coc && this.fields.includes('coc')) this.input('coc').value = preset.coc;
       } else if (name === 'coc' && this.state.sensor && !this.state.coc) {
         continue;
+      } else if (FIELDS[name].kind === 'sensor') {
+        control.value = this.state[name];
       } else if (control.tagName === 'SELECT') {
         // The engine's reading of the typed name ("Metres": metres).
         const value = api.readName(name === 'units' ? api.NAME.units : api.NAME.series, this.state[name]);
@@ -168,13 +170,13 @@ class SceneView {
       this.input('sensor').value = '';
     } else if (name === 'sensor') {
       const preset = api.sensors.find((s) => s.name === event.target.value);
-      this.state = { ...this.state, sensor: preset ? preset.name : '', coc: preset ? '' : this.input('coc').value,
+      this.state = { ...this.state, sensor: preset ? preset.name : '', coc: preset ? '' : this.input('coc')?.value ?? '',
                      yes: false };
-      if (preset) this.input('coc').value = preset.coc;
+      if (preset && this.fields.includes('coc')) this.input('coc').value = preset.coc;
     } else if (name === 'units') {
       // The typed distances keep their lengths: the engine writes them in the new units.
       const converted = {};
-      for (const field of DISTANCES.filter((f) => this.fields.includes(f))) {
+      for (const field of (this.distances ?? DISTANCES).filter((f) => this.fields.includes(f))) {
         converted[field] = api.convertDistance(this.state.units, event.target.value, this.state[field]);
         this.input(field).value = converted[field];
       }
@@ -200,7 +202,7 @@ class SceneView {
     const general = [];
     for (const problem of problems) {
       let field = problem.option;
-      if (field === 'sensor') field = 'coc';
+      if (field === 'sensor' && this.fields.includes('coc')) field = 'coc';
       if (this.fields.includes(field)) {
         byField.set(field, [...(byField.get(field) ?? []), problem.message]);
       } else {
@@ -249,7 +251,7 @@ class SceneView {
 }
 
 // The figures into their elements (data-result="name"), text only where it changed.
-function showFigures(section, figures) {
+export function showFigures(section, figures) {
   for (const node of section.querySelectorAll('[data-result]')) {
     const text = figures[node.dataset.result]?.text ?? '';
     if (node.textContent !== text) node.textContent = text;
@@ -548,6 +550,10 @@ addEventListener('beforeprint', () => {
 // --- switching views ----------------------------------------------------------------------------
 
 const views = new Map([new Calculator(), new WhereToFocus(), new FocusStacking()].map((view) => [view.name, view]));
+// A view of another module (picture_views.js), added before the engine comes.
+export const addView = (view) => views.set(view.name, view);
+// The engine and its lists, for such a view.
+export const engineApi = () => api;
 
 
 // The view the address names. The view shown before has put its request into its own history

@@ -31,6 +31,14 @@ VIEWS = [
      "return document.getElementById('focus').dataset.state === 'answer'"),
     ("focus stacking", [("view", "stack"), ("near", "1.5"), ("far", "inf")],
      "return document.getElementById('stack').dataset.state === 'answer'"),
+    ("background blur, two lenses compared", [("view", "blur"), ("focal-length", "85 50"), ("f-number", "1.8 1.4")],
+     "return !!document.querySelector('#blur-picture svg')"),
+    ("background blur refused", [("view", "blur"), ("background", "0")],
+     "return document.getElementById('blur').dataset.state === 'problems'"),
+    ("framing", [("view", "frame"), ("focus", "3")], "return !!document.querySelector('#frame-picture svg')"),
+    ("framing at infinity", [("view", "frame"), ("focus", "")],
+     "return !document.getElementById('frame-infinity').hidden"),
+    ("other camera", [("view", "equivalent")], "return !!document.querySelector('#equivalent-picture svg')"),
 ]
 SCREENS = [(360, 740), (1280, 900)]
 
