@@ -19,7 +19,7 @@
 #include "chart_file.h"
 #include "chart_kit.h"
 #include "distance_text.h"
-#include "focus.h"
+#include "dof_formulas.h"
 #include "tables.h"
 #include "temp_folder.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "distance_text.h"
-#include "focus.h"
+#include "dof_formulas.h"
 #include "number_text.h"
 #include "print_circle.h"
 #include "tables.h"

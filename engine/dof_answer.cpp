@@ -5,10 +5,10 @@
 #include <iterator>
 #include <string_view>
 
-#include "focus.h"
+#include "dof_formulas.h"
+#include "focus_settings.h"
 #include "number_text.h"
 #include "print_circle.h"
-#include "scene.h"
 #include "text_to_double.h"
 
 namespace {

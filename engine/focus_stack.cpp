@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "focus.h"
+#include "dof_formulas.h"
+#include "focus_settings.h"
 #include "number_text.h"
-#include "scene.h"
 #include "sensor_plane.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "number_text.h"
 #include "sensor_presets.h"
 #include "tables.h"
-#include "value_lists.h"
+#include "value_readers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // stack, blur, frame and equivalent, a table of rows, each option with its name, the kind of
 // value it takes, whether its values add up, its help line and where its text goes. The command
 // line's parsing, each command's --help, the manual page, the bash completion and the web page's
-// glue are all made from these tables; the values are read by one reader per kind (value_lists.h,
+// glue are all made from these tables; the values are read by one reader per kind (value_readers.h,
 // sensor_size.h), so the same text gives the same number or the same message whichever command
 // or field reads it.
 //

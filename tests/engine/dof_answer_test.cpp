@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dof_options.h"
-#include "scene.h"
+#include "focus_settings.h"
 #include "sensor_plane.h"
 
 namespace {

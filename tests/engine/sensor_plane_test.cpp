@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "scene.h"
+#include "focus_settings.h"
 
 namespace {
 

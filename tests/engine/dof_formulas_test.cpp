@@ -1,4 +1,4 @@
-#include "focus.h"
+#include "dof_formulas.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "chart_kit.h"
-#include "focus.h"
+#include "dof_formulas.h"
 #include "sensor_plane.h"
 
 // Light's wavelength for diffraction, 0.55 um (mid green), in mm.

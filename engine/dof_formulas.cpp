@@ -1,4 +1,4 @@
-#include "focus.h"
+#include "dof_formulas.h"
 
 double MillimetresToFeet(double lengthMm) { return lengthMm / MM_PER_FOOT; }
 

@@ -1,4 +1,4 @@
-#include "scene.h"
+#include "focus_settings.h"
 
 #include <gtest/gtest.h>
 
