@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "chart_request_validation.h"
-#include "focus_settings.h"
+#include "diffraction.h"
 #include "number_text.h"
 #include "option_table.h"
 #include "print_circle.h"

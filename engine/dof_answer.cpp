@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "diffraction.h"
 #include "dof_formulas.h"
-#include "focus_settings.h"
 #include "number_text.h"
 #include "print_circle.h"
 #include "text_to_double.h"

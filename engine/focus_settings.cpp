@@ -3,13 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "diffraction.h"
 #include "number_text.h"
 #include "sensor_plane.h"
 
 namespace {
 
-constexpr double PIXELS_PER_MEGAPIXEL = 1e6;
-constexpr double MICROMETRES_PER_MM = 1000;
 constexpr double NOT_GIVEN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INFINITE_DISTANCE = std::numeric_limits<double>::infinity();
 
@@ -41,27 +40,6 @@ double NearestMark(const std::vector<double>& marks, double fNumber) {
 }
 
 }  // namespace
-
-double PixelPitchMm(double sensorWidthMm, double sensorHeightMm, double megapixels) {
-    const double area = sensorWidthMm * sensorHeightMm;
-    const double pixels = megapixels * PIXELS_PER_MEGAPIXEL;
-    const double pixelArea = area / pixels;
-    return std::sqrt(pixelArea);
-}
-
-double MicrometresToMillimetres(double lengthUm) { return lengthUm / MICROMETRES_PER_MM; }
-
-double PixelCircleOfConfusionMm(double pixelPitchMm) { return 2 * pixelPitchMm; }
-
-double AiryDiskMm(double fNumber) { return AIRY_DIAMETER_PER_F_NUMBER_MM * fNumber; }
-
-double DiffractionLimitFNumber(double circleOfConfusionMm) {
-    return circleOfConfusionMm / AIRY_DIAMETER_PER_F_NUMBER_MM;
-}
-
-bool DiffractionTakesOver(double fNumber, double circleOfConfusionMm) {
-    return AiryDiskMm(fNumber) > circleOfConfusionMm;
-}
 
 FocusLimits ComputeSharpZone(double focalLength, double circleOfConfusion, double fNumber,
                              double focus) {
