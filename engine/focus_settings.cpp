@@ -22,7 +22,7 @@ std::vector<double> MarksOf(StopSeries series) {
 std::string FNumberText(double fNumber) { return "f/" + FormatGeneral(fNumber); }
 
 bool Holds(const FocusLimits& zone, double nearWanted, double farWanted) {
-    return zone.nearLimitFt <= nearWanted && zone.farLimitFt >= farWanted;
+    return zone.nearLimit <= nearWanted && zone.farLimit >= farWanted;
 }
 
 // The mark of the series nearest to the f-number in stops: of the two marks around it, the
@@ -47,8 +47,8 @@ FocusLimits ComputeSharpZone(double focalLength, double circleOfConfusion, doubl
     const double hyperfocal = ComputeHyperfocal(focalLength, circleOfConfusion, fNumber);
     // At the hyperfocal distance the formula's denominator is zero only in exact arithmetic; a
     // rounded one leaves a huge finite far limit, or a negative one.
-    if (focus >= hyperfocal || zone.farLimitFt < 0 || std::isinf(zone.farLimitFt)) {
-        zone.farLimitFt = INFINITE_DISTANCE;
+    if (focus >= hyperfocal || zone.farLimit < 0 || std::isinf(zone.farLimit)) {
+        zone.farLimit = INFINITE_DISTANCE;
     }
     return zone;
 }
@@ -141,8 +141,8 @@ void SettleFocus(const FocusRequest& request, double f, double c, double a, doub
         const FocusLimits zone = ComputeSharpZone(f, c, mark, answer.focus);
         if (!Holds(zone, a, b)) continue;
         answer.fNumber = mark;
-        answer.nearLimit = zone.nearLimitFt;
-        answer.farLimit = zone.farLimitFt;
+        answer.nearLimit = zone.nearLimit;
+        answer.farLimit = zone.farLimit;
         answer.airyMm = AiryDiskMm(mark * stretch);
         answer.diffraction = DiffractionTakesOver(mark * stretch, request.circleOfConfusionMm);
         return;

@@ -143,7 +143,7 @@ TEST(FocusSettings, TheMarkHoldsTheRangeAndTheMarkBeforeItDoesNot) {
                     const double f = InChartUnits(lens, units);
                     const double c = InChartUnits(0.02, units);
                     const FocusLimits before = ComputeSharpZone(f, c, marks[at - 1], answer.focus);
-                    EXPECT_TRUE(before.nearLimitFt > nearWanted || before.farLimitFt < farWanted);
+                    EXPECT_TRUE(before.nearLimit > nearWanted || before.farLimit < farWanted);
                 }
             }
         }
@@ -188,11 +188,11 @@ TEST(FocusSettings, RefusalsSayWhichAndWhy) {
 TEST(FocusSettings, SharpZoneReachesInfinityFromTheHyperfocalDistanceOn) {
     const double f = 0.05, c = 0.00003, n = 8;
     const double hyperfocal = ComputeHyperfocal(f, c, n);
-    EXPECT_EQ(ComputeSharpZone(f, c, n, hyperfocal).farLimitFt, INF);
-    EXPECT_EQ(ComputeSharpZone(f, c, n, 2 * hyperfocal).farLimitFt, INF);
+    EXPECT_EQ(ComputeSharpZone(f, c, n, hyperfocal).farLimit, INF);
+    EXPECT_EQ(ComputeSharpZone(f, c, n, 2 * hyperfocal).farLimit, INF);
     const FocusLimits inside = ComputeSharpZone(f, c, n, 5);
-    EXPECT_EQ(inside.farLimitFt, ComputeFocusLimits(f, c, n, 5).farLimitFt);
-    EXPECT_EQ(inside.nearLimitFt, ComputeFocusLimits(f, c, n, 5).nearLimitFt);
+    EXPECT_EQ(inside.farLimit, ComputeFocusLimits(f, c, n, 5).farLimit);
+    EXPECT_EQ(inside.nearLimit, ComputeFocusLimits(f, c, n, 5).nearLimit);
 }
 
 // Where to focus, from the sensor: the answer fed back to the depth of field from the sensor
