@@ -19,7 +19,7 @@
 #include "chart_file.h"
 #include "chart_kit.h"
 #include "distance_text.h"
-#include "focus.h"
+#include "dof_formulas.h"
 #include "tables.h"
 #include "temp_folder.h"
 
@@ -103,8 +103,8 @@ std::vector<double> ChartDistances() {
                 for (int i = 0; i < DistanceTable::COUNT; ++i) {
                     const FocusLimits limits = ComputeFocusLimits(
                         focalLengthFt, circleOfConfusionFt, fNumber, DistanceTable::At(i));
-                    keep(limits.nearLimitFt);
-                    keep(limits.farLimitFt);
+                    keep(limits.nearLimit);
+                    keep(limits.farLimit);
                 }
             }
         }

@@ -12,9 +12,9 @@
 #include "chart_output.h"
 #include "command_line.h"
 #include "console_text.h"
+#include "focus_settings.h"
 #include "number_text.h"
 #include "option_table.h"
-#include "scene.h"
 #include "scene_answer.h"
 #include "subcommands.h"
 

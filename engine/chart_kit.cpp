@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "distance_text.h"
-#include "focus.h"
+#include "dof_formulas.h"
 #include "number_text.h"
 #include "print_circle.h"
 #include "tables.h"
@@ -101,7 +101,7 @@ std::string ChartCellText(const ChartKitRequest& request, double focalLengthMm, 
     const LensInUnits lens = ConvertLens(request, focalLengthMm);
     const FocusLimits limits =
         ComputeFocusLimits(lens.focalLength, lens.circleOfConfusion, fNumber, distance);
-    return FormatFocusLimits(limits.nearLimitFt, limits.farLimitFt);
+    return FormatFocusLimits(limits.nearLimit, limits.farLimit);
 }
 
 std::string ChartHyperfocalText(const ChartKitRequest& request, double focalLengthMm,
@@ -142,7 +142,7 @@ ChartTexts ComputeTexts(const LensInUnits& lens, const ChartAxes& axes) {
         for (const ChartAxisValue& column : axes.columns) {
             const FocusLimits limits = ComputeFocusLimits(lens.focalLength, lens.circleOfConfusion,
                                                           fNumber, column.value);
-            const char* end = WriteFocusLimits(cell->text, limits.nearLimitFt, limits.farLimitFt);
+            const char* end = WriteFocusLimits(cell->text, limits.nearLimit, limits.farLimit);
             cell->length = static_cast<std::uint8_t>(end - cell->text);
             ++cell;
         }
@@ -278,9 +278,9 @@ void WriteCsvRows(const ChartKitRequest& request, const ChartAxes& axes, double 
                                                           fNumber, column.value);
             // near and far as the cell writes them, with a comma in the place of its '-'
             char limitsText[FOCUS_LIMITS_TEXT_MAX];
-            char* end = WriteDistance(limitsText, limits.nearLimitFt, false);
+            char* end = WriteDistance(limitsText, limits.nearLimit, false);
             *end++ = ',';
-            end = WriteDistance(end, limits.farLimitFt, false);
+            end = WriteDistance(end, limits.farLimit, false);
 
             rows += lensFields;
             rows += row.label;

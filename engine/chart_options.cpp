@@ -5,15 +5,15 @@
 #include <cstddef>
 
 #include "chart_request_validation.h"
+#include "diffraction.h"
 #include "number_text.h"
 #include "option_table.h"
 #include "print_circle.h"
-#include "scene.h"
 #include "sensor_presets.h"
 #include "sensor_size.h"
 #include "tables.h"
 #include "text_to_double.h"
-#include "value_lists.h"
+#include "value_readers.h"
 
 namespace {
 

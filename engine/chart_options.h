@@ -72,7 +72,7 @@ struct ChartOptionsResult {
 // last; an f-number may be given with or without "f/". Units, formats, sensor names and labels
 // are read regardless of case. A sensor and a circle of confusion exclude each other.
 // The f-stop range counts in the chosen series of marks. Typed f-numbers and distances are
-// read by ReadTypedFNumbers and ReadTypedDistances (value_lists.h). Typed f-numbers and an
+// read by ReadTypedFNumbers and ReadTypedDistances (value_readers.h). Typed f-numbers and an
 // f-stop range exclude each other, and so do typed distances and a distance range.
 ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts);
 

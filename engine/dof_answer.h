@@ -1,6 +1,6 @@
 // The depth of field for one focus distance: near and far limits, the depth and how it lies
 // around the focus, the hyperfocal distance and the near limit when focused there, computed with
-// the chart's arithmetic (focus.h) and written as a labelled text block or as JSON.
+// the chart's arithmetic (dof_formulas.h) and written as a labelled text block or as JSON.
 #pragma once
 
 #include <string>

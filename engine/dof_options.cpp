@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "chart_options.h"
-#include "focus.h"
+#include "dof_formulas.h"
 #include "number_text.h"
 #include "option_table.h"
-#include "value_lists.h"
+#include "value_readers.h"
 
 namespace {
 

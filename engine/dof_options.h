@@ -49,7 +49,7 @@ struct DofOptionsResult {
 
 // Reads the texts: the lens and its circle of confusion (typed, a sensor's, or from pixels) as
 // the chart reads them; f-numbers and focus distances as typed
-// values (value_lists.h), both required; a focus distance must lie beyond every focal length
+// values (value_readers.h), both required; a focus distance must lie beyond every focal length
 // (in the answer's unit), since a lens brings nothing nearer than its focal length into focus.
 DofOptionsResult ReadDofOptions(const DofOptionTexts& texts);
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "focus.h"
+#include "dof_formulas.h"
+#include "focus_settings.h"
 #include "number_text.h"
-#include "scene.h"
 #include "sensor_plane.h"
 
 namespace {
@@ -59,8 +59,8 @@ StackRefusal Walk(const StackRequest& request, const Lens& lens, std::int64_t& f
             FocusLimits zone = ComputeSharpZone(lens.f, lens.c, lens.n, at);
             if (fromSensor) {
                 const double place = LensToSensor(at, lens.f);
-                zone.nearLimitFt = zone.nearLimitFt + place;
-                zone.farLimitFt = zone.farLimitFt + place;
+                zone.nearLimit = zone.nearLimit + place;
+                zone.farLimit = zone.farLimit + place;
             }
             return zone;
         };
@@ -68,17 +68,17 @@ StackRefusal Walk(const StackRequest& request, const Lens& lens, std::int64_t& f
         // The rounded focus may leave the far limit a few units in the last place short of the
         // one wanted, most where it lies far beyond the hyperfocal distance: step the focus out
         // by single units in the last place until the zones meet without a gap.
-        for (int nudge = 0; zone.farLimitFt < farLimit; ++nudge) {
+        for (int nudge = 0; zone.farLimit < farLimit; ++nudge) {
             if (nudge == FOCUS_NUDGES_MAX) return StackRefusal::Incomputable;
             focus = std::nextafter(focus, INFINITY);
             zone = sharpZone(focus);
         }
         if (fromSensor) focus = focus + LensToSensor(focus, lens.f);
-        const double nearLimit = zone.nearLimitFt;
+        const double nearLimit = zone.nearLimit;
         if (!(nearLimit < previousNear) || !(nearLimit > 0)) return StackRefusal::Incomputable;
         if (frames == STACK_FRAMES_MAX) return StackRefusal::TooManyFrames;
         ++frames;
-        if (!take(StackFrame{frames, focus, nearLimit, zone.farLimitFt})) {
+        if (!take(StackFrame{frames, focus, nearLimit, zone.farLimit})) {
             return StackRefusal::None;
         }
         if (nearLimit <= request.nearWanted) return StackRefusal::None;
@@ -89,7 +89,7 @@ StackRefusal Walk(const StackRequest& request, const Lens& lens, std::int64_t& f
         } else {
             // In dioptres: back into this frame's depth by the overlap.
             const double nearDioptres = 1 / nearLimit;
-            const double farDioptres = 1 / zone.farLimitFt;  // 0 at infinity
+            const double farDioptres = 1 / zone.farLimit;  // 0 at infinity
             double step = nearDioptres - farDioptres;
             step = overlap * step;
             farLimit = 1 / (nearDioptres - step);

@@ -1,13 +1,14 @@
 #include "option_table.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 #include "focus_stack.h"
 #include "number_text.h"
 #include "sensor_presets.h"
 #include "tables.h"
-#include "value_lists.h"
+#include "value_readers.h"
 
 namespace {
 
@@ -27,9 +28,15 @@ constexpr std::string_view MEGAPIXELS_HELP =
 constexpr std::string_view PIXEL_PITCH_HELP =
     "the pixel pitch in micrometres, alone: the circle of confusion of two of it (4.38: "
     "0.00876 mm)";
+constexpr std::string_view F_NUMBERS_HELP =
+    "required: the f-number, f/0.5 to f/1024, with or without f/ (1.4, f/2.8), or several";
+constexpr std::string_view FOCUS_HELP =
+    "required: the distance focused at, in the units, beyond the focal length, at most "
+    "1000000; or several";
 constexpr std::string_view ANSWER_UNITS_HELP =
     "distances in feet (default), metres (also: meters) or feet-inches: feet and whole inches "
     "(5' 2\"), the distances typed in feet";
+constexpr std::string_view TEXT_OR_JSON_HELP = "text (default) or json";
 constexpr std::string_view NEAR_HELP =
     "the nearest distance to be sharp (required), above 0 and at most 1000000";
 constexpr std::string_view FAR_HELP =
@@ -54,6 +61,9 @@ constexpr std::string_view VIEWING_DISTANCE_HELP =
     "print's diagonal, not under 250 mm)";
 constexpr std::string_view ACUITY_HELP =
     "with --print-size: the line pairs per mm the eye tells apart at 250 mm (default: 5)";
+constexpr std::string_view PICTURE_SENSOR_SIZE_HELP =
+    "the width and height of the picture in millimetres (23.5x15.6), each side 0.1 to 1000 mm, "
+    "for a camera that --sensor does not name";
 
 template <class Texts>
 using Rows = std::vector<OptionRow<Texts>>;
@@ -63,325 +73,293 @@ int Number(DofOption option) { return static_cast<int>(option); }
 int Number(SceneOption option) { return static_cast<int>(option); }
 int Number(PictureOption option) { return static_cast<int>(option); }
 
+// ---- The options that several commands take, each declared once
+
+// A shared option has the same name, kind, value name, problem and field in every command's
+// table that has it (the texts and problem numbers of every command name them alike); where a
+// command says more in help, or something else, it gives its own help line.
+template <class Texts, class Option>
+struct Shared {
+    static OptionRow<Texts> FocalLengths(std::string_view help = FOCAL_LENGTHS_HELP,
+                                         std::string_view valueName = "MM...") {
+        return {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, valueName, help,
+                Number(Option::FocalLength), nullptr, &Texts::focalLengths};
+    }
+    static OptionRow<Texts> CircleOfConfusion(std::string_view help = COC_HELP) {
+        return {"coc", 0, ValueKind::CircleOfConfusion, Repeats::Once, "MM", help,
+                Number(Option::CircleOfConfusion), &Texts::circleOfConfusion};
+    }
+    static OptionRow<Texts> Sensor(std::string_view help = SENSOR_HELP) {
+        return {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME", help,
+                Number(Option::Sensor), &Texts::sensor};
+    }
+    static OptionRow<Texts> Megapixels(std::string_view help = MEGAPIXELS_HELP) {
+        return {"megapixels", 0, ValueKind::Megapixels, Repeats::Once, "MP", help,
+                Number(Option::Megapixels), &Texts::megapixels};
+    }
+    static OptionRow<Texts> PixelPitch(std::string_view help = PIXEL_PITCH_HELP) {
+        return {"pixel-pitch", 0, ValueKind::PixelPitch, Repeats::Once, "UM", help,
+                Number(Option::PixelPitch), &Texts::pixelPitch};
+    }
+    static OptionRow<Texts> SensorSize(std::string_view help = SENSOR_SIZE_HELP) {
+        return {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", help,
+                Number(Option::SensorSize), &Texts::sensorSize};
+    }
+    static OptionRow<Texts> FNumbers(std::string_view help = F_NUMBERS_HELP) {
+        return {"f-number", 0, ValueKind::FNumber, Repeats::AddsUp, "N...", help,
+                Number(Option::FNumber), nullptr, &Texts::fNumbers};
+    }
+    static OptionRow<Texts> FocusDistances(std::string_view help = FOCUS_HELP) {
+        return {"focus", 0, ValueKind::Distance, Repeats::AddsUp, "D...", help,
+                Number(Option::Focus), nullptr, &Texts::focusDistances};
+    }
+    static OptionRow<Texts> Stops(std::string_view help) {
+        return {"stops", 0, ValueKind::Series, Repeats::Once, "SERIES", help,
+                Number(Option::Stops), &Texts::stops};
+    }
+    static OptionRow<Texts> From() {
+        return {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", FROM_HELP,
+                Number(Option::From), &Texts::from};
+    }
+    static OptionRow<Texts> Units(std::string_view help = ANSWER_UNITS_HELP) {
+        return {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", help, Number(Option::Units),
+                &Texts::units};
+    }
+    static OptionRow<Texts> Format(std::string_view help) {
+        return {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT", help,
+                Number(Option::Format), &Texts::format};
+    }
+    static OptionRow<Texts> Yes(std::string_view help = ANSWER_YES_HELP) {
+        return {"yes", 0, ValueKind::Flag, Repeats::Flag, "", help, -1, nullptr, nullptr,
+                &Texts::confirmLargeCircleOfConfusion};
+    }
+    static OptionRow<Texts> Output() {
+        return {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1,
+                &Texts::output};
+    }
+
+    // The circle of confusion typed, or from a sensor's pixels.
+    static Rows<Texts> CircleOfConfusionRows(std::string_view cocHelp = COC_HELP,
+                                             std::string_view sensorHelp = SENSOR_HELP,
+                                             std::string_view megapixelsHelp = MEGAPIXELS_HELP,
+                                             std::string_view pixelPitchHelp = PIXEL_PITCH_HELP) {
+        return {CircleOfConfusion(cocHelp), Sensor(sensorHelp), Megapixels(megapixelsHelp),
+                PixelPitch(pixelPitchHelp)};
+    }
+    // The circle of confusion from a print of the picture.
+    static Rows<Texts> PrintRows() {
+        return {
+            SensorSize(),
+            {"print-size", 0, ValueKind::PrintSize, Repeats::Once, "WxH|NAME", PRINT_SIZE_HELP,
+             Number(Option::PrintSize), &Texts::printSize},
+            {"viewing-distance", 0, ValueKind::Distance, Repeats::Once, "D", VIEWING_DISTANCE_HELP,
+             Number(Option::ViewingDistance), &Texts::viewingDistance},
+            {"acuity", 0, ValueKind::Acuity, Repeats::Once, "LP", ACUITY_HELP,
+             Number(Option::Acuity), &Texts::acuity},
+        };
+    }
+    // The range wanted sharp.
+    static Rows<Texts> WantedRangeRows() {
+        return {
+            {"near", 0, ValueKind::Distance, Repeats::Once, "DISTANCE", NEAR_HELP,
+             Number(Option::Near), &Texts::nearDistance},
+            {"far", 0, ValueKind::FarDistance, Repeats::Once, "DISTANCE", FAR_HELP,
+             Number(Option::Far), &Texts::farDistance},
+        };
+    }
+};
+
+// A command's table from its groups of rows, in the order of help.
+template <class Texts>
+Rows<Texts> Joined(std::initializer_list<Rows<Texts>> groups) {
+    Rows<Texts> rows;
+    for (const Rows<Texts>& group : groups) rows.insert(rows.end(), group.begin(), group.end());
+    return rows;
+}
+
 // ---- The tables: each option once, in the order of help
 
 using CT = ChartOptionTexts;
 const Rows<CT>& ChartRows() {
-    static const Rows<CT> rows = {
-        {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, "MM...",
-         "focal length of the lens, {focal-length-range} (default: 50); several lenses (24 35 "
-         "50, or \"24, 35, 50\", or the option repeated) give one chart each, in their order, "
-         "with an empty line between them",
-         Number(ChartOption::FocalLength), nullptr, &CT::focalLengths},
-        {"coc", 0, ValueKind::CircleOfConfusion, Repeats::Once, "MM",
-         "circle of confusion, {coc-range} (default: 0.02); above {coc-confirm} only with --yes; "
-         "see below",
-         Number(ChartOption::CircleOfConfusion), &CT::circleOfConfusion},
-        {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME",
-         "the circle of confusion of a sensor (see below), in place of --coc",
-         Number(ChartOption::Sensor), &CT::sensor},
-        {"megapixels", 0, ValueKind::Megapixels, Repeats::Once, "MP",
-         "with --sensor, a digital one: the circle of confusion of two pixel pitches of a sensor "
-         "of that size with that many megapixels (45 on full-frame: 0.00876 mm)",
-         Number(ChartOption::Megapixels), &CT::megapixels},
-        {"pixel-pitch", 0, ValueKind::PixelPitch, Repeats::Once, "UM",
-         "alone: the circle of confusion of two pixel pitches of that many micrometres (4.38: "
-         "0.00876 mm)",
-         Number(ChartOption::PixelPitch), &CT::pixelPitch},
-        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", SENSOR_SIZE_HELP,
-         Number(ChartOption::SensorSize), &CT::sensorSize},
-        {"print-size", 0, ValueKind::PrintSize, Repeats::Once, "WxH|NAME", PRINT_SIZE_HELP,
-         Number(ChartOption::PrintSize), &CT::printSize},
-        {"viewing-distance", 0, ValueKind::Distance, Repeats::Once, "D", VIEWING_DISTANCE_HELP,
-         Number(ChartOption::ViewingDistance), &CT::viewingDistance},
-        {"acuity", 0, ValueKind::Acuity, Repeats::Once, "LP", ACUITY_HELP,
-         Number(ChartOption::Acuity), &CT::acuity},
-        {"distances", 0, ValueKind::DistanceRange, Repeats::AddsUp, "FIRST..LAST|D...",
-         "first and last subject distance (default: 2..50), two of: {distance-labels}; or any "
-         "distances, above 0 and at most 1000000, the columns in the order given (4.2 12.5 35)",
-         Number(ChartOption::Distances), nullptr, &CT::distanceValues},
-        {"stops", 0, ValueKind::Series, Repeats::Once, "SERIES",
-         "the f-number marks that --f-stops ranges over: full (default), half or third stops",
-         Number(ChartOption::Stops), &CT::stops},
-        {"f-stops", 0, ValueKind::FStopRange, Repeats::Once, "FIRST..LAST",
-         "first and last f-number (default: f/4..f/32), two of: {f-stop-labels} (with or without "
-         "f/). In both ranges FIRST comes before LAST. With --stops half or third, two of those "
-         "marks.",
-         Number(ChartOption::FStops), &CT::fStops},
-        {"f-numbers", 0, ValueKind::FNumber, Repeats::AddsUp, "N...",
-         "or any f-numbers, f/0.5 to f/1024, the rows in the order given, in place of --f-stops "
-         "(1.8 3.5 6.3)",
-         Number(ChartOption::FNumbers), nullptr, &CT::fNumbers},
-        {"units", 0, ValueKind::Units, Repeats::Once, "UNITS",
-         "distances in feet (default) or in metres (also: meters)", Number(ChartOption::Units),
-         &CT::units},
-        {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
-         "text (default) or csv: one row per lens, f-number and distance, for a spreadsheet",
-         Number(ChartOption::Format), &CT::format},
-        {"mark-diffraction", 0, ValueKind::Flag, Repeats::Flag, "",
-         "mark with * the rows whose f-number lies past the diffraction limit of the circle of "
-         "confusion, with a line that says so (in CSV, a last column past_diffraction_limit)",
-         -1, nullptr, nullptr, &CT::markDiffraction},
-        {"yes", 0, ValueKind::Flag, Repeats::Flag, "",
-         "make the chart even with a circle of confusion above {coc-confirm}, which is otherwise "
-         "refused",
-         -1, nullptr, nullptr, &CT::confirmLargeCircleOfConfusion},
-        {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1, &CT::output},
-    };
+    using S = Shared<CT, ChartOption>;
+    static const Rows<CT> rows = Joined<CT>({
+        {S::FocalLengths(
+            "focal length of the lens, {focal-length-range} (default: 50); several lenses (24 35 "
+            "50, or \"24, 35, 50\", or the option repeated) give one chart each, in their order, "
+            "with an empty line between them")},
+        S::CircleOfConfusionRows(
+            "circle of confusion, {coc-range} (default: 0.02); above {coc-confirm} only with "
+            "--yes; see below",
+            "the circle of confusion of a sensor (see below), in place of --coc",
+            "with --sensor, a digital one: the circle of confusion of two pixel pitches of a "
+            "sensor of that size with that many megapixels (45 on full-frame: 0.00876 mm)",
+            "alone: the circle of confusion of two pixel pitches of that many micrometres (4.38: "
+            "0.00876 mm)"),
+        S::PrintRows(),
+        {{"distances", 0, ValueKind::DistanceRange, Repeats::AddsUp, "FIRST..LAST|D...",
+          "first and last subject distance (default: 2..50), two of: {distance-labels}; or any "
+          "distances, above 0 and at most 1000000, the columns in the order given (4.2 12.5 35)",
+          Number(ChartOption::Distances), nullptr, &CT::distanceValues},
+         S::Stops("the f-number marks that --f-stops ranges over: full (default), half or third "
+                  "stops"),
+         {"f-stops", 0, ValueKind::FStopRange, Repeats::Once, "FIRST..LAST",
+          "first and last f-number (default: f/4..f/32), two of: {f-stop-labels} (with or "
+          "without f/). In both ranges FIRST comes before LAST. With --stops half or third, two "
+          "of those marks.",
+          Number(ChartOption::FStops), &CT::fStops},
+         {"f-numbers", 0, ValueKind::FNumber, Repeats::AddsUp, "N...",
+          "or any f-numbers, f/0.5 to f/1024, the rows in the order given, in place of "
+          "--f-stops (1.8 3.5 6.3)",
+          Number(ChartOption::FNumbers), nullptr, &CT::fNumbers},
+         S::Units("distances in feet (default) or in metres (also: meters)"),
+         S::Format("text (default) or csv: one row per lens, f-number and distance, for a "
+                   "spreadsheet"),
+         {"mark-diffraction", 0, ValueKind::Flag, Repeats::Flag, "",
+          "mark with * the rows whose f-number lies past the diffraction limit of the circle of "
+          "confusion, with a line that says so (in CSV, a last column past_diffraction_limit)",
+          -1, nullptr, nullptr, &CT::markDiffraction},
+         S::Yes("make the chart even with a circle of confusion above {coc-confirm}, which is "
+                "otherwise refused"),
+         S::Output()},
+    });
     return rows;
 }
 
 using DT = DofOptionTexts;
 const Rows<DT>& DofRows() {
-    static const Rows<DT> rows = {
-        {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, "MM...", FOCAL_LENGTHS_HELP,
-         Number(DofOption::FocalLength), nullptr, &DT::focalLengths},
-        {"coc", 0, ValueKind::CircleOfConfusion, Repeats::Once, "MM", COC_HELP,
-         Number(DofOption::CircleOfConfusion), &DT::circleOfConfusion},
-        {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME", SENSOR_HELP,
-         Number(DofOption::Sensor), &DT::sensor},
-        {"megapixels", 0, ValueKind::Megapixels, Repeats::Once, "MP", MEGAPIXELS_HELP,
-         Number(DofOption::Megapixels), &DT::megapixels},
-        {"pixel-pitch", 0, ValueKind::PixelPitch, Repeats::Once, "UM", PIXEL_PITCH_HELP,
-         Number(DofOption::PixelPitch), &DT::pixelPitch},
-        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", SENSOR_SIZE_HELP,
-         Number(DofOption::SensorSize), &DT::sensorSize},
-        {"print-size", 0, ValueKind::PrintSize, Repeats::Once, "WxH|NAME", PRINT_SIZE_HELP,
-         Number(DofOption::PrintSize), &DT::printSize},
-        {"viewing-distance", 0, ValueKind::Distance, Repeats::Once, "D", VIEWING_DISTANCE_HELP,
-         Number(DofOption::ViewingDistance), &DT::viewingDistance},
-        {"acuity", 0, ValueKind::Acuity, Repeats::Once, "LP", ACUITY_HELP,
-         Number(DofOption::Acuity), &DT::acuity},
-        {"f-number", 0, ValueKind::FNumber, Repeats::AddsUp, "N...",
-         "required: the f-number, f/0.5 to f/1024, with or without f/ (5.6, f/3.5), or several",
-         Number(DofOption::FNumber), nullptr, &DT::fNumbers},
-        {"focus", 0, ValueKind::Distance, Repeats::AddsUp, "D...",
-         "required: the distance focused at, in the units, beyond the focal length, at most "
-         "1000000; or several",
-         Number(DofOption::Focus), nullptr, &DT::focusDistances},
-        {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", FROM_HELP,
-         Number(DofOption::From), &DT::from},
-        {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
-         Number(DofOption::Units), &DT::units},
-        {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
-         "text (default): a block per answer, the distances to three significant digits; or "
-         "json: an array of one object per answer with the keys focal_length_mm, coc_mm, "
-         "f_number, units, focus, near, far, depth, in_front, behind, hyperfocal, "
-         "hyperfocal_near (null: infinity), airy_mm and diffraction (true when the Airy disk is "
-         "larger than the circle of confusion)",
-         Number(DofOption::Format), &DT::format},
-        {"yes", 0, ValueKind::Flag, Repeats::Flag, "", ANSWER_YES_HELP, -1, nullptr, nullptr,
-         &DT::confirmLargeCircleOfConfusion},
-        {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1, &DT::output},
-    };
+    using S = Shared<DT, DofOption>;
+    static const Rows<DT> rows = Joined<DT>({
+        {S::FocalLengths()},
+        S::CircleOfConfusionRows(),
+        S::PrintRows(),
+        {S::FNumbers("required: the f-number, f/0.5 to f/1024, with or without f/ (5.6, f/3.5), "
+                     "or several"),
+         S::FocusDistances(), S::From(), S::Units(),
+         S::Format(
+             "text (default): a block per answer, the distances to three significant digits; or "
+             "json: an array of one object per answer with the keys focal_length_mm, coc_mm, "
+             "f_number, units, focus, near, far, depth, in_front, behind, hyperfocal, "
+             "hyperfocal_near (null: infinity), airy_mm and diffraction (true when the Airy disk "
+             "is larger than the circle of confusion)"),
+         S::Yes(), S::Output()},
+    });
     return rows;
 }
 
 using ST = SceneOptionTexts;
 const Rows<ST>& FocusRows() {
-    static const Rows<ST> rows = {
-        {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, "MM...", FOCAL_LENGTHS_HELP,
-         Number(SceneOption::FocalLength), nullptr, &ST::focalLengths},
-        {"coc", 0, ValueKind::CircleOfConfusion, Repeats::Once, "MM", COC_HELP,
-         Number(SceneOption::CircleOfConfusion), &ST::circleOfConfusion},
-        {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME", SENSOR_HELP,
-         Number(SceneOption::Sensor), &ST::sensor},
-        {"megapixels", 0, ValueKind::Megapixels, Repeats::Once, "MP", MEGAPIXELS_HELP,
-         Number(SceneOption::Megapixels), &ST::megapixels},
-        {"pixel-pitch", 0, ValueKind::PixelPitch, Repeats::Once, "UM", PIXEL_PITCH_HELP,
-         Number(SceneOption::PixelPitch), &ST::pixelPitch},
-        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", SENSOR_SIZE_HELP,
-         Number(SceneOption::SensorSize), &ST::sensorSize},
-        {"print-size", 0, ValueKind::PrintSize, Repeats::Once, "WxH|NAME", PRINT_SIZE_HELP,
-         Number(SceneOption::PrintSize), &ST::printSize},
-        {"viewing-distance", 0, ValueKind::Distance, Repeats::Once, "D", VIEWING_DISTANCE_HELP,
-         Number(SceneOption::ViewingDistance), &ST::viewingDistance},
-        {"acuity", 0, ValueKind::Acuity, Repeats::Once, "LP", ACUITY_HELP,
-         Number(SceneOption::Acuity), &ST::acuity},
-        {"near", 0, ValueKind::Distance, Repeats::Once, "DISTANCE", NEAR_HELP,
-         Number(SceneOption::Near), &ST::nearDistance},
-        {"far", 0, ValueKind::FarDistance, Repeats::Once, "DISTANCE", FAR_HELP,
-         Number(SceneOption::Far), &ST::farDistance},
-        {"stops", 0, ValueKind::Series, Repeats::Once, "SERIES",
-         "the f-number marks to choose from: full, half or third (default) stops",
-         Number(SceneOption::Stops), &ST::stops},
-        {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", FROM_HELP,
-         Number(SceneOption::From), &ST::from},
-        {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
-         Number(SceneOption::Units), &ST::units},
-        {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT", "text (default) or json",
-         Number(SceneOption::Format), &ST::format},
-        {"yes", 0, ValueKind::Flag, Repeats::Flag, "", ANSWER_YES_HELP, -1, nullptr, nullptr,
-         &ST::confirmLargeCircleOfConfusion},
-        {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1, &ST::output},
-    };
+    using S = Shared<ST, SceneOption>;
+    static const Rows<ST> rows = Joined<ST>({
+        {S::FocalLengths()},
+        S::CircleOfConfusionRows(),
+        S::PrintRows(),
+        S::WantedRangeRows(),
+        {S::Stops("the f-number marks to choose from: full, half or third (default) stops"),
+         S::From(), S::Units(), S::Format(TEXT_OR_JSON_HELP), S::Yes(), S::Output()},
+    });
     return rows;
 }
 
 const Rows<ST>& StackRows() {
-    static const Rows<ST> rows = {
-        {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, "MM",
-         "focal length of the lens, {focal-length-range} (default: 50); a plan is for one lens",
-         Number(SceneOption::FocalLength), nullptr, &ST::focalLengths},
-        {"f-number", 0, ValueKind::FNumber, Repeats::Once, "N",
-         "the f-number of every frame (required), f/0.5 to f/1024, with or without f/ (8, f/8)",
-         Number(SceneOption::FNumber), &ST::fNumber},
-        {"coc", 0, ValueKind::CircleOfConfusion, Repeats::Once, "MM", COC_HELP,
-         Number(SceneOption::CircleOfConfusion), &ST::circleOfConfusion},
-        {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME", SENSOR_HELP,
-         Number(SceneOption::Sensor), &ST::sensor},
-        {"megapixels", 0, ValueKind::Megapixels, Repeats::Once, "MP", MEGAPIXELS_HELP,
-         Number(SceneOption::Megapixels), &ST::megapixels},
-        {"pixel-pitch", 0, ValueKind::PixelPitch, Repeats::Once, "UM", PIXEL_PITCH_HELP,
-         Number(SceneOption::PixelPitch), &ST::pixelPitch},
-        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", SENSOR_SIZE_HELP,
-         Number(SceneOption::SensorSize), &ST::sensorSize},
-        {"print-size", 0, ValueKind::PrintSize, Repeats::Once, "WxH|NAME", PRINT_SIZE_HELP,
-         Number(SceneOption::PrintSize), &ST::printSize},
-        {"viewing-distance", 0, ValueKind::Distance, Repeats::Once, "D", VIEWING_DISTANCE_HELP,
-         Number(SceneOption::ViewingDistance), &ST::viewingDistance},
-        {"acuity", 0, ValueKind::Acuity, Repeats::Once, "LP", ACUITY_HELP,
-         Number(SceneOption::Acuity), &ST::acuity},
-        {"near", 0, ValueKind::Distance, Repeats::Once, "DISTANCE", NEAR_HELP,
-         Number(SceneOption::Near), &ST::nearDistance},
-        {"far", 0, ValueKind::FarDistance, Repeats::Once, "DISTANCE", FAR_HELP,
-         Number(SceneOption::Far), &ST::farDistance},
-        {"overlap", 0, ValueKind::Percent, Repeats::Once, "PERCENT",
-         "each next frame reaches into the one before by this share of its depth in dioptres, "
-         "0 (default) to {overlap-max}",
-         Number(SceneOption::Overlap), &ST::overlap},
-        {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", FROM_HELP,
-         Number(SceneOption::From), &ST::from},
-        {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
-         Number(SceneOption::Units), &ST::units},
-        {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
-         "text (default), csv (frame,focus,near,far: the distances as numbers in the units, inf "
-         "for infinity) or json",
-         Number(SceneOption::Format), &ST::format},
-        {"yes", 0, ValueKind::Flag, Repeats::Flag, "", ANSWER_YES_HELP, -1, nullptr, nullptr,
-         &ST::confirmLargeCircleOfConfusion},
-        {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1, &ST::output},
-    };
+    using S = Shared<ST, SceneOption>;
+    static const Rows<ST> rows = Joined<ST>({
+        {S::FocalLengths(
+             "focal length of the lens, {focal-length-range} (default: 50); a plan is for one "
+             "lens",
+             "MM"),
+         {"f-number", 0, ValueKind::FNumber, Repeats::Once, "N",
+          "the f-number of every frame (required), f/0.5 to f/1024, with or without f/ (8, f/8)",
+          Number(SceneOption::FNumber), &ST::fNumber}},
+        S::CircleOfConfusionRows(),
+        S::PrintRows(),
+        S::WantedRangeRows(),
+        {{"overlap", 0, ValueKind::Percent, Repeats::Once, "PERCENT",
+          "each next frame reaches into the one before by this share of its depth in dioptres, "
+          "0 (default) to {overlap-max}",
+          Number(SceneOption::Overlap), &ST::overlap},
+         S::From(), S::Units(),
+         S::Format("text (default), csv (frame,focus,near,far: the distances as numbers in the "
+                   "units, inf for infinity) or json"),
+         S::Yes(), S::Output()},
+    });
     return rows;
 }
 
 // ---- How the picture will look: blur, frame and equivalent
 
-constexpr std::string_view PICTURE_SENSOR_SIZE_HELP =
-    "the width and height of the picture in millimetres (23.5x15.6), each side 0.1 to 1000 mm, "
-    "for a camera that --sensor does not name";
-constexpr std::string_view PICTURE_FORMAT_HELP = "text (default) or json";
-
 using PT = PictureOptionTexts;
 const Rows<PT>& BlurRows() {
-    static const Rows<PT> rows = {
-        {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, "MM...", FOCAL_LENGTHS_HELP,
-         Number(PictureOption::FocalLength), nullptr, &PT::focalLengths},
-        {"f-number", 0, ValueKind::FNumber, Repeats::AddsUp, "N...",
-         "required: the f-number, f/0.5 to f/1024, with or without f/ (1.4, f/2.8), or several",
-         Number(PictureOption::FNumber), nullptr, &PT::fNumbers},
-        {"focus", 0, ValueKind::Distance, Repeats::AddsUp, "D...",
-         "required: the distance focused at, in the units, beyond the focal length, at most "
-         "1000000; or several",
-         Number(PictureOption::Focus), nullptr, &PT::focusDistances},
-        {"background", 0, ValueKind::FarDistance, Repeats::AddsUp, "D...",
-         "required: the distance of the point whose blur is wanted, nearer or farther than the "
-         "focus, above 0 and at most 1000000, or inf for infinity; or several",
-         Number(PictureOption::Background), nullptr, &PT::backgrounds},
-        {"coc", 0, ValueKind::CircleOfConfusion, Repeats::Once, "MM", COC_HELP,
-         Number(PictureOption::CircleOfConfusion), &PT::circleOfConfusion},
-        {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME",
-         "the circle of confusion and the frame's size of a sensor, in place of --coc "
-         "(plenoro-chart --help lists them)",
-         Number(PictureOption::Sensor), &PT::sensor},
-        {"megapixels", 0, ValueKind::Megapixels, Repeats::Once, "MP", MEGAPIXELS_HELP,
-         Number(PictureOption::Megapixels), &PT::megapixels},
-        {"pixel-pitch", 0, ValueKind::PixelPitch, Repeats::Once, "UM", PIXEL_PITCH_HELP,
-         Number(PictureOption::PixelPitch), &PT::pixelPitch},
-        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH",
-         "the frame's width and height in millimetres (23.5x15.6), each side 0.1 to 1000 mm, "
-         "for the blur's share of the frame's width (without it or --sensor: none)",
-         Number(PictureOption::SensorSize), &PT::sensorSize},
-        {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
-         Number(PictureOption::Units), &PT::units},
-        {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
-         "text (default): a block per answer, figures to three significant digits; or json: an "
-         "array of one object per answer with the keys focal_length_mm, coc_mm, f_number, "
-         "units, focus, background (null: infinity), blur_mm, blur_cocs, blur_frame_percent "
-         "(null without a sensor size), blur_at_subject_mm and sharp",
-         Number(PictureOption::Format), &PT::format},
-        {"yes", 0, ValueKind::Flag, Repeats::Flag, "", ANSWER_YES_HELP, -1, nullptr, nullptr,
-         &PT::confirmLargeCircleOfConfusion},
-        {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1, &PT::output},
-    };
+    using S = Shared<PT, PictureOption>;
+    static const Rows<PT> rows = Joined<PT>({
+        {S::FocalLengths(), S::FNumbers(), S::FocusDistances(),
+         {"background", 0, ValueKind::FarDistance, Repeats::AddsUp, "D...",
+          "required: the distance of the point whose blur is wanted, nearer or farther than the "
+          "focus, above 0 and at most 1000000, or inf for infinity; or several",
+          Number(PictureOption::Background), nullptr, &PT::backgrounds}},
+        S::CircleOfConfusionRows(COC_HELP,
+                                 "the circle of confusion and the frame's size of a sensor, in "
+                                 "place of --coc (plenoro-chart --help lists them)"),
+        {S::SensorSize("the frame's width and height in millimetres (23.5x15.6), each side 0.1 "
+                       "to 1000 mm, for the blur's share of the frame's width (without it or "
+                       "--sensor: none)"),
+         S::Units(),
+         S::Format(
+             "text (default): a block per answer, figures to three significant digits; or json: "
+             "an array of one object per answer with the keys focal_length_mm, coc_mm, "
+             "f_number, units, focus, background (null: infinity), blur_mm, blur_cocs, "
+             "blur_frame_percent (null without a sensor size), blur_at_subject_mm and sharp"),
+         S::Yes(), S::Output()},
+    });
     return rows;
 }
 
 const Rows<PT>& FrameRows() {
-    static const Rows<PT> rows = {
-        {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, "MM...", FOCAL_LENGTHS_HELP,
-         Number(PictureOption::FocalLength), nullptr, &PT::focalLengths},
-        {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME",
-         "the sensor or film whose frame it is (plenoro-chart --help lists them); it or "
-         "--sensor-size is required",
-         Number(PictureOption::Sensor), &PT::sensor},
-        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", PICTURE_SENSOR_SIZE_HELP,
-         Number(PictureOption::SensorSize), &PT::sensorSize},
-        {"focus", 0, ValueKind::Distance, Repeats::AddsUp, "D...",
-         "the distance focused at, in the units, beyond the focal length, at most 1000000; or "
-         "several (default: infinity)",
-         Number(PictureOption::Focus), nullptr, &PT::focusDistances},
-        {"frame-width", 0, ValueKind::Distance, Repeats::Once, "W",
-         "in place of --focus: the width of the scene to frame across the longer side, in the "
-         "units; the answer is focused where the frame holds it",
-         Number(PictureOption::FrameWidth), &PT::frameWidth},
-        {"frame-height", 0, ValueKind::Distance, Repeats::Once, "H",
-         "in place of --focus: the height of the scene to frame up the shorter side",
-         Number(PictureOption::FrameHeight), &PT::frameHeight},
-        {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
-         Number(PictureOption::Units), &PT::units},
-        {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
-         "text (default) or json: an array of one object per answer with the keys "
-         "focal_length_mm, sensor_width_mm, sensor_height_mm, units, focus, magnification "
-         "(null: infinity), angle_horizontal_deg, angle_vertical_deg, angle_diagonal_deg, "
-         "frame_width and frame_height (null: infinity)",
-         Number(PictureOption::Format), &PT::format},
-        {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1, &PT::output},
-    };
+    using S = Shared<PT, PictureOption>;
+    static const Rows<PT> rows = Joined<PT>({
+        {S::FocalLengths(),
+         S::Sensor("the sensor or film whose frame it is (plenoro-chart --help lists them); it or "
+                   "--sensor-size is required"),
+         S::SensorSize(PICTURE_SENSOR_SIZE_HELP),
+         S::FocusDistances("the distance focused at, in the units, beyond the focal length, at "
+                           "most 1000000; or several (default: infinity)"),
+         {"frame-width", 0, ValueKind::Distance, Repeats::Once, "W",
+          "in place of --focus: the width of the scene to frame across the longer side, in the "
+          "units; the answer is focused where the frame holds it",
+          Number(PictureOption::FrameWidth), &PT::frameWidth},
+         {"frame-height", 0, ValueKind::Distance, Repeats::Once, "H",
+          "in place of --focus: the height of the scene to frame up the shorter side",
+          Number(PictureOption::FrameHeight), &PT::frameHeight},
+         S::Units(),
+         S::Format("text (default) or json: an array of one object per answer with the keys "
+                   "focal_length_mm, sensor_width_mm, sensor_height_mm, units, focus, "
+                   "magnification (null: infinity), angle_horizontal_deg, angle_vertical_deg, "
+                   "angle_diagonal_deg, frame_width and frame_height (null: infinity)"),
+         S::Output()},
+    });
     return rows;
 }
 
 const Rows<PT>& EquivalentRows() {
-    static const Rows<PT> rows = {
-        {"focal-length", 0, ValueKind::FocalLength, Repeats::AddsUp, "MM...", FOCAL_LENGTHS_HELP,
-         Number(PictureOption::FocalLength), nullptr, &PT::focalLengths},
-        {"f-number", 0, ValueKind::FNumber, Repeats::AddsUp, "N...",
-         "required: the f-number, f/0.5 to f/1024, with or without f/ (1.4, f/2.8), or several",
-         Number(PictureOption::FNumber), nullptr, &PT::fNumbers},
-        {"sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME",
-         "this camera's sensor or film (plenoro-chart --help lists them); it or --sensor-size "
-         "is required",
-         Number(PictureOption::Sensor), &PT::sensor},
-        {"sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH", PICTURE_SENSOR_SIZE_HELP,
-         Number(PictureOption::SensorSize), &PT::sensorSize},
-        {"coc", 0, ValueKind::CircleOfConfusion, Repeats::Once, "MM",
-         "this camera's circle of confusion, {coc-range} (default: the sensor's own; required "
-         "with --sensor-size)",
-         Number(PictureOption::CircleOfConfusion), &PT::circleOfConfusion},
-        {"to-sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME",
-         "the other camera's sensor or film; it or --to-sensor-size is required",
-         Number(PictureOption::ToSensor), &PT::toSensor},
-        {"to-sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH",
-         "the other camera's width and height in millimetres (36x24), for one that --to-sensor "
-         "does not name",
-         Number(PictureOption::ToSensorSize), &PT::toSensorSize},
-        {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
-         "text (default) or json: an array of one object per answer with the keys "
-         "focal_length_mm, f_number, coc_mm, sensor, to_sensor, ratio, "
-         "equivalent_focal_length_mm, equivalent_f_number and equivalent_coc_mm",
-         Number(PictureOption::Format), &PT::format},
-        {"output", 'o', ValueKind::Output, Repeats::Once, "FILE", OUTPUT_HELP, -1, &PT::output},
-    };
+    using S = Shared<PT, PictureOption>;
+    static const Rows<PT> rows = Joined<PT>({
+        {S::FocalLengths(), S::FNumbers(),
+         S::Sensor("this camera's sensor or film (plenoro-chart --help lists them); it or "
+                   "--sensor-size is required"),
+         S::SensorSize(PICTURE_SENSOR_SIZE_HELP),
+         S::CircleOfConfusion("this camera's circle of confusion, {coc-range} (default: the "
+                              "sensor's own; required with --sensor-size)"),
+         {"to-sensor", 0, ValueKind::Sensor, Repeats::Once, "NAME",
+          "the other camera's sensor or film; it or --to-sensor-size is required",
+          Number(PictureOption::ToSensor), &PT::toSensor},
+         {"to-sensor-size", 0, ValueKind::SensorSize, Repeats::Once, "WxH",
+          "the other camera's width and height in millimetres (36x24), for one that --to-sensor "
+          "does not name",
+          Number(PictureOption::ToSensorSize), &PT::toSensorSize},
+         S::Format("text (default) or json: an array of one object per answer with the keys "
+                   "focal_length_mm, f_number, coc_mm, sensor, to_sensor, ratio, "
+                   "equivalent_focal_length_mm, equivalent_f_number and equivalent_coc_mm"),
+         S::Output()},
+    });
     return rows;
 }
 

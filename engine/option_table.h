@@ -2,12 +2,16 @@
 // stack, blur, frame and equivalent, a table of rows, each option with its name, the kind of
 // value it takes, whether its values add up, its help line and where its text goes. The command
 // line's parsing, each command's --help, the manual page, the bash completion and the web page's
-// glue are all made from these tables; the values are read by one reader per kind (value_lists.h,
+// glue are all made from these tables; the values are read by one reader per kind (value_readers.h,
 // sensor_size.h), so the same text gives the same number or the same message whichever command
 // or field reads it.
 //
-// Adding an option is one row in its command's table (and, for a kind of value that no reader
-// reads yet, one reader). Uses no exceptions.
+// An option that several commands take (the lens, the circle of confusion and its sensor, the
+// print, the wanted range, --from, --units, --format, --yes, --output) is declared once, as a
+// shared row, and each command's table is composed of shared rows and groups of them with its
+// own. Adding an option is one row in its command's table, or one shared row named in the
+// tables of the commands that take it (and, for a kind of value that no reader reads yet, one
+// reader). Uses no exceptions.
 #pragma once
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 
 #include "chart_options.h"
 #include "number_text.h"
-#include "value_lists.h"
+#include "value_readers.h"
 
 namespace {
 

@@ -39,7 +39,7 @@ struct PictureValueRange {
     bool aboveLowest;
     std::string_view unit;
 };
-// The ranges the option readers take (chart_options.h, value_lists.h): within them every
+// The ranges the option readers take (chart_options.h, value_readers.h): within them every
 // figure of an answer is finite, or infinite where the answer says infinity, never a NaN.
 extern const PictureValueRange FOCAL_LENGTH_RANGE;       // 1 to 10000 mm
 extern const PictureValueRange CIRCLE_OF_CONFUSION_RANGE;  // 0.0005 to 1 mm

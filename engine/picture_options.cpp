@@ -4,7 +4,7 @@
 
 #include "chart_options.h"
 #include "typed_text.h"
-#include "value_lists.h"
+#include "value_readers.h"
 
 namespace {
 

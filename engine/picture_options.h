@@ -2,7 +2,7 @@
 // focus, the angles of view and framing, the same picture on another camera) as a user types
 // them (the command line's arguments, the web page's fields), read into requests, or the
 // problems to show. The lens and circle of confusion are read as the chart reads them
-// (ReadChartOptions), f-numbers and distances by the typed-value readers (value_lists.h), a
+// (ReadChartOptions), f-numbers and distances by the typed-value readers (value_readers.h), a
 // sensor's size from its preset or typed as WxH (ReadSensorSize); what the arithmetic refuses
 // (a focus not beyond the focal length, ...) comes from the engine's checks of the request.
 // Uses no exceptions.

@@ -11,8 +11,8 @@
 
 #include "chart_kit.h"
 #include "dof_answer.h"
+#include "focus_settings.h"
 #include "focus_stack.h"
-#include "scene.h"
 
 // The units an answer's distances are written in: feet, metres, or feet and inches (computed in
 // feet).

@@ -10,7 +10,7 @@
 #include "option_table.h"
 #include "sensor_presets.h"
 #include "text_to_double.h"
-#include "value_lists.h"
+#include "value_readers.h"
 
 namespace {
 

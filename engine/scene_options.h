@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "chart_options.h"
+#include "focus_settings.h"
 #include "focus_stack.h"
-#include "scene.h"
 #include "scene_answer.h"
 
 enum class SceneOption {

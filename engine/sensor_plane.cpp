@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "focus_settings.h"
 #include "number_text.h"
-#include "scene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "dof_options.h"
 #include "number_text.h"
 #include "text_to_double.h"
-#include "value_lists.h"
+#include "value_readers.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

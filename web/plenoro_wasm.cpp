@@ -22,18 +22,18 @@
 #include "dof_answer.h"
 #include "dof_options.h"
 #include "equivalent_answer.h"
+#include "focus_settings.h"
+#include "focus_stack.h"
 #include "frame_answer.h"
 #include "number_text.h"
 #include "option_table.h"
 #include "picture_options.h"
-#include "focus_stack.h"
-#include "scene.h"
 #include "scene_answer.h"
 #include "scene_options.h"
 #include "sensor_presets.h"
 #include "tables.h"
 #include "typed_numbers.h"
-#include "value_lists.h"
+#include "value_readers.h"
 
 // Exported under its own name from the module; a plain C function elsewhere (the native
 // benchmark calls the same functions).

@@ -4,9 +4,6 @@
 // back with Python: picture_read_back.py.)
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,26 +12,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;  // CR LF read as LF
-};
 
 class PictureCommands : public ::testing::Test {
 protected:
     TempWorkingFolder folder;
 
-    Outcome Run(const Args& args) {
-        static const fs::path program = BesideThisProgram(PLENORO_CHART_FROM_TESTS);
-        const int status = RunProgram(program, args, "stdout.bin", "stderr.txt");
-        std::string err = ReadFileBytes("stderr.txt");
-        err.erase(std::remove(err.begin(), err.end(), '\r'), err.end());
-        return {status, ReadFileBytes("stdout.bin"), err};
-    }
+    Outcome Run(const Args& args) { return RunPlenoroChart(args); }
 };
 
 
@@ -80,11 +64,7 @@ TEST_F(PictureCommands, WorkedAnswers) {
 }
 
 TEST_F(PictureCommands, RefusalsNameTheOptionAndValueAndWriteNothing) {
-    struct Case {
-        Args args;
-        std::string err;
-    };
-    const Case cases[] = {
+    ExpectRefusals({
         // A focus at or inside the focal length.
         {{"blur", "--focal-length", "50", "--f-number", "2", "--focus", "0.05", "--background",
           "3", "--units", "metres"},
@@ -134,27 +114,11 @@ TEST_F(PictureCommands, RefusalsNameTheOptionAndValueAndWriteNothing) {
         {{"frame", "--sensor", "aps-c", "--focus", "3", "--frame-width", "2"},
          "plenoro-chart: --frame-width: give one of a focus distance, a width to frame and a "
          "height to frame: each gives the others\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Describe(c.args));
-        Args args = c.args;
-        args.insert(args.end(), {"-o", "answer.txt"});
-        const Outcome outcome = Run(args);
-        EXPECT_EQ(outcome.status, 2);
-        EXPECT_EQ(outcome.out, "");
-        EXPECT_EQ(outcome.err, c.err);
-        EXPECT_FALSE(fs::exists("answer.txt"));
-    }
+    });
 }
 
 TEST_F(PictureCommands, OutputFileHelpAndVersion) {
-    const Outcome toStdout = Run(PORTRAIT);
-    Args toFile = PORTRAIT;
-    toFile.insert(toFile.end(), {"-o", "answer.txt"});
-    const Outcome written = Run(toFile);
-    EXPECT_EQ(written.status, 0);
-    EXPECT_EQ(written.out, "");
-    EXPECT_EQ(ReadFileBytes("answer.txt"), toStdout.out);
+    ExpectOutputFileHoldsStandardOutput(PORTRAIT);
     for (const char* subcommand : {"blur", "frame", "equivalent"}) {
         SCOPED_TRACE(subcommand);
         const Outcome help = Run({subcommand, "--help"});
@@ -170,12 +134,7 @@ TEST_F(PictureCommands, OutputFileHelpAndVersion) {
 
 TEST_F(PictureCommands, EveryBuildWritesTheSameBytes) {
     // Fingerprints of the native build's outputs; the Windows build must match them.
-    struct Case {
-        Args args;
-        std::size_t size;
-        std::uint64_t fingerprint;
-    };
-    const Case cases[] = {
+    ExpectFingerprints({
         {{"blur", "--focal-length", "24", "35", "50", "85", "135", "--f-number", "1.4", "2",
           "2.8", "4", "--focus", "1.5", "3", "10", "--background", "0.8", "2", "5", "30", "inf",
           "--sensor", "aps-c", "--units", "metres", "--format", "json"},
@@ -194,12 +153,5 @@ TEST_F(PictureCommands, EveryBuildWritesTheSameBytes) {
         {{"equivalent", "--focal-length", "80", "--f-number", "2.8", "--sensor", "6x6",
           "--to-sensor-size", "23.5x15.6", "--coc", "0.05"},
          293, 0x4de9ae66483d0f3fu},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Describe(c.args));
-        const Outcome outcome = Run(c.args);
-        EXPECT_EQ(outcome.status, 0);
-        EXPECT_EQ(outcome.out.size(), c.size);
-        EXPECT_EQ(Fingerprint(outcome.out), c.fingerprint) << std::hex << Fingerprint(outcome.out);
-    }
+    });
 }

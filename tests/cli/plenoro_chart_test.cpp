@@ -40,38 +40,21 @@ using Args = std::vector<std::string>;
 
 const ChartRequest EXAMPLE_REQUEST = {50, 0.02, 8, 16, 4, 10};
 
-struct Outcome {
-    int status;
-    std::string out;  // bytes of standard output
-    std::string err;  // standard error, CR LF read as LF (text mode on Windows)
-};
-
-std::string WithoutCarriageReturns(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    return text;
-}
-
 class PlenoroChart : public ::testing::Test {
 protected:
     TempWorkingFolder folder;
 
-    static const fs::path& Program() {
-        static const fs::path program = BesideThisProgram(PLENORO_CHART_FROM_TESTS);
-        return program;
-    }
+    static const fs::path& Program() { return PlenoroChartProgram(); }
 
     // Runs plenoro-chart in the working folder; its standard output goes to `stdoutPath`.
     Outcome Run(const Args& args, const fs::path& stdoutPath = "stdout.bin") {
-        return RunStarter(Program(), args, stdoutPath);
+        return RunPlenoroChart(args, stdoutPath);
     }
 
     // Runs another program (a shell that then starts plenoro-chart) the same way.
     Outcome RunStarter(const fs::path& program, const Args& args,
                        const fs::path& stdoutPath = "stdout.bin") {
-        const int status = RunProgram(program, args, stdoutPath, "stderr.txt");
-        // A device in the place of standard output (/dev/full) is not read back.
-        const std::string out = fs::is_regular_file(stdoutPath) ? ReadFileBytes(stdoutPath) : "";
-        return {status, out, WithoutCarriageReturns(ReadFileBytes("stderr.txt"))};
+        return RunAndRead(program, args, stdoutPath);
     }
 
     // The chart file's bytes as the engine writes them for the request.
@@ -719,18 +702,13 @@ TEST_F(PlenoroChart, DofHelp) {
 
 TEST_F(PlenoroChart, EveryBuildWritesTheSameBytes) {
     // Fingerprints of the outputs of the native build; the Windows build must match them.
-    struct Case {
-        Args args;
-        std::size_t size;
-        std::uint64_t fingerprint;
-    };
     const Args tenLenses = {"--focal-length", "14", "20", "24", "35", "50", "85", "105",
                             "135", "200", "400"};
     const auto with = [&tenLenses](Args args) {
         args.insert(args.begin(), tenLenses.begin(), tenLenses.end());
         return args;
     };
-    const Case cases[] = {
+    ExpectFingerprints({
         {{}, 790, 0x558faa263282f5adu},
         {with({"--distances", "0.1..1000", "--f-stops", "1..128", "--format", "csv"}), 126154, 0x95672164b9223b2au},
         {with({"--distances", "0.1..1000", "--f-stops", "1..128", "--units", "metres",
@@ -762,14 +740,7 @@ TEST_F(PlenoroChart, EveryBuildWritesTheSameBytes) {
         {{"dof", "--focal-length", "1", "--coc", "1", "--yes", "--f-number", "0.5", "1024",
           "--focus", "0.01", "1000000", "--format", "json"},
          1956, 0x5d74fb2bac2f6448u},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Describe(c.args));
-        const Outcome outcome = Run(c.args);
-        EXPECT_EQ(outcome.status, 0);
-        EXPECT_EQ(outcome.out.size(), c.size);
-        EXPECT_EQ(Fingerprint(outcome.out), c.fingerprint) << std::hex << Fingerprint(outcome.out);
-    }
+    });
 }
 
 TEST_F(PlenoroChart, OutputFileHoldsTheChartAndReplacesAnEarlierOne) {

@@ -1,5 +1,11 @@
 #include "program_run.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "temp_folder.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -144,4 +150,61 @@ std::uint64_t Fingerprint(const std::string& bytes) {
         hash *= 0x100000001b3u;
     }
     return hash;
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+Outcome RunAndRead(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& stdoutPath) {
+    const int status = RunProgram(program, args, stdoutPath, "stderr.txt");
+    const std::string out =
+        std::filesystem::is_regular_file(stdoutPath) ? ReadFileBytes(stdoutPath) : "";
+    return {status, out, WithoutCarriageReturns(ReadFileBytes("stderr.txt"))};
+}
+
+const std::filesystem::path& PlenoroChartProgram() {
+    static const std::filesystem::path program = BesideThisProgram(PLENORO_CHART_FROM_TESTS);
+    return program;
+}
+
+Outcome RunPlenoroChart(const std::vector<std::string>& args,
+                        const std::filesystem::path& stdoutPath) {
+    return RunAndRead(PlenoroChartProgram(), args, stdoutPath);
+}
+
+void ExpectFingerprints(const std::vector<FingerprintCase>& cases) {
+    for (const FingerprintCase& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        const Outcome outcome = RunPlenoroChart(c.args);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out.size(), c.size);
+        EXPECT_EQ(Fingerprint(outcome.out), c.fingerprint) << std::hex << Fingerprint(outcome.out);
+    }
+}
+
+void ExpectRefusals(const std::vector<RefusalCase>& cases) {
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "answer.txt"});
+        const Outcome outcome = RunPlenoroChart(args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_FALSE(std::filesystem::exists("answer.txt"));
+    }
+}
+
+void ExpectOutputFileHoldsStandardOutput(const std::vector<std::string>& args) {
+    SCOPED_TRACE(Describe(args));
+    const Outcome toStdout = RunPlenoroChart(args);
+    std::vector<std::string> toFile = args;
+    toFile.insert(toFile.end(), {"-o", "answer.txt"});
+    const Outcome written = RunPlenoroChart(toFile);
+    EXPECT_EQ(written.status, 0);
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(ReadFileBytes("answer.txt"), toStdout.out);
 }

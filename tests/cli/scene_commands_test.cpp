@@ -6,9 +6,7 @@
 // sensor_plane_and_print_read_back.py.)
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,26 +15,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;  // CR LF read as LF
-};
 
 class SceneCommands : public ::testing::Test {
 protected:
     TempWorkingFolder folder;
 
-    Outcome Run(const Args& args) {
-        static const fs::path program = BesideThisProgram(PLENORO_CHART_FROM_TESTS);
-        const int status = RunProgram(program, args, "stdout.bin", "stderr.txt");
-        std::string err = ReadFileBytes("stderr.txt");
-        err.erase(std::remove(err.begin(), err.end(), '\r'), err.end());
-        return {status, ReadFileBytes("stdout.bin"), err};
-    }
+    Outcome Run(const Args& args) { return RunPlenoroChart(args); }
 };
 
 
@@ -128,13 +113,9 @@ TEST_F(SceneCommands, HandCheckedAnswersAndPlans) {
 }
 
 TEST_F(SceneCommands, RefusalsSayWhichAndWhyAndWriteNothing) {
-    struct Case {
-        Args args;
-        std::string err;
-    };
     // The usage error and the --yes hint are worded as for every other command.
     const std::string usage = "plenoro-chart: run plenoro-chart stack --help for the options.\n";
-    const Case cases[] = {
+    ExpectRefusals({
         {{"focus", "--near", "2", "--far", "5", "--far", "6"},
          "plenoro-chart: --far was given twice ('5', then '6'): give it once\n"
          "plenoro-chart: run plenoro-chart focus --help for the options.\n"},
@@ -172,27 +153,11 @@ TEST_F(SceneCommands, RefusalsSayWhichAndWhyAndWriteNothing) {
         {{"stack", "--f-number", "8", "--near", "1", "--far", "2", "--stops", "full"},
          "plenoro-chart: unknown option '--stops'\n" + usage},
         {{"focus", "--near", "2"}, "plenoro-chart: --far: the far limit (a distance or inf) is missing\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Describe(c.args));
-        Args args = c.args;
-        args.insert(args.end(), {"-o", "answer.txt"});
-        const Outcome outcome = Run(args);
-        EXPECT_EQ(outcome.status, 2);
-        EXPECT_EQ(outcome.out, "");
-        EXPECT_EQ(outcome.err, c.err);
-        EXPECT_FALSE(fs::exists("answer.txt"));
-    }
+    });
 }
 
 TEST_F(SceneCommands, OutputFileAndStandardOutputHoldTheSameBytes) {
-    const Outcome toStdout = Run(CLOSED);
-    Args toFile = CLOSED;
-    toFile.insert(toFile.end(), {"-o", "answer.txt"});
-    const Outcome written = Run(toFile);
-    EXPECT_EQ(written.status, 0);
-    EXPECT_EQ(written.out, "");
-    EXPECT_EQ(ReadFileBytes("answer.txt"), toStdout.out);
+    ExpectOutputFileHoldsStandardOutput(CLOSED);
     // The help of each, with examples.
     for (const char* subcommand : {"focus", "stack"}) {
         const Outcome help = Run({subcommand, "--help"});
@@ -211,12 +176,7 @@ TEST_F(SceneCommands, EveryBuildWritesTheSameBytes) {
         args.insert(args.end(), more);
         return args;
     };
-    struct Case {
-        Args args;
-        std::size_t size;
-        std::uint64_t fingerprint;
-    };
-    const Case cases[] = {
+    ExpectFingerprints({
         {macro, 437101, 0xfb9e95d35e649985u},
         {with(macro, {"--format", "csv"}), 664188, 0x798fb5c6a3be828au},
         {with(macro, {"--format", "json", "--overlap", "33.3"}), 1656404, 0xf5eaef7dc2e4e15cu},
@@ -227,14 +187,7 @@ TEST_F(SceneCommands, EveryBuildWritesTheSameBytes) {
          2367, 0x6ca70bae5b9cd663u},
         {{"focus", "--focal-length", "14", "24", "35", "50", "--coc", "0.02", "--near", "2",
           "--far", "inf", "--units", "metres", "--format", "json"}, 1886, 0x2e9e96e42202739eu},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Describe(c.args));
-        const Outcome outcome = Run(c.args);
-        EXPECT_EQ(outcome.status, 0);
-        EXPECT_EQ(outcome.out.size(), c.size);
-        EXPECT_EQ(Fingerprint(outcome.out), c.fingerprint) << std::hex << Fingerprint(outcome.out);
-    }
+    });
 }
 
 // ---- Distances from the sensor plane (--from sensor) and a circle of confusion from a print

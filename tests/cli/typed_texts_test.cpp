@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,27 +13,17 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;  // CR LF read as LF
-};
 
 class TypedTexts : public ::testing::Test {
 protected:
     TempWorkingFolder folder;
 
+    // Standard output too with CR LF read as LF: help and messages are text.
     Outcome Run(const Args& args) {
-        static const fs::path program = BesideThisProgram(PLENORO_CHART_FROM_TESTS);
-        const int status = RunProgram(program, args, "stdout.bin", "stderr.txt");
-        std::string err = ReadFileBytes("stderr.txt");
-        err.erase(std::remove(err.begin(), err.end(), '\r'), err.end());
-        std::string out = ReadFileBytes("stdout.bin");
-        out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
-        return {status, out, err};
+        Outcome outcome = RunPlenoroChart(args);
+        outcome.out = WithoutCarriageReturns(outcome.out);
+        return outcome;
     }
 };
 

@@ -9,7 +9,7 @@
 #include "chart_kit.h"
 #include "chart_options.h"
 #include "tables.h"
-#include "value_lists.h"
+#include "value_readers.h"
 
 namespace {
 

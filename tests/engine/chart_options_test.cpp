@@ -9,7 +9,7 @@
 #include "sensor_presets.h"
 #include "tables.h"
 #include "text_to_double.h"
-#include "value_lists.h"
+#include "value_readers.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "diffraction.h"
+#include "dof_formulas.h"
 #include "dof_options.h"
-#include "scene.h"
 #include "sensor_plane.h"
 
 namespace {

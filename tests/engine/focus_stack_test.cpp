@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dof_answer.h"
-#include "focus.h"
+#include "dof_formulas.h"
 #include "scene_answer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "scene.h"
+#include "focus_settings.h"
 
 namespace {
 
@@ -32,12 +32,12 @@ TEST(SensorPlane, AFocusFromTheSensorIsTheLensDistancePlusTheLensToSensor) {
     EXPECT_NEAR(v, 0.0634, 0.00005);
     ExpectClose(u + v, 0.3);
     const FocusLimits limits = ComputeSharpZone(f, 0.00003, 8, u);
-    EXPECT_NEAR(limits.nearLimitFt + v, 0.2958, 0.00005);
-    EXPECT_NEAR(limits.farLimitFt + v, 0.3043, 0.00005);
+    EXPECT_NEAR(limits.nearLimit + v, 0.2958, 0.00005);
+    EXPECT_NEAR(limits.farLimit + v, 0.3043, 0.00005);
     // 0.0085 m deep: the same distance typed as a lens distance shows 0.0144 m.
     const FocusLimits typedAsLens = ComputeSharpZone(f, 0.00003, 8, 0.3);
-    EXPECT_NEAR(typedAsLens.farLimitFt - typedAsLens.nearLimitFt, 0.0144, 0.00005);
-    EXPECT_NEAR(limits.farLimitFt - limits.nearLimitFt, 0.0085, 0.00005);
+    EXPECT_NEAR(typedAsLens.farLimit - typedAsLens.nearLimit, 0.0144, 0.00005);
+    EXPECT_NEAR(limits.farLimit - limits.nearLimit, 0.0085, 0.00005);
 
     // Both ways, over lenses and distances; at 4 f, u = v = 2 f; infinity stays infinity.
     for (const double lens : {0.024, 0.05, 0.1, 0.6}) {
@@ -101,11 +101,11 @@ TEST(SensorPlane, FocusFromTheSensorGivesTheWantedLimitsFromTheSensor) {
         const double c = 0.00003;
         const double n = s.fNumberTimesCoc / c;
         const FocusLimits zone = ComputeSharpZone(r.focalLength, c, n, s.focusFromLens);
-        ExpectClose(zone.nearLimitFt + s.lensToSensor, r.near, 1e-9);
+        ExpectClose(zone.nearLimit + s.lensToSensor, r.near, 1e-9);
         if (std::isinf(r.far)) {
             ExpectClose(s.focusFromLens, ComputeHyperfocal(r.focalLength, c, n), 1e-9);
         } else {
-            ExpectClose(zone.farLimitFt + s.lensToSensor, r.far, 1e-9);
+            ExpectClose(zone.farLimit + s.lensToSensor, r.far, 1e-9);
         }
         // Not the lens-side rule shifted: the lens-side answer for A and B asks less.
         const double lensSideN =
@@ -133,8 +133,8 @@ TEST(SensorPlane, FramesFromTheSensorReachTheirFarLimit) {
         SCOPED_TRACE(far);
         ASSERT_TRUE(SensorFrameForFar(far, f, g, frame));
         const FocusLimits zone = ComputeSharpZone(f, 0.00003, 8, frame.focusFromLens);
-        ExpectClose(zone.farLimitFt + frame.lensToSensor, far, 1e-9);
-        ExpectClose(zone.nearLimitFt + frame.lensToSensor, frame.nearFromSensor, 1e-9);
+        ExpectClose(zone.farLimit + frame.lensToSensor, far, 1e-9);
+        ExpectClose(zone.nearLimit + frame.lensToSensor, frame.nearFromSensor, 1e-9);
         ExpectClose(frame.focusFromSensor, frame.focusFromLens + frame.lensToSensor);
     }
 }

@@ -1,4 +1,4 @@
-#include "focus.h"
+#include "dof_formulas.h"
 
 double MillimetresToFeet(double lengthMm) { return lengthMm / MM_PER_FOOT; }
 
@@ -22,7 +22,7 @@ FocusLimits ComputeFocusLimits(double focalLengthFt, double circleOfConfusionFt,
     double m = distanceFt * focalLengthFt;
     m = m * focalLengthFt;
     FocusLimits limits;
-    limits.nearLimitFt = m / (f2 + t);
-    limits.farLimitFt = m / (f2 - t);
+    limits.nearLimit = m / (f2 + t);
+    limits.farLimit = m / (f2 - t);
     return limits;
 }

@@ -1,15 +1,14 @@
-#include "scene.h"
+#include "focus_settings.h"
 
 #include <cmath>
 #include <limits>
 
+#include "diffraction.h"
 #include "number_text.h"
 #include "sensor_plane.h"
 
 namespace {
 
-constexpr double PIXELS_PER_MEGAPIXEL = 1e6;
-constexpr double MICROMETRES_PER_MM = 1000;
 constexpr double NOT_GIVEN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INFINITE_DISTANCE = std::numeric_limits<double>::infinity();
 
@@ -23,7 +22,7 @@ std::vector<double> MarksOf(StopSeries series) {
 std::string FNumberText(double fNumber) { return "f/" + FormatGeneral(fNumber); }
 
 bool Holds(const FocusLimits& zone, double nearWanted, double farWanted) {
-    return zone.nearLimitFt <= nearWanted && zone.farLimitFt >= farWanted;
+    return zone.nearLimit <= nearWanted && zone.farLimit >= farWanted;
 }
 
 // The mark of the series nearest to the f-number in stops: of the two marks around it, the
@@ -42,35 +41,14 @@ double NearestMark(const std::vector<double>& marks, double fNumber) {
 
 }  // namespace
 
-double PixelPitchMm(double sensorWidthMm, double sensorHeightMm, double megapixels) {
-    const double area = sensorWidthMm * sensorHeightMm;
-    const double pixels = megapixels * PIXELS_PER_MEGAPIXEL;
-    const double pixelArea = area / pixels;
-    return std::sqrt(pixelArea);
-}
-
-double MicrometresToMillimetres(double lengthUm) { return lengthUm / MICROMETRES_PER_MM; }
-
-double PixelCircleOfConfusionMm(double pixelPitchMm) { return 2 * pixelPitchMm; }
-
-double AiryDiskMm(double fNumber) { return AIRY_DIAMETER_PER_F_NUMBER_MM * fNumber; }
-
-double DiffractionLimitFNumber(double circleOfConfusionMm) {
-    return circleOfConfusionMm / AIRY_DIAMETER_PER_F_NUMBER_MM;
-}
-
-bool DiffractionTakesOver(double fNumber, double circleOfConfusionMm) {
-    return AiryDiskMm(fNumber) > circleOfConfusionMm;
-}
-
 FocusLimits ComputeSharpZone(double focalLength, double circleOfConfusion, double fNumber,
                              double focus) {
     FocusLimits zone = ComputeFocusLimits(focalLength, circleOfConfusion, fNumber, focus);
     const double hyperfocal = ComputeHyperfocal(focalLength, circleOfConfusion, fNumber);
     // At the hyperfocal distance the formula's denominator is zero only in exact arithmetic; a
     // rounded one leaves a huge finite far limit, or a negative one.
-    if (focus >= hyperfocal || zone.farLimitFt < 0 || std::isinf(zone.farLimitFt)) {
-        zone.farLimitFt = INFINITE_DISTANCE;
+    if (focus >= hyperfocal || zone.farLimit < 0 || std::isinf(zone.farLimit)) {
+        zone.farLimit = INFINITE_DISTANCE;
     }
     return zone;
 }
@@ -163,8 +141,8 @@ void SettleFocus(const FocusRequest& request, double f, double c, double a, doub
         const FocusLimits zone = ComputeSharpZone(f, c, mark, answer.focus);
         if (!Holds(zone, a, b)) continue;
         answer.fNumber = mark;
-        answer.nearLimit = zone.nearLimitFt;
-        answer.farLimit = zone.farLimitFt;
+        answer.nearLimit = zone.nearLimit;
+        answer.farLimit = zone.farLimit;
         answer.airyMm = AiryDiskMm(mark * stretch);
         answer.diffraction = DiffractionTakesOver(mark * stretch, request.circleOfConfusionMm);
         return;

@@ -8,11 +8,12 @@
 // nearest to 304.8. The last bit shows in printed charts, so it is spelled out exactly.
 inline constexpr double MM_PER_FOOT = 0x1.30CCCCCCCCCCCp+8;  // 304.79999999999995
 
-// Near and far limit of acceptable sharpness for one chart cell, in feet. A negative or infinite
-// far limit means sharpness reaches to infinity; nothing here is range-checked.
+// Near and far limit of acceptable sharpness for one chart cell, in the formulas' one unit, feet
+// or metres. A negative or infinite far limit means sharpness reaches to infinity; nothing here
+// is range-checked.
 struct FocusLimits {
-    double nearLimitFt;
-    double farLimitFt;
+    double nearLimit;
+    double farLimit;
 };
 
 // A length in millimetres as feet: a true division, never a multiplication by a reciprocal.

@@ -1,4 +1,4 @@
-#include "value_lists.h"
+#include "value_readers.h"
 
 #include <cmath>
 
