@@ -157,7 +157,7 @@ const Rows<DT>& DofRows() {
          Number(DofOption::FNumber), nullptr, &DT::fNumbers},
         {"focus", 0, ValueKind::Distance, Repeats::AddsUp, "D...",
          "required: the distance focused at, in the units, beyond the focal length, at most "
-         "1000000; or several",
+         "1000000, or inf for infinity; or several",
          Number(DofOption::Focus), nullptr, &DT::focusDistances},
         {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", FROM_HELP,
          Number(DofOption::From), &DT::from},
