@@ -302,6 +302,8 @@ const Rows<PT>& BlurRows() {
          "the frame's width and height in millimetres (23.5x15.6), each side 0.1 to 1000 mm, "
          "for the blur's share of the frame's width (without it or --sensor: none)",
          Number(PictureOption::SensorSize), &PT::sensorSize},
+        {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", FROM_HELP,
+         Number(PictureOption::From), &PT::from},
         {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
          Number(PictureOption::Units), &PT::units},
         {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
@@ -338,6 +340,8 @@ const Rows<PT>& FrameRows() {
         {"frame-height", 0, ValueKind::Distance, Repeats::Once, "H",
          "in place of --focus: the height of the scene to frame up the shorter side",
          Number(PictureOption::FrameHeight), &PT::frameHeight},
+        {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", FROM_HELP,
+         Number(PictureOption::From), &PT::from},
         {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
          Number(PictureOption::Units), &PT::units},
         {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
