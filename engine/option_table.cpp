@@ -112,6 +112,12 @@ const Rows<CT>& ChartRows() {
          "or any f-numbers, f/0.5 to f/1024, the rows in the order given, in place of --f-stops "
          "(1.8 3.5 6.3)",
          Number(ChartOption::FNumbers), nullptr, &CT::fNumbers},
+        {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor",
+         "where the distances are measured from: lens (default) or sensor, the sensor plane as "
+         "the lens's focus scale and the mark on the camera body measure it: each column at "
+         "least four focal lengths away, the cells' limits and the hyperfocal distance (as the "
+         "focus setting) from it too",
+         Number(ChartOption::From), &CT::from},
         {"units", 0, ValueKind::Units, Repeats::Once, "UNITS",
          "distances in feet (default) or in metres (also: meters)", Number(ChartOption::Units),
          &CT::units},

@@ -48,7 +48,7 @@ TEST(CommandOptions, TablesNameEveryProblem) {
             EXPECT_EQ(option.help.find('{'), std::string::npos) << option.help;
         }
     }
-    for (int i = 0; i <= static_cast<int>(ChartOption::Acuity); ++i) {
+    for (int i = 0; i <= static_cast<int>(ChartOption::From); ++i) {
         EXPECT_FALSE(ChartOptionName(static_cast<ChartOption>(i)).empty()) << i;
     }
     for (int i = 0; i <= static_cast<int>(DofOption::Acuity); ++i) {
