@@ -8,6 +8,7 @@
 #include "dof_formulas.h"
 #include "number_text.h"
 #include "print_circle.h"
+#include "sensor_plane.h"
 #include "tables.h"
 
 namespace {
@@ -24,6 +25,8 @@ constexpr std::string_view LINE_END = "\r\n";
 constexpr std::string_view CSV_HEADER =
     "focal_length_mm,coc_mm,units,f_number,distance,near,far,hyperfocal";
 constexpr std::string_view CSV_DIFFRACTION_HEADER = ",past_diffraction_limit";
+constexpr std::string_view CSV_FROM_HEADER = ",from";
+constexpr std::string_view CSV_FROM_SENSOR = ",sensor";
 constexpr char DIFFRACTION_MARK = '*';
 
 // Appends the text right-aligned in a field of the given width (filled with spaces on the
@@ -69,6 +72,32 @@ LensInUnits ConvertLens(const ChartKitRequest& request, double focalLengthMm) {
     return {focalLength, circleOfConfusion};
 }
 
+// The limits of one cell. From the lens, the chart's. From the sensor, the column's distance is
+// the lens's u (FocusFromLens), the chart's limits are taken at u, and each is moved by the
+// lens's place v in front of the sensor (LensToSensor): near + v, far + v. A limit that reads
+// "inf" (a far limit at or below zero, or infinite; a negative near limit) is left as it is, so
+// that it still does: v added to a small negative far limit would make it a finite distance.
+FocusLimits CellLimits(const LensInUnits& lens, double fNumber, double distance,
+                       bool fromSensor) {
+    if (!fromSensor) {
+        return ComputeFocusLimits(lens.focalLength, lens.circleOfConfusion, fNumber, distance);
+    }
+    const double focus = FocusFromLens(distance, lens.focalLength);
+    FocusLimits limits =
+        ComputeFocusLimits(lens.focalLength, lens.circleOfConfusion, fNumber, focus);
+    const double lensPlace = LensToSensor(focus, lens.focalLength);
+    if (limits.nearLimitFt >= 0) limits.nearLimitFt = limits.nearLimitFt + lensPlace;
+    if (limits.farLimitFt > 0) limits.farLimitFt = limits.farLimitFt + lensPlace;
+    return limits;
+}
+
+// A row's hyperfocal distance: from the lens, the chart's H; from the sensor, the focus setting
+// H + H f / (H - f).
+double RowHyperfocal(const LensInUnits& lens, double fNumber, bool fromSensor) {
+    const double hyperfocal = ComputeHyperfocal(lens.focalLength, lens.circleOfConfusion, fNumber);
+    return fromSensor ? HyperfocalFromSensor(hyperfocal, lens.focalLength) : hyperfocal;
+}
+
 }  // namespace
 
 ChartAxes ChartAxesOf(const ChartKitRequest& request) {
@@ -99,15 +128,14 @@ bool PastDiffractionLimit(const ChartKitRequest& request, double fNumber) {
 std::string ChartCellText(const ChartKitRequest& request, double focalLengthMm, double fNumber,
                           double distance) {
     const LensInUnits lens = ConvertLens(request, focalLengthMm);
-    const FocusLimits limits =
-        ComputeFocusLimits(lens.focalLength, lens.circleOfConfusion, fNumber, distance);
-    return FormatFocusLimits(limits.nearLimit, limits.farLimit);
+    const FocusLimits limits = CellLimits(lens, fNumber, distance, request.fromSensor);
+    return FormatFocusLimits(limits.nearLimitFt, limits.farLimitFt);
 }
 
 std::string ChartHyperfocalText(const ChartKitRequest& request, double focalLengthMm,
                                 double fNumber) {
     const LensInUnits lens = ConvertLens(request, focalLengthMm);
-    return FormatDistance(ComputeHyperfocal(lens.focalLength, lens.circleOfConfusion, fNumber), true);
+    return FormatDistance(RowHyperfocal(lens, fNumber, request.fromSensor), true);
 }
 
 namespace {
@@ -131,7 +159,7 @@ struct ChartTexts {
     }
 };
 
-ChartTexts ComputeTexts(const LensInUnits& lens, const ChartAxes& axes) {
+ChartTexts ComputeTexts(const LensInUnits& lens, const ChartAxes& axes, bool fromSensor) {
     ChartTexts texts;
     texts.columnCount = axes.columns.size();
     texts.cells.resize(axes.rows.size() * axes.columns.size());
@@ -140,14 +168,12 @@ ChartTexts ComputeTexts(const LensInUnits& lens, const ChartAxes& axes) {
     for (std::size_t r = 0; r < axes.rows.size(); ++r) {
         const double fNumber = axes.rows[r].value;
         for (const ChartAxisValue& column : axes.columns) {
-            const FocusLimits limits = ComputeFocusLimits(lens.focalLength, lens.circleOfConfusion,
-                                                          fNumber, column.value);
-            const char* end = WriteFocusLimits(cell->text, limits.nearLimit, limits.farLimit);
+            const FocusLimits limits = CellLimits(lens, fNumber, column.value, fromSensor);
+            const char* end = WriteFocusLimits(cell->text, limits.nearLimitFt, limits.farLimitFt);
             cell->length = static_cast<std::uint8_t>(end - cell->text);
             ++cell;
         }
-        const double hyperfocal =
-            ComputeHyperfocal(lens.focalLength, lens.circleOfConfusion, fNumber);
+        const double hyperfocal = RowHyperfocal(lens, fNumber, fromSensor);
         CellText& text = texts.hyperfocal[r];
         text.length = static_cast<std::uint8_t>(WriteDistance(text.text, hyperfocal, true) - text.text);
     }
@@ -212,6 +238,10 @@ void WriteTextChart(const ChartKitRequest& request, const ChartAxes& axes, doubl
         line += "Distances in metres";
         writer.WriteLine(line);
     }
+    if (request.fromSensor) {
+        line += "Distances from the sensor plane";
+        writer.WriteLine(line);
+    }
     writer.WriteLine(line);
 
     std::vector<std::string> rowLabels;
@@ -220,7 +250,7 @@ void WriteTextChart(const ChartKitRequest& request, const ChartAxes& axes, doubl
         rowLabels.push_back(row.label);
         if (PastDiffractionLimit(request, row.value)) rowLabels.back() += DIFFRACTION_MARK;
     }
-    const ChartTexts texts = ComputeTexts(lens, axes);
+    const ChartTexts texts = ComputeTexts(lens, axes, request.fromSensor);
     const ChartLayout layout = LayoutOf(request, axes, rowLabels, texts);
 
     // The heading's first field reaches over the f-number column, less the shift.
@@ -262,8 +292,7 @@ void WriteCsvRows(const ChartKitRequest& request, const ChartAxes& axes, double 
     std::string rows;
     for (const ChartAxisValue& row : axes.rows) {
         const double fNumber = row.value;
-        const double hyperfocal =
-            ComputeHyperfocal(lens.focalLength, lens.circleOfConfusion, fNumber);
+        const double hyperfocal = RowHyperfocal(lens, fNumber, request.fromSensor);
         char hyperfocalText[DISTANCE_TEXT_MAX];
         const std::size_t hyperfocalLength = static_cast<std::size_t>(
             WriteDistance(hyperfocalText, hyperfocal, true) - hyperfocalText);
@@ -274,8 +303,7 @@ void WriteCsvRows(const ChartKitRequest& request, const ChartAxes& axes, double 
 
         rows.clear();
         for (const ChartAxisValue& column : axes.columns) {
-            const FocusLimits limits = ComputeFocusLimits(lens.focalLength, lens.circleOfConfusion,
-                                                          fNumber, column.value);
+            const FocusLimits limits = CellLimits(lens, fNumber, column.value, request.fromSensor);
             // near and far as the cell writes them, with a comma in the place of its '-'
             char limitsText[FOCUS_LIMITS_TEXT_MAX];
             char* end = WriteDistance(limitsText, limits.nearLimit, false);
@@ -291,6 +319,7 @@ void WriteCsvRows(const ChartKitRequest& request, const ChartAxes& axes, double 
             rows += ',';
             rows.append(hyperfocalText, hyperfocalLength);
             rows += diffraction;
+            if (request.fromSensor) rows += CSV_FROM_SENSOR;
             rows += LINE_END;
         }
         if (!rows.empty()) writer.Write(rows);
@@ -335,6 +364,7 @@ bool WriteChartKit(const ChartKitRequest& request, ChartSink& sink) {
     if (request.format == ChartFormat::Csv) {
         std::string header(CSV_HEADER);
         if (request.markDiffraction) header += CSV_DIFFRACTION_HEADER;
+        if (request.fromSensor) header += CSV_FROM_HEADER;
         writer.WriteLine(header);
         for (const double focalLengthMm : request.focalLengthsMm) {
             WriteCsvRows(request, axes, focalLengthMm, writer);

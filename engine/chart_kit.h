@@ -61,6 +61,13 @@ struct ChartKitRequest {
     // "yes" or "no". Off unless asked for.
     bool markDiffraction = false;
     double diffractionLimitFNumber = 0;
+    // The columns' distances, and the limits written, measured from the sensor plane (each
+    // column at least four focal lengths away): a column's D is the lens's u = FocusFromLens(D),
+    // each cell the chart's limits at u plus the lens's place v in front of the sensor (a limit
+    // that reads "inf" stays so), the hyperfocal column the focus setting H + H f / (H - f)
+    // (sensor_plane.h). The text chart says so in a header line ("Distances from the sensor
+    // plane"), the CSV in a last column "from" ("sensor"). Off: from the lens, as the dialog.
+    bool fromSensor = false;
 };
 
 // Where the chart's bytes go. The writer hands over whole lines (a text chart's line with its
@@ -103,6 +110,8 @@ private:
 //  - Csv: RFC 4180 with CR LF line ends, the header line
 //    "focal_length_mm,coc_mm,units,f_number,distance,near,far,hyperfocal", then one row per
 //    lens, f-number and distance in chart order, each field the text the chart shows.
+//  - From the sensor (fromSensor), a header line "Distances from the sensor plane" after the
+//    lens's lines (and the metres' line), and in CSV a last column "from".
 // Returns false, having written nothing, when the request has no lens or an index lies outside
 // its table (for a range that is not replaced by typed values), and false when the sink refuses
 // a write (writing stops there).

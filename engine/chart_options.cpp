@@ -480,6 +480,8 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
     const std::optional<int> named = ReadFormatName(texts.format, {"text", "csv"}, problem);
     if (!named) refuse(ChartOption::Format, problem);
     const ChartFormat format = named == 1 ? ChartFormat::Csv : ChartFormat::Text;
+    const std::optional<DistanceOrigin> from = ReadDistanceOrigin(texts.from, problem);
+    if (!from) refuse(ChartOption::From, problem);
 
     std::stable_sort(problems.begin(), problems.end(),
                      [](const ChartOptionProblem& a, const ChartOptionProblem& b) {
@@ -502,6 +504,21 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
     request.distances = std::move(typedDistances);
     request.markDiffraction = texts.markDiffraction;
     request.diffractionLimitFNumber = DiffractionLimitFNumber(circleOfConfusion);
+    request.fromSensor = *from == DistanceOrigin::Sensor;
+    if (request.fromSensor) {
+        // The nearest column at least four of the longest focal length from the sensor.
+        const double longestMm =
+            *std::max_element(request.focalLengthsMm.begin(), request.focalLengthsMm.end());
+        const ChartAxes axes = ChartAxesOf(request);
+        double nearest = HUGE_VAL;
+        for (const ChartAxisValue& column : axes.columns) nearest = std::min(nearest, column.value);
+        std::string tooNear = SensorFocusProblem(nearest, InChartUnits(longestMm, request.units),
+                                                 longestMm, request.units);
+        if (!tooNear.empty()) {
+            refuse(ChartOption::Distances, std::move(tooNear));
+            return result;
+        }
+    }
     result.request = std::move(request);
     return result;
 }
@@ -523,12 +540,13 @@ int ChartOptionOrder(ChartOption option) {
         case ChartOption::Acuity: return 8;
         case ChartOption::Distances: return 9;
         case ChartOption::FStops: return 10;
-        case ChartOption::Units: return 11;
-        case ChartOption::Format: return 12;
-        case ChartOption::Stops: return 13;
-        case ChartOption::FNumbers: return 14;
+        case ChartOption::From: return 11;
+        case ChartOption::Units: return 12;
+        case ChartOption::Format: return 13;
+        case ChartOption::Stops: return 14;
+        case ChartOption::FNumbers: return 15;
     }
-    return 15;
+    return 16;
 }
 
 std::optional<AnswerUnits> ReadUnits(std::string_view text, bool feetInchesTaken,

@@ -25,7 +25,7 @@
 // which the web page's glue hands out: a new option goes at the end.
 enum class ChartOption {
     FocalLength, CircleOfConfusion, Sensor, Distances, FStops, Units, Format, Stops, FNumbers,
-    Megapixels, PixelPitch, SensorSize, PrintSize, ViewingDistance, Acuity
+    Megapixels, PixelPitch, SensorSize, PrintSize, ViewingDistance, Acuity, From
 };
 
 struct ChartOptionTexts {
@@ -56,6 +56,8 @@ struct ChartOptionTexts {
     std::string printSize;
     std::string viewingDistance;
     std::string acuity;
+    // Where the columns' distances and the cells' are measured from: "lens" (empty) or "sensor".
+    std::string from;
 };
 
 using ChartOptionProblem = OptionProblem<ChartOption>;
@@ -73,7 +75,9 @@ struct ChartOptionsResult {
 // are read regardless of case. A sensor and a circle of confusion exclude each other.
 // The f-stop range counts in the chosen series of marks. Typed f-numbers and distances are
 // read by ReadTypedFNumbers and ReadTypedDistances (value_readers.h). Typed f-numbers and an
-// f-stop range exclude each other, and so do typed distances and a distance range.
+// f-stop range exclude each other, and so do typed distances and a distance range. From the
+// sensor, no column may lie nearer than four of the longest focal length (SensorFocusProblem,
+// for the nearest column).
 ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts);
 
 // The rank of an option in the order problems are listed in: the lens, its circle of confusion

@@ -117,8 +117,8 @@ struct Shared {
         return {"stops", 0, ValueKind::Series, Repeats::Once, "SERIES", help,
                 Number(Option::Stops), &Texts::stops};
     }
-    static OptionRow<Texts> From() {
-        return {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", FROM_HELP,
+    static OptionRow<Texts> From(std::string_view help = FROM_HELP) {
+        return {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", help,
                 Number(Option::From), &Texts::from};
     }
     static OptionRow<Texts> Units(std::string_view help = ANSWER_UNITS_HELP) {
@@ -211,6 +211,10 @@ const Rows<CT>& ChartRows() {
           "or any f-numbers, f/0.5 to f/1024, the rows in the order given, in place of "
           "--f-stops (1.8 3.5 6.3)",
           Number(ChartOption::FNumbers), nullptr, &CT::fNumbers},
+         S::From("where the distances are measured from: lens (default) or sensor, the sensor "
+                 "plane as the lens's focus scale and the mark on the camera body measure it: "
+                 "each column at least four focal lengths away, the cells' limits and the "
+                 "hyperfocal distance (as the focus setting) from it too"),
          S::Units("distances in feet (default) or in metres (also: meters)"),
          S::Format("text (default) or csv: one row per lens, f-number and distance, for a "
                    "spreadsheet"),
@@ -234,7 +238,9 @@ const Rows<DT>& DofRows() {
         S::PrintRows(),
         {S::FNumbers("required: the f-number, f/0.5 to f/1024, with or without f/ (5.6, f/3.5), "
                      "or several"),
-         S::FocusDistances(), S::From(), S::Units(),
+         S::FocusDistances("required: the distance focused at, in the units, beyond the focal "
+                           "length, at most 1000000, or inf for infinity; or several"),
+         S::From(), S::Units(),
          S::Format(
              "text (default): a block per answer, the distances to three significant digits; or "
              "json: an array of one object per answer with the keys focal_length_mm, coc_mm, "
@@ -302,7 +308,7 @@ const Rows<PT>& BlurRows() {
         {S::SensorSize("the frame's width and height in millimetres (23.5x15.6), each side 0.1 "
                        "to 1000 mm, for the blur's share of the frame's width (without it or "
                        "--sensor: none)"),
-         S::Units(),
+         S::From(), S::Units(),
          S::Format(
              "text (default): a block per answer, figures to three significant digits; or json: "
              "an array of one object per answer with the keys focal_length_mm, coc_mm, "
@@ -329,7 +335,7 @@ const Rows<PT>& FrameRows() {
          {"frame-height", 0, ValueKind::Distance, Repeats::Once, "H",
           "in place of --focus: the height of the scene to frame up the shorter side",
           Number(PictureOption::FrameHeight), &PT::frameHeight},
-         S::Units(),
+         S::From(), S::Units(),
          S::Format("text (default) or json: an array of one object per answer with the keys "
                    "focal_length_mm, sensor_width_mm, sensor_height_mm, units, focus, "
                    "magnification (null: infinity), angle_horizontal_deg, angle_vertical_deg, "

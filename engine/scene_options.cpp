@@ -37,7 +37,8 @@ SceneOption FromChartOption(ChartOption option) {
         case ChartOption::Distances:
         case ChartOption::FStops:
         case ChartOption::Format:
-        case ChartOption::FNumbers: break;
+        case ChartOption::FNumbers:
+        case ChartOption::From: break;
     }
     return SceneOption::FocalLength;  // only the lens's options are given to the chart's reading
 }

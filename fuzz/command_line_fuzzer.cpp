@@ -116,7 +116,12 @@ std::vector<std::string> EdgeValues(ValueKind kind) {
         case ValueKind::Format: return {"CSV", "json\u00a0", "  ", "Json"};
         case ValueKind::Origin: return {"Sensor", "LENS", " sensor ", "film"};
         case ValueKind::PrintSize:
-            return {"A2", "8x10in", "8 X 10 IN", "1e-320x1", "0x10", "1e308x1e308", "letter"};
+            // Names in any case and one that is none; sides in mm, in inches (one that
+            // overflows only as inches), with the times sign, one missing, one not a whole
+            // number, a third one.
+            return {"A2", "Letter", "a5", "8x10in", "8 X 10 IN", "8.5x11in", "1e308x1in",
+                    "13\u00d718", "200 \u00d7 300", "x10", "10x", "10x8 mm", "8x10x12",
+                    "-8x10", "nanx1", "1e-320x1", "0x10", "1e308x1e308", "letter"};
         case ValueKind::Acuity: return {"5", "1e-320", "1e308", "0", "0.5"};
         default: return {};
     }

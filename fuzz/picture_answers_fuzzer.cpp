@@ -1,8 +1,9 @@
 // Sensor sizes typed as random texts, and the blur, framing and equivalence answers of random
-// requests. It must not crash; a size is read exactly when no problem is reported, every
-// problem has a message, and a size read lies in its range, its width the longer side; a
-// request that its check passes is written, and its bytes hold no NaN ("nan") nor an infinity
-// where JSON has none; a request that its check refuses is not written at all.
+// requests, their distances from the lens or the sensor plane. It must not crash; a size is
+// read exactly when no problem is reported, every problem has a message, and a size read lies
+// in its range, its width the longer side; a request that its check passes is written, and its
+// bytes hold no NaN ("nan") nor an infinity where JSON has none; a request that its check
+// refuses is not written at all.
 #include "blur_answer.h"
 #include "equivalent_answer.h"
 #include "frame_answer.h"
@@ -94,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.sensorSize = Size(input);
         request.units = units;
         request.format = format;
+        request.from = input.ConsumeBool() ? DistanceOrigin::Sensor : DistanceOrigin::Lens;
         CheckWriting(request, CheckBlurRequest, WriteBlurAnswers);
     } else if (what == 2) {
         FrameRequest request;
@@ -104,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.frameSizes = Values(input);
         request.units = units;
         request.format = format;
+        request.from = input.ConsumeBool() ? DistanceOrigin::Sensor : DistanceOrigin::Lens;
         CheckWriting(request, CheckFrameRequest, WriteFrameAnswers);
     } else {
         EquivalentRequest request;

@@ -73,6 +73,16 @@ TEST_F(SceneCommands, HandCheckedAnswersAndPlans) {
           "1' 6\"", "6'", "--units", "feet-inches"},
          {"focused at 1' 6\"\r\n", "Depth of field:            0' 1/8\"\r\n",
           "In front of focus:         0' 3/64\"\r\n", "focused at 6' 0\"\r\n"}},
+        // Focused at infinity: sharp from f^2 / (N c), 2500 / 0.16 mm = 51.26 ft, rounded up
+        // as the hyperfocal distance (51.43 ft) is.
+        {{"dof", "--f-number", "8", "--focus", "inf"},
+         {"50 mm at f/8, circle of confusion 0.02 mm, focused at infinity\r\n",
+          "Near limit:                51.3 ft\r\n", "Far limit:                 infinity\r\n",
+          "In front of focus:         infinity\r\n", "Hyperfocal distance:       51.5 ft\r\n"}},
+        {{"dof", "--coc", "0.03", "--f-number", "8", "--focus", "\u221e", "--units", "metres",
+          "--format", "json"},
+         {"\"focus\": null,", "\"near\": 10.41666666666667,", "\"far\": null,",
+          "\"in_front\": null,", "\"magnification\": 0,", "\"effective_f_number\": 8,"}},
         // Several lenses: one answer each, in their order, parted by an empty line.
         {{"focus", "--focal-length", "24", "85", "--coc", "0.03", "--near", "2", "--far", "5",
           "--units", "metres"},
@@ -223,7 +233,31 @@ TEST_F(SceneCommands, FromTheSensorAndFromAPrint) {
         {With(MACRO_DOF, {"--from", "SENSOR", "--format", "json"}),
          {"\"from\": \"sensor\",", "\"focus\": 0.3,", "\"near\": 0.29583", "\"far\": 0.30431",
           "\"magnification\": 0.26794"}},
+        // At infinity the lens stands f in front of the sensor: sharp from 10.42 + 0.05 m.
+        {{"dof", "--focal-length", "50", "--f-number", "8", "--coc", "0.03", "--focus", "INF",
+          "--units", "metres", "--from", "sensor", "--format", "json"},
+         {"\"from\": \"sensor\",", "\"focus\": null,", "\"near\": 10.46666666666667,",
+          "\"far\": null,"}},
+        {{"dof", "--f-number", "8", "--coc", "0.03", "--focus", "inf", "--units", "metres",
+          "--from", "sensor"},
+         {"focused at infinity, the distances from the sensor plane\r\n",
+          "Near limit:                10.5 m\r\n"}},
         {With(MACRO_FOCUS, {"--from", "sensor"}), {"from the sensor plane"}},
+        // The chart from the sensor: 50 mm, 0.02 mm at f/5.6, H = 2500 / 0.112 + 50 mm =
+        // 73.40 ft from the lens, the focus setting 73.56 ft from the sensor (the lens's 73);
+        // at 10 ft from the sensor f/4 holds 9.2 to 11 (from the lens 9.1 to 11).
+        {{"--from", "sensor"},
+         {"Focal length: 50 mm\r\nCircle of confustion: 0.02 mm\r\n"
+          "Distances from the sensor plane\r\n\r\n",
+          "  4  2.0-2.0  2.9-3.1  4.8-5.2  6.6-7.5   9.2-11    13-17    17-25    23-42    34-97"
+          "   103\r\n",
+          "5.6  2.0-2.0  2.9-3.1  4.7-5.3  6.4-7.7   8.9-11    13-19    16-27    21-50   30-155"
+          "    74\r\n"}},
+        {{"--from", "sensor", "--coc", "0.03", "--units", "metres", "--distances", "0.3", "1",
+          "--f-numbers", "8", "--format", "csv"},
+         {"focal_length_mm,coc_mm,units,f_number,distance,near,far,hyperfocal,from\r\n"
+          "50,0.03,metres,8,0.3,0.3,0.3,11,sensor\r\n"
+          "50,0.03,metres,8,1,0.9,1.1,11,sensor\r\n"}},
         {With(MACRO_STACK, {"--from", "sensor"}),
          {"3 frames: 50 mm at f/8, circle of confusion 0.03 mm, sharp from 0.290 m to 0.310 m "
           "from the sensor plane"}},
@@ -261,6 +295,10 @@ TEST_F(SceneCommands, FromTheSensorAndFromAPrint) {
 TEST_F(SceneCommands, FromTheLensAndNoFromGiveTodaysBytes) {
     for (const Args& args : {MACRO_DOF, MACRO_FOCUS, MACRO_STACK,
                              With(MACRO_DOF, {"--format", "json"}),
+                             With(MACRO_DOF, {"--focus", "inf", "--format", "json"}),
+                             Args{"--units", "metres", "--distances", "0.3..50"},
+                             Args{"--focal-length", "24", "85", "--format", "csv",
+                                  "--mark-diffraction"},
                              With(MACRO_STACK, {"--format", "csv"})}) {
         const Outcome today = Run(args);
         const Outcome fromLens = Run(With(args, {"--from", "lens"}));
@@ -292,6 +330,16 @@ TEST_F(SceneCommands, SensorAndPrintRefusalsSayWhichAndWhy) {
          "at least 0.4 metres from the sensor plane"},
         {With(MACRO_DOF, {"--from", "film"}),
          "--from: 'film' is not where distances are measured from: lens or sensor"},
+        // The chart: its nearest column, for its longest lens.
+        {{"--from", "sensor", "--distances", "0.5", "2"},
+         "--distances: the focus 0.5 feet from the sensor plane is nearer than a 50 mm lens "
+         "focuses: at least 0.656168 feet"},
+        {{"--from", "sensor", "--focal-length", "24", "200", "--distances", "0.1..1000",
+          "--units", "metres"},
+         "--distances: the focus 0.1 metres from the sensor plane is nearer than a 200 mm lens "
+         "focuses: at least 0.8 metres"},
+        {{"--from", "camera"},
+         "--from: 'camera' is not where distances are measured from: lens or sensor"},
         {With(print, {"--print-size", "a4"}), "--print-size: a print size needs the sensor's size"},
         {With(print, {"--sensor-size", "36x24"}),
          "--sensor-size serves a circle of confusion from a print: give --print-size too"},
@@ -333,6 +381,15 @@ TEST_F(SceneCommands, FromTheSensorAndFromAPrintEveryBuildWritesTheSameBytes) {
           "--far", "0.6", "--units", "metres", "--from", "sensor", "--format", "csv"}, 0xb76ca9d5b183d8d1u},
         {{"--sensor", "aps-c", "--print-size", "letter", "--viewing-distance", "2", "--acuity",
           "7.5", "--format", "csv"}, 0x76e9c04a56c46c08u},
+        {{"--from", "sensor", "--focal-length", "14", "50", "200", "--distances", "3..1000",
+          "--stops", "third", "--f-stops", "1..128", "--units", "metres"}, 0x9fa3dfb6727b1e2eu},
+        {{"--from", "sensor", "--focal-length", "24", "85", "--distances", "1.2", "4.2", "12.5",
+          "1000000", "--f-numbers", "0.5", "1.8", "1024", "--format", "csv"}, 0xb761f9abf4bf19b7u},
+        {{"blur", "--from", "sensor", "--focal-length", "24", "85", "--f-number", "1.4", "8",
+          "--focus", "0.5", "3", "--background", "0.4", "10", "inf", "--sensor", "aps-c",
+          "--units", "metres", "--format", "json"}, 0x748890c3ae8b5623u},
+        {{"frame", "--from", "sensor", "--focal-length", "24", "200", "--sensor", "6x7",
+          "--focus", "3", "30", "--units", "feet-inches"}, 0x4182ab824d18aa82u},
     };
     for (const Case& c : cases) {
         const Outcome outcome = Run(c.args);

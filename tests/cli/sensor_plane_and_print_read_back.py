@@ -93,6 +93,38 @@ for focal_length, f_number, near, far in [("50", "8", "0.29", "0.31"), ("100", "
     assert len(frames) >= len(plan(*common)["frames"]), focal_length
 
 
+# ---- the chart from the sensor: each cell the depth of field from the sensor as the chart
+# writes a distance (one decimal up to 9.95, then whole; "inf" when negative or from 9999.5 on,
+# 99999.5 for the hyperfocal column), the hyperfocal column dof's focus setting H + H f / (H - f)
+def chart_text(distance, ceiling=9999.5):
+    if distance < 0 or distance >= ceiling:
+        return "inf"
+    return f"{distance:.0f}" if distance > 9.95 else f"{distance:.1f}"
+
+
+for units, distances in [("metres", ["0.5", "1", "3", "10"]), ("feet", ["2", "7", "50"])]:
+    rows = run("--from", "sensor", "--focal-length", "35", "85", "--coc", "0.03", "--units",
+               units, "--distances", *distances, "--f-numbers", "2.8", "8", "22", "--format",
+               "csv").split("\r\n")
+    assert rows[0] == "focal_length_mm,coc_mm,units,f_number,distance,near,far,hyperfocal,from"
+    assert rows[-1] == "" and len(rows) == 2 + 2 * 3 * len(distances), rows
+    for row in rows[1:-1]:
+        focal_length, _, _, f_number, distance, near, far_text, hyperfocal, origin = row.split(",")
+        assert origin == "sensor", row
+        answer, = answers("dof", "--focal-length", focal_length, "--coc", "0.03", "--f-number",
+                          f_number, "--focus", distance, "--units", units, "--from", "sensor")
+        assert near == chart_text(answer["near"]), (row, answer)
+        assert hyperfocal == chart_text(answer["hyperfocal"], 99999.5), (row, answer)
+        if answer["far"] is not None and far_text != "inf":
+            assert far_text == chart_text(answer["far"]), (row, answer)
+# nearer than four focal lengths from the sensor: refused with the nearest a lens can focus
+done = subprocess.run([chart, "--from", "sensor", "--focal-length", "24", "200", "--distances",
+                       "0.1..1000"], capture_output=True, check=False)
+assert done.returncode == 2 and done.stdout == b"", done
+assert b"--distances: the focus 0.1 feet from the sensor plane is nearer than a 200 mm lens " \
+       b"focuses: at least 2.62467 feet" in done.stderr, done.stderr
+
+
 # ---- the circle of confusion from a print
 def coc(*args, units="metres"):
     answer, = answers("dof", "--f-number", "8", "--focus", "3", "--units", units, *args)

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "chart_file.h"
+#include "distance_text.h"
+#include "dof_formulas.h"
+#include "sensor_plane.h"
 #include "tables.h"
 #include "temp_folder.h"
 
@@ -104,6 +107,56 @@ TEST(ChartKit, MetresAreMillimetresDividedByAThousand) {
                          "  8  52-1562   107"}));
     const std::string small = KitText(Kit({6}, 0.03, DistanceUnits::Metres, 1, 1, 6, 6));
     EXPECT_NE(small.find("0.1-3.7"), std::string::npos) << small;
+}
+
+// From the sensor, each cell is the chart's limits at the lens's distance u plus the lens's place
+// v, each one IEEE operation on the chart's doubles; a far limit the formula gives below zero
+// still reads "inf", even where it lies nearer zero than v (a 1 mm lens with a 1 mm circle of
+// confusion at f/1024: f^2 / (N c) is a millionth of a millimetre).
+TEST(ChartKit, FromTheSensorEachLimitIsTheLenssPlusTheLenssPlace) {
+    ChartKitRequest request = Kit({50}, 0.03, DistanceUnits::Metres, 0, 0, 0, 0);
+    request.fromSensor = true;
+    request.distances = {{0.3, "0.3"}, {5, "5"}};
+    request.fNumbers = {{8, "8"}, {32, "32"}};
+    const double f = 0.05;
+    const double c = 0.00003;
+    for (const ChartAxisValue& row : request.fNumbers) {
+        for (const ChartAxisValue& column : request.distances) {
+            const double u = FocusFromLens(column.value, f);
+            const double v = LensToSensor(u, f);
+            const FocusLimits limits = ComputeFocusLimits(f, c, row.value, u);
+            const double far = limits.farLimitFt > 0 ? limits.farLimitFt + v : limits.farLimitFt;
+            EXPECT_EQ(ChartCellText(request, 50, row.value, column.value),
+                      FormatFocusLimits(limits.nearLimitFt + v, far));
+        }
+        EXPECT_EQ(ChartHyperfocalText(request, 50, row.value),
+                  FormatDistance(HyperfocalFromSensor(ComputeHyperfocal(f, c, row.value), f), true));
+    }
+    // 0.3 m: 0.2958 to 0.3043 m; 5 m at f/32 reaches past infinity; H 10.52 and 2.68 m.
+    EXPECT_EQ(KitText(request), CrLfLines({
+                                    "Focal length: 50 mm",
+                                    "Circle of confusion: 0.03 mm",
+                                    "Distances in metres",
+                                    "Distances from the sensor plane",
+                                    "",
+                                    "      0.3        5    hyper",
+                                    "  8  0.3-0.3  3.4-9.4    11",
+                                    " 32  0.3-0.3  1.8-inf   2.7",
+                                }));
+
+    ChartKitRequest pinhole = Kit({1}, 1, DistanceUnits::Feet, 0, 0, 0, 0);
+    pinhole.fromSensor = true;
+    pinhole.distances = {{1, "1"}};
+    const double pinholeFocus = FocusFromLens(1, 1 / MM_PER_FOOT);
+    const FocusLimits raw = ComputeFocusLimits(1 / MM_PER_FOOT, 1 / MM_PER_FOOT, 1024, pinholeFocus);
+    ASSERT_LT(raw.farLimitFt, 0);
+    ASSERT_GT(raw.farLimitFt + LensToSensor(pinholeFocus, 1 / MM_PER_FOOT), 0);
+    EXPECT_EQ(ChartCellText(pinhole, 1, 1024, 1).substr(ChartCellText(pinhole, 1, 1024, 1).find('-')),
+              "-inf");
+
+    // Without it, the dialog's chart file, byte for byte (the test below), and no header line.
+    request.fromSensor = false;
+    EXPECT_EQ(KitText(request).find("sensor"), std::string::npos);
 }
 
 TEST(ChartKit, FeetChartOfOneLensIsTheDialogsChart) {

@@ -48,7 +48,7 @@ TEST(CommandOptions, TablesNameEveryProblem) {
             EXPECT_EQ(option.help.find('{'), std::string::npos) << option.help;
         }
     }
-    for (int i = 0; i <= static_cast<int>(ChartOption::Acuity); ++i) {
+    for (int i = 0; i <= static_cast<int>(ChartOption::From); ++i) {
         EXPECT_FALSE(ChartOptionName(static_cast<ChartOption>(i)).empty()) << i;
     }
     for (int i = 0; i <= static_cast<int>(DofOption::Acuity); ++i) {
@@ -57,7 +57,7 @@ TEST(CommandOptions, TablesNameEveryProblem) {
     for (int i = 0; i <= static_cast<int>(SceneOption::Acuity); ++i) {
         EXPECT_FALSE(SceneOptionName(static_cast<SceneOption>(i)).empty()) << i;
     }
-    for (int i = 0; i <= static_cast<int>(PictureOption::Format); ++i) {
+    for (int i = 0; i <= static_cast<int>(PictureOption::From); ++i) {
         EXPECT_FALSE(PictureOptionName(static_cast<PictureOption>(i)).empty()) << i;
     }
 }
