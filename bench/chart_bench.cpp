@@ -103,8 +103,8 @@ std::vector<double> ChartDistances() {
                 for (int i = 0; i < DistanceTable::COUNT; ++i) {
                     const FocusLimits limits = ComputeFocusLimits(
                         focalLengthFt, circleOfConfusionFt, fNumber, DistanceTable::At(i));
-                    keep(limits.nearLimit);
-                    keep(limits.farLimit);
+                    keep(limits.nearLimitFt);
+                    keep(limits.farLimitFt);
                 }
             }
         }

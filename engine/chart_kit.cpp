@@ -306,9 +306,9 @@ void WriteCsvRows(const ChartKitRequest& request, const ChartAxes& axes, double 
             const FocusLimits limits = CellLimits(lens, fNumber, column.value, request.fromSensor);
             // near and far as the cell writes them, with a comma in the place of its '-'
             char limitsText[FOCUS_LIMITS_TEXT_MAX];
-            char* end = WriteDistance(limitsText, limits.nearLimit, false);
+            char* end = WriteDistance(limitsText, limits.nearLimitFt, false);
             *end++ = ',';
-            end = WriteDistance(end, limits.farLimit, false);
+            end = WriteDistance(end, limits.farLimitFt, false);
 
             rows += lensFields;
             rows += row.label;

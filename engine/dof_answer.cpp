@@ -296,10 +296,10 @@ DofAnswer ComputeDofAnswer(double focalLengthMm, double circleOfConfusionMm, dou
     answer.fNumber = fNumber;
     answer.units = units;
     answer.focus = focus;
-    answer.nearLimit = limits.nearLimit;
-    const bool toInfinity = focus >= hyperfocal || !(limits.farLimit > 0) ||
-                            std::isinf(limits.farLimit);
-    answer.farLimit = toInfinity ? INFINITE : limits.farLimit;
+    answer.nearLimit = limits.nearLimitFt;
+    const bool toInfinity = focus >= hyperfocal || !(limits.farLimitFt > 0) ||
+                            std::isinf(limits.farLimitFt);
+    answer.farLimit = toInfinity ? INFINITE : limits.farLimitFt;
     answer.depth = toInfinity ? INFINITE : answer.farLimit - answer.nearLimit;
     answer.inFront = focus - answer.nearLimit;
     answer.behind = toInfinity ? INFINITE : answer.farLimit - focus;

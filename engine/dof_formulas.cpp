@@ -22,7 +22,7 @@ FocusLimits ComputeFocusLimits(double focalLengthFt, double circleOfConfusionFt,
     double m = distanceFt * focalLengthFt;
     m = m * focalLengthFt;
     FocusLimits limits;
-    limits.nearLimit = m / (f2 + t);
-    limits.farLimit = m / (f2 - t);
+    limits.nearLimitFt = m / (f2 + t);
+    limits.farLimitFt = m / (f2 - t);
     return limits;
 }

@@ -8,12 +8,14 @@
 // nearest to 304.8. The last bit shows in printed charts, so it is spelled out exactly.
 inline constexpr double MM_PER_FOOT = 0x1.30CCCCCCCCCCCp+8;  // 304.79999999999995
 
-// Near and far limit of acceptable sharpness for one chart cell, in the formulas' one unit, feet
-// or metres. A negative or infinite far limit means sharpness reaches to infinity; nothing here
-// is range-checked.
+// Near and far limit of acceptable sharpness for one chart cell, in feet: the Windows chart's
+// unit, which the fields' names keep. A chart in metres fills them in metres (the formulas hold
+// in any one unit); the answers read them at once into a SharpZone (focus_settings.h), whose
+// names say no unit. A negative or infinite far limit means sharpness reaches to infinity;
+// nothing here is range-checked.
 struct FocusLimits {
-    double nearLimit;
-    double farLimit;
+    double nearLimitFt;
+    double farLimitFt;
 };
 
 // A length in millimetres as feet: a true division, never a multiplication by a reciprocal.

@@ -21,7 +21,7 @@ std::vector<double> MarksOf(StopSeries series) {
 
 std::string FNumberText(double fNumber) { return "f/" + FormatGeneral(fNumber); }
 
-bool Holds(const FocusLimits& zone, double nearWanted, double farWanted) {
+bool Holds(const SharpZone& zone, double nearWanted, double farWanted) {
     return zone.nearLimit <= nearWanted && zone.farLimit >= farWanted;
 }
 
@@ -41,9 +41,10 @@ double NearestMark(const std::vector<double>& marks, double fNumber) {
 
 }  // namespace
 
-FocusLimits ComputeSharpZone(double focalLength, double circleOfConfusion, double fNumber,
-                             double focus) {
-    FocusLimits zone = ComputeFocusLimits(focalLength, circleOfConfusion, fNumber, focus);
+SharpZone ComputeSharpZone(double focalLength, double circleOfConfusion, double fNumber,
+                           double focus) {
+    const FocusLimits limits = ComputeFocusLimits(focalLength, circleOfConfusion, fNumber, focus);
+    SharpZone zone{limits.nearLimitFt, limits.farLimitFt};
     const double hyperfocal = ComputeHyperfocal(focalLength, circleOfConfusion, fNumber);
     // At the hyperfocal distance the formula's denominator is zero only in exact arithmetic; a
     // rounded one leaves a huge finite far limit, or a negative one.
@@ -138,7 +139,7 @@ void SettleFocus(const FocusRequest& request, double f, double c, double a, doub
 
     for (const double mark : marks) {
         if (!(mark >= answer.fNumberExact)) continue;
-        const FocusLimits zone = ComputeSharpZone(f, c, mark, answer.focus);
+        const SharpZone zone = ComputeSharpZone(f, c, mark, answer.focus);
         if (!Holds(zone, a, b)) continue;
         answer.fNumber = mark;
         answer.nearLimit = zone.nearLimit;

@@ -13,10 +13,17 @@
 #include "dof_formulas.h"
 #include "sensor_plane.h"
 
-// The near and far limits at focus distance s, as the chart computes them (ComputeFocusLimits),
-// with the far limit +infinity where sharpness reaches infinity: focused at or beyond the
-// hyperfocal distance (ComputeHyperfocal), or the formula's far limit negative or infinite.
-FocusLimits ComputeSharpZone(double focalLength, double circleOfConfusion, double fNumber,
+// The sharp zone of an answer, in the request's unit (feet or metres): the near and far limits.
+struct SharpZone {
+    double nearLimit;
+    double farLimit;  // +infinity: sharp to infinity
+};
+
+// The near and far limits at focus distance s, as the chart computes them (ComputeFocusLimits,
+// whose formulas hold in any one unit), with the far limit +infinity where sharpness reaches
+// infinity: focused at or beyond the hyperfocal distance (ComputeHyperfocal), or the formula's
+// far limit negative or infinite.
+SharpZone ComputeSharpZone(double focalLength, double circleOfConfusion, double fNumber,
                              double focus);
 
 // A distance as messages show it: "%g" and the unit's name ("0.45 metres", "inf feet" never: an

@@ -56,7 +56,7 @@ StackRefusal Walk(const StackRequest& request, const Lens& lens, std::int64_t& f
         if (!(focus > lens.f) || std::isinf(focus)) return StackRefusal::Incomputable;
         // From the sensor, the zone moves with the lens: its limits plus the lens's place.
         const auto sharpZone = [&lens, fromSensor](double at) {
-            FocusLimits zone = ComputeSharpZone(lens.f, lens.c, lens.n, at);
+            SharpZone zone = ComputeSharpZone(lens.f, lens.c, lens.n, at);
             if (fromSensor) {
                 const double place = LensToSensor(at, lens.f);
                 zone.nearLimit = zone.nearLimit + place;
@@ -64,7 +64,7 @@ StackRefusal Walk(const StackRequest& request, const Lens& lens, std::int64_t& f
             }
             return zone;
         };
-        FocusLimits zone = sharpZone(focus);
+        SharpZone zone = sharpZone(focus);
         // The rounded focus may leave the far limit a few units in the last place short of the
         // one wanted, most where it lies far beyond the hyperfocal distance: step the focus out
         // by single units in the last place until the zones meet without a gap.

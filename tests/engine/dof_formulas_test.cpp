@@ -58,8 +58,8 @@ TEST(Focus, LimitsAndHyperfocalBitForBit) {
     };
     for (const FocusCase& c : cases) {
         const FocusLimits limits = ComputeFocusLimits(F, COC, c.fNumber, c.distanceFt);
-        EXPECT_EQ(limits.nearLimit, c.nearFt) << "N=" << c.fNumber << " D=" << c.distanceFt;
-        EXPECT_EQ(limits.farLimit, c.farFt) << "N=" << c.fNumber << " D=" << c.distanceFt;
+        EXPECT_EQ(limits.nearLimitFt, c.nearFt) << "N=" << c.fNumber << " D=" << c.distanceFt;
+        EXPECT_EQ(limits.farLimitFt, c.farFt) << "N=" << c.fNumber << " D=" << c.distanceFt;
     }
 }
 
@@ -69,7 +69,7 @@ TEST(Focus, TheConstantsLastBitShowsInTheResults) {
     const double f = 50 / nearest;
     const double coc = 0.02 / nearest;
     EXPECT_EQ(ComputeHyperfocal(f, coc, 4), 102.69028871391077);
-    EXPECT_EQ(ComputeFocusLimits(f, coc, 4, 50).farLimit, 97.29140722291409);
+    EXPECT_EQ(ComputeFocusLimits(f, coc, 4, 50).farLimitFt, 97.29140722291409);
 }
 
 TEST(Focus, DegenerateArgumentsFlowThrough) {
@@ -77,8 +77,8 @@ TEST(Focus, DegenerateArgumentsFlowThrough) {
     // denominator an infinite far limit, NaN gives NaN.
     EXPECT_EQ(ComputeHyperfocal(F, 0, 4), INFINITY);
     // f = 0.5, coc = 0.25, N = 1: f*f - N*coc*(D - f) is exactly 0 at D = 1.5.
-    EXPECT_EQ(ComputeFocusLimits(0.5, 0.25, 1, 1.5).farLimit, INFINITY);
+    EXPECT_EQ(ComputeFocusLimits(0.5, 0.25, 1, 1.5).farLimitFt, INFINITY);
     const FocusLimits nan = ComputeFocusLimits(F, COC, 4, NAN);
-    EXPECT_TRUE(std::isnan(nan.nearLimit));
-    EXPECT_TRUE(std::isnan(nan.farLimit));
+    EXPECT_TRUE(std::isnan(nan.nearLimitFt));
+    EXPECT_TRUE(std::isnan(nan.farLimitFt));
 }

@@ -142,7 +142,7 @@ TEST(FocusSettings, TheMarkHoldsTheRangeAndTheMarkBeforeItDoesNot) {
                     if (at == 0) continue;
                     const double f = InChartUnits(lens, units);
                     const double c = InChartUnits(0.02, units);
-                    const FocusLimits before = ComputeSharpZone(f, c, marks[at - 1], answer.focus);
+                    const SharpZone before = ComputeSharpZone(f, c, marks[at - 1], answer.focus);
                     EXPECT_TRUE(before.nearLimit > nearWanted || before.farLimit < farWanted);
                 }
             }
@@ -190,9 +190,9 @@ TEST(FocusSettings, SharpZoneReachesInfinityFromTheHyperfocalDistanceOn) {
     const double hyperfocal = ComputeHyperfocal(f, c, n);
     EXPECT_EQ(ComputeSharpZone(f, c, n, hyperfocal).farLimit, INF);
     EXPECT_EQ(ComputeSharpZone(f, c, n, 2 * hyperfocal).farLimit, INF);
-    const FocusLimits inside = ComputeSharpZone(f, c, n, 5);
-    EXPECT_EQ(inside.farLimit, ComputeFocusLimits(f, c, n, 5).farLimit);
-    EXPECT_EQ(inside.nearLimit, ComputeFocusLimits(f, c, n, 5).nearLimit);
+    const SharpZone inside = ComputeSharpZone(f, c, n, 5);
+    EXPECT_EQ(inside.farLimit, ComputeFocusLimits(f, c, n, 5).farLimitFt);
+    EXPECT_EQ(inside.nearLimit, ComputeFocusLimits(f, c, n, 5).nearLimitFt);
 }
 
 // Where to focus, from the sensor: the answer fed back to the depth of field from the sensor

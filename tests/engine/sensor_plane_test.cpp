@@ -31,11 +31,11 @@ TEST(SensorPlane, AFocusFromTheSensorIsTheLensDistancePlusTheLensToSensor) {
     const double v = LensToSensor(u, f);
     EXPECT_NEAR(v, 0.0634, 0.00005);
     ExpectClose(u + v, 0.3);
-    const FocusLimits limits = ComputeSharpZone(f, 0.00003, 8, u);
+    const SharpZone limits = ComputeSharpZone(f, 0.00003, 8, u);
     EXPECT_NEAR(limits.nearLimit + v, 0.2958, 0.00005);
     EXPECT_NEAR(limits.farLimit + v, 0.3043, 0.00005);
     // 0.0085 m deep: the same distance typed as a lens distance shows 0.0144 m.
-    const FocusLimits typedAsLens = ComputeSharpZone(f, 0.00003, 8, 0.3);
+    const SharpZone typedAsLens = ComputeSharpZone(f, 0.00003, 8, 0.3);
     EXPECT_NEAR(typedAsLens.farLimit - typedAsLens.nearLimit, 0.0144, 0.00005);
     EXPECT_NEAR(limits.farLimit - limits.nearLimit, 0.0085, 0.00005);
 
@@ -100,7 +100,7 @@ TEST(SensorPlane, FocusFromTheSensorGivesTheWantedLimitsFromTheSensor) {
         // The chart's limits at that focus and N c, measured from the sensor, are A and B.
         const double c = 0.00003;
         const double n = s.fNumberTimesCoc / c;
-        const FocusLimits zone = ComputeSharpZone(r.focalLength, c, n, s.focusFromLens);
+        const SharpZone zone = ComputeSharpZone(r.focalLength, c, n, s.focusFromLens);
         ExpectClose(zone.nearLimit + s.lensToSensor, r.near, 1e-9);
         if (std::isinf(r.far)) {
             ExpectClose(s.focusFromLens, ComputeHyperfocal(r.focalLength, c, n), 1e-9);
@@ -132,7 +132,7 @@ TEST(SensorPlane, FramesFromTheSensorReachTheirFarLimit) {
     for (const double far : {10.0, 1.0, 0.6, 0.45}) {
         SCOPED_TRACE(far);
         ASSERT_TRUE(SensorFrameForFar(far, f, g, frame));
-        const FocusLimits zone = ComputeSharpZone(f, 0.00003, 8, frame.focusFromLens);
+        const SharpZone zone = ComputeSharpZone(f, 0.00003, 8, frame.focusFromLens);
         ExpectClose(zone.farLimit + frame.lensToSensor, far, 1e-9);
         ExpectClose(zone.nearLimit + frame.lensToSensor, frame.nearFromSensor, 1e-9);
         ExpectClose(frame.focusFromSensor, frame.focusFromLens + frame.lensToSensor);
