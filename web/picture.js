@@ -14,6 +14,7 @@ import { escaped } from './common.js';
 //     wanted: { from, to } or null,          the range wanted (the focus view, the stack view)
 //     marks: [{ value, text, kind }],        kind 'near', 'far', 'focus' or 'hyperfocal'
 //     span: { low, high } or absent,         the least span of the axis (0.1 to 1000)
+//     sensorPlane: true or absent,           the distances are from the sensor plane: marked
 //     description }                          the text alternative, in words and engine texts
 
 // The picture is written as SVG markup, a text per part (title, camera, bands, wanted range,
@@ -86,6 +87,12 @@ const CAMERA = svg('g', { class: 'camera', 'aria-hidden': 'true' },
                    svg('rect', { x: 25, y: AXIS_Y - 18, width: 7, height: 8 }) +
                    svg('rect', { x: 8, y: AXIS_Y - 25, width: 8, height: 3 }));
 
+// The sensor plane's mark on the camera, as camera bodies show it (a circle with a line through
+// it), and its word: where the distances start when they are measured from it.
+const SENSOR_PLANE = svg('circle', { cx: 14, cy: AXIS_Y - 14, r: 4 }) +
+                     svg('line', { x1: 14, y1: AXIS_Y - 20, x2: 14, y2: AXIS_Y - 8 }) +
+                     svg('text', { x: 2, y: AXIS_Y - 29 }, 'sensor');
+
 const ROW = { near: 26, far: 26, focus: AXIS_Y + 34, hyperfocal: AXIS_Y + 50 };
 const UPPER_ROW = 12;  // the near limit's text, where it would touch the far limit's
 const ANCHOR = { near: 'end', far: 'start', focus: 'middle', hyperfocal: 'middle' };
@@ -94,7 +101,8 @@ const ANCHOR = { near: 'end', far: 'start', focus: 'middle', hyperfocal: 'middle
 // asked), the axis and each mark.
 function parts(container, picture, width) {
   const { x, end, infinity } = scale(picture, width);
-  const list = [svg('title', { id: `${container.id}-title` }, escaped(picture.description)), CAMERA];
+  const list = [svg('title', { id: `${container.id}-title` }, escaped(picture.description)), CAMERA,
+                svg('g', { class: 'sensor-plane', 'aria-hidden': 'true' }, picture.sensorPlane ? SENSOR_PLANE : '')];
   // The bands: the sharp zone, or the frames of a plan, farthest first.
   list.push(svg('g', { class: 'bands' }, picture.bands.map((band, i) => {
     const from = x(band.from);
