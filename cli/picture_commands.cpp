@@ -29,7 +29,7 @@ constexpr const char* EXIT_STATUS =
 
 std::string BlurHelp(const CommandTable& table) {
     CommandProse prose;
-    prose.usage = "--f-number N... --focus D... --background D... [OPTION]...";
+    prose.usage = "--f-number N --focus D --background D [OPTION]...";
     prose.description =
         "Writes how blurred a point off the focus will be: the blur disc of a point at the "
         "background distance (nearer or farther than the focus, or at infinity) on the sensor, "
@@ -40,7 +40,10 @@ std::string BlurHelp(const CommandTable& table) {
     prose.examples = {
         "plenoro-chart blur --focal-length 85 --f-number 1.4 --focus 3 --background 5 \\\n"
         "      --sensor full-frame --units metres",
-        "plenoro-chart blur --focal-length 85 50 --f-number 1.8 --focus 3 --background inf",
+        "plenoro-chart blur --focal-length 85 50 --f-number 1.8 --focus 3 \\\n"
+        "      --background inf",
+        "plenoro-chart blur --focal-length 50 --coc 0.03 --f-number 8 --focus 0.3 \\\n"
+        "      --background 0.5 --units metres --from sensor",
         "plenoro-chart blur --coc 0.03 --sensor-size 36x24 --f-number 2 --focus 10 \\\n"
         "      --background 30 --format json",
     };
@@ -49,7 +52,7 @@ std::string BlurHelp(const CommandTable& table) {
 
 std::string FrameHelp(const CommandTable& table) {
     CommandProse prose;
-    prose.usage = "--sensor NAME|--sensor-size WxH [--focus D...|--frame-width W] [OPTION]...";
+    prose.usage = "--sensor NAME [--focus D...] [OPTION]...";
     prose.description =
         "Writes what the frame takes in: the angles of view across, up and along the "
         "diagonal, and at a focus distance the magnification and the width and height of the "
@@ -60,6 +63,8 @@ std::string FrameHelp(const CommandTable& table) {
     prose.examples = {
         "plenoro-chart frame --focal-length 50 --sensor full-frame",
         "plenoro-chart frame --focal-length 35 --sensor aps-c --focus 4 --units metres",
+        "plenoro-chart frame --focal-length 50 --sensor full-frame --focus 0.3 \\\n"
+        "      --units metres --from sensor",
         "plenoro-chart frame --focal-length 35 --sensor-size 36x24 --frame-width 6 \\\n"
         "      --units metres --format json",
     };
@@ -68,7 +73,7 @@ std::string FrameHelp(const CommandTable& table) {
 
 std::string EquivalentHelp(const CommandTable& table) {
     CommandProse prose;
-    prose.usage = "--f-number N... --sensor NAME --to-sensor NAME [OPTION]...";
+    prose.usage = "--sensor NAME --to-sensor NAME [OPTION]...";
     prose.description =
         "Writes the same picture on another camera, from the same place: the ratio of the "
         "sensors' diagonals, and the focal length, f-number (with the nearest third-stop mark) "
@@ -76,10 +81,10 @@ std::string EquivalentHelp(const CommandTable& table) {
         "background blur.";
     prose.exitStatus = EXIT_STATUS;
     prose.examples = {
-        "plenoro-chart equivalent --focal-length 25 --f-number 1.4 --sensor four-thirds \\\n"
-        "      --to-sensor full-frame",
-        "plenoro-chart equivalent --focal-length 50 --f-number 2.8 --sensor full-frame \\\n"
-        "      --to-sensor-size 23.5x15.6 --format json",
+        "plenoro-chart equivalent --focal-length 25 --f-number 1.4 \\\n"
+        "      --sensor four-thirds --to-sensor full-frame",
+        "plenoro-chart equivalent --focal-length 50 --f-number 2.8 \\\n"
+        "      --sensor full-frame --to-sensor-size 23.5x15.6 --format json",
     };
     return CommandHelp(table, prose);
 }

@@ -25,6 +25,7 @@ void WriteJson(PictureAnswerStream& stream, const BlurAnswer& answer) {
     stream.JsonOpen();
     for (const BlurFigure figure : JSON_LENS_FIGURES) number(figure);
     stream.JsonString("units", PictureUnitsName(answer.units));
+    if (answer.from == DistanceOrigin::Sensor) stream.JsonString("from", "sensor");
     for (const BlurFigure figure : JSON_DISTANCE_FIGURES) number(figure);
     stream.JsonTruth("sharp", answer.sharp);
     stream.JsonClose();
@@ -35,7 +36,8 @@ void WriteText(PictureAnswerStream& stream, const BlurAnswer& answer, AnswerUnit
     stream.Title(text(BlurFigure::FocalLength) + " at " + text(BlurFigure::FNumber) +
                  ", circle of confusion " + text(BlurFigure::CircleOfConfusion) +
                  ", focused at " + text(BlurFigure::Focus) + ", a point at " +
-                 text(BlurFigure::Background));
+                 text(BlurFigure::Background) +
+                 (answer.from == DistanceOrigin::Sensor ? ", both from the sensor plane" : ""));
     stream.Labelled("Blur on the sensor:", text(BlurFigure::BlurMm));
     stream.Labelled("In circles of confusion:",
                     text(BlurFigure::BlurCocs) + ", " + text(BlurFigure::Sharp));
@@ -98,7 +100,21 @@ std::string BlurFigureText(const BlurAnswer& answer, BlurFigure figure, AnswerUn
 
 BlurAnswer ComputeBlurAnswer(double focalLengthMm, double circleOfConfusionMm, double fNumber,
                              double focus, double background, DistanceUnits units,
-                             double frameWidthMm) {
+                             double frameWidthMm, DistanceOrigin from) {
+    if (from == DistanceOrigin::Sensor) {
+        const double focalLength = InChartUnits(focalLengthMm, units);
+        const double focusFromLens = FocusFromLens(focus, focalLength);
+        const double lensPlace = LensToSensor(focusFromLens, focalLength);
+        const double backgroundFromLens =
+            background == INFINITE ? INFINITE : background - lensPlace;
+        BlurAnswer answer = ComputeBlurAnswer(focalLengthMm, circleOfConfusionMm, fNumber,
+                                              focusFromLens, backgroundFromLens, units,
+                                              frameWidthMm);
+        answer.focus = focus;
+        answer.background = background;
+        answer.from = from;
+        return answer;
+    }
     const double f = focalLengthMm;
     const double s = FocusInMillimetres(focus, units);
     // How far the point lies off the focus, as a share of its distance: the blur disc is this
@@ -134,8 +150,9 @@ std::vector<PictureProblem> CheckBlurRequest(const BlurRequest& request) {
                             "units of the answer, or several (3 4.2 10)",
                             {}});
     }
-    CheckFocusDistances(problems, request.focusDistances, request.focalLengthsMm,
-                        PictureDistanceUnits(request.units), false);
+    const DistanceUnits units = PictureDistanceUnits(request.units);
+    CheckFocusDistances(problems, request.focusDistances, request.focalLengthsMm, units, false,
+                        request.from);
     if (request.backgrounds.empty()) {
         problems.push_back({PictureField::Background,
                             "a distance of the point is required: give the background's distance, "
@@ -151,6 +168,27 @@ std::vector<PictureProblem> CheckBlurRequest(const BlurRequest& request) {
                                                        "above 0 and at most " +
                                 FormatShortest(DISTANCE_RANGE.highest) + ", or inf for infinity",
                             FormatShortest(background)});
+    }
+    if (request.from == DistanceOrigin::Sensor && problems.empty()) {
+        // Every point in front of the lens at every focus: the lens stands farthest from the
+        // sensor at the nearest focus of the longest lens, but each pair is checked as answered.
+        for (const double background : request.backgrounds) {
+            if (background == INFINITE) continue;
+            std::string problem;
+            for (const double focalLengthMm : request.focalLengthsMm) {
+                for (const double focus : request.focusDistances) {
+                    if (problem.empty()) {
+                        problem = SensorPointProblem(background, focus,
+                                                     InChartUnits(focalLengthMm, units),
+                                                     focalLengthMm, units);
+                    }
+                }
+            }
+            if (!problem.empty()) {
+                problems.push_back({PictureField::Background, std::move(problem),
+                                    FormatShortest(background)});
+            }
+        }
     }
     if (request.sensorSize) {
         CheckSensorSize(problems, PictureField::Sensor, &*request.sensorSize, {});
@@ -169,7 +207,7 @@ bool WriteBlurAnswers(const BlurRequest& request, ChartSink& sink) {
                 for (const double background : request.backgrounds) {
                     const BlurAnswer answer =
                         ComputeBlurAnswer(focalLengthMm, request.circleOfConfusionMm, fNumber,
-                                          focus, background, units, frameWidthMm);
+                                          focus, background, units, frameWidthMm, request.from);
                     stream.Begin();
                     if (request.format == AnswerFormat::Json) {
                         WriteJson(stream, answer);

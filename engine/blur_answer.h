@@ -23,6 +23,9 @@ struct BlurRequest {
     std::optional<SensorSize> sensorSize;  // for the blur's share of the frame
     AnswerUnits units = AnswerUnits::Feet;
     AnswerFormat format = AnswerFormat::Text;
+    // Where the focus and the point are measured from: from the sensor, the focus at least four
+    // focal lengths away and the point in front of the lens.
+    DistanceOrigin from = DistanceOrigin::Lens;
 };
 
 // One answer; the lens, focus and point as asked.
@@ -38,6 +41,7 @@ struct BlurAnswer {
     bool sharp;              // blurMm <= circle of confusion
     double blurFramePercent; // 100 blurMm / frame width; NaN without a sensor size
     double blurAtSubjectMm;  // (f / N) |D - s| / D; D infinite: f / N
+    DistanceOrigin from = DistanceOrigin::Lens;  // of the focus and the point
 };
 
 // The figures of an answer; their names are the JSON keys with '-' for '_' (the web page's
@@ -58,26 +62,32 @@ std::string BlurFigureText(const BlurAnswer& answer, BlurFigure figure, AnswerUn
 // The blur of a point at `background` (in `units`, +infinity for infinity) for a lens focused at
 // `focus`, beyond its focal length. The focus is turned into millimetres by one multiplication
 // (MillimetresPerChartUnit); frameWidthMm 0: no sensor size.
+// From the sensor: the focus D (at least 4 f) is the lens's u = FocusFromLens(D, f) and the
+// point B lies B - v from the lens, v = LensToSensor(u, f) (B beyond v), both in the unit, the
+// focal length turned into it as the chart turns it; the answer names D and B as given.
 BlurAnswer ComputeBlurAnswer(double focalLengthMm, double circleOfConfusionMm, double fNumber,
                              double focus, double background, DistanceUnits units,
-                             double frameWidthMm);
+                             double frameWidthMm, DistanceOrigin from = DistanceOrigin::Lens);
 
 // Every problem of the request, in the order of its fields, each value within the range the
 // option readers take (picture_answer_kit.h): a list without a value; a focal length, circle of
 // confusion or f-number outside its range; a focus that is not finite, not beyond the longest
 // focal length or beyond the distances' range; a background that is not above 0 or beyond the
-// distances' range (infinity is taken); a sensor size outside its range. Empty: the request can
-// be answered.
+// distances' range (infinity is taken); a sensor size outside its range. From the sensor, a focus
+// nearer than four of the longest focal length, and a point not in front of every lens at
+// every focus (SensorPointProblem). Empty: the request can be answered.
 std::vector<PictureProblem> CheckBlurRequest(const BlurRequest& request);
 
 // Writes one answer per lens, f-number, focus and background, in that order (lens slowest), each
 // as it is computed:
 //  - Text: a block per answer, blocks parted by an empty line: a title line ("85 mm at f/1.4,
-//    circle of confusion 0.03 mm, focused at 3.00 m, a point at 5.00 m") and the lines "Blur on
+//    circle of confusion 0.03 mm, focused at 3.00 m, a point at 5.00 m", and ", both from the
+//    sensor plane" after it when they are) and the lines "Blur on
 //    the sensor:", "In circles of confusion:" ("23.6, not sharp"), "Of the frame's width:" (with
 //    a sensor size) and "Blur at the focus:" ("19.8 mm across the scene").
 //  - Json: an array of one object per answer with the keys focal_length_mm, coc_mm, f_number,
-//    units ("feet" or "metres"), focus, background (null for infinity), blur_mm, blur_cocs,
+//    units ("feet" or "metres"), from ("sensor", only when the distances are measured from the
+//    sensor plane), focus, background (null for infinity), blur_mm, blur_cocs,
 //    blur_frame_percent (null without a sensor size), blur_at_subject_mm and sharp (true or
 //    false).
 // Returns false, having written nothing, when CheckBlurRequest finds a problem, and false when

@@ -45,6 +45,16 @@ std::uint64_t RoundedParts(double fraction, std::uint64_t parts, DistanceRoundin
     return result;
 }
 
+// The near limit focused at infinity: the chart's near limit D f^2 / (f^2 + N c (D - f)) as D
+// grows without end, f^2 / (N c), one focal length short of the hyperfocal distance (the focus
+// whose far limit is infinity). The hyperfocal distance's first steps: F2 = f x f, k = N x coc,
+// F2 / k.
+double NearLimitAtInfinity(double focalLength, double circleOfConfusion, double fNumber) {
+    const double squared = focalLength * focalLength;
+    const double k = fNumber * circleOfConfusion;
+    return squared / k;
+}
+
 // From this many feet on, feet and inches are written as whole feet.
 constexpr double WHOLE_FEET_FROM = 100;
 constexpr std::uint64_t EIGHTHS_PER_FOOT = 96;
@@ -154,7 +164,10 @@ void AppendTextBlock(std::string& out, const DofAnswer& answer, AnswerUnits unit
     AppendCircleOfConfusionFrom(out, circleOfConfusionFrom);
     out += ", focused at ";
     out += FormatAnswerDistance(answer.focus, units);
-    if (answer.from == DistanceOrigin::Sensor) out += " from the sensor plane";
+    if (answer.from == DistanceOrigin::Sensor) {
+        out += std::isinf(answer.focus) ? ", the distances from the sensor plane"
+                                        : " from the sensor plane";
+    }
     out += LINE_END;
     for (const DofFigure figure : TEXT_FIGURES) {
         AppendLabelledLine(out, FIGURE_LABELS[static_cast<int>(figure)],
@@ -271,7 +284,10 @@ DofAnswer ComputeDofAnswer(double focalLengthMm, double circleOfConfusionMm, dou
     const double circleOfConfusion = InUnits(circleOfConfusionMm, units);
     const bool fromSensor = from == DistanceOrigin::Sensor;
     const double focus = fromSensor ? FocusFromLens(typedFocus, focalLength) : typedFocus;
-    const FocusLimits limits = ComputeFocusLimits(focalLength, circleOfConfusion, fNumber, focus);
+    const FocusLimits limits =
+        std::isinf(focus) ? FocusLimits{NearLimitAtInfinity(focalLength, circleOfConfusion, fNumber),
+                                        INFINITE}
+                          : ComputeFocusLimits(focalLength, circleOfConfusion, fNumber, focus);
     const double hyperfocal = ComputeHyperfocal(focalLength, circleOfConfusion, fNumber);
 
     DofAnswer answer;
@@ -338,6 +354,11 @@ std::string FormatAnswerDistance(double distance, AnswerUnits units, DistanceRou
     return text;
 }
 
+DistanceRounding DofFigureRounding(const DofAnswer& answer, DofFigure figure) {
+    if (figure == DofFigure::Near && std::isinf(answer.focus)) return DistanceRounding::Up;
+    return DofFigureRounding(figure);
+}
+
 DistanceRounding DofFigureRounding(DofFigure figure) {
     switch (figure) {
         case DofFigure::Hyperfocal: return DistanceRounding::Up;
@@ -349,7 +370,8 @@ DistanceRounding DofFigureRounding(DofFigure figure) {
 }
 
 std::string DofFigureText(const DofAnswer& answer, DofFigure figure, AnswerUnits units) {
-    return FormatAnswerDistance(DofFigureValue(answer, figure), units, DofFigureRounding(figure));
+    return FormatAnswerDistance(DofFigureValue(answer, figure), units,
+                                DofFigureRounding(answer, figure));
 }
 
 bool WriteDofAnswers(const DofRequest& request, ChartSink& sink) {

@@ -28,7 +28,8 @@ struct DofRequest {
 };
 
 // One answer. The distances are in feet or metres; far, depth and behind are +infinity when
-// sharpness reaches to infinity (a focus at or beyond the hyperfocal distance).
+// sharpness reaches to infinity (a focus at or beyond the hyperfocal distance); focused at
+// infinity, the focus and the part in front of it are +infinity too.
 struct DofAnswer {
     double focalLengthMm;
     double circleOfConfusionMm;
@@ -60,6 +61,10 @@ double DofFigureValue(const DofAnswer& answer, DofFigure figure);
 // length): the lengths in mm turned into the unit as the chart turns them, then the chart's
 // formulas. The far limit is infinite where the focus lies at or beyond the computed hyperfocal
 // distance, or where the far limit's formula turns negative or infinite.
+// Focused at infinity (`focus` +infinity): the near limit is f^2 / (N c), where the chart's near
+// limit tends as the focus grows (one focal length short of the hyperfocal distance); the far
+// limit, the depth and the parts in front of and behind the focus are infinite, the
+// magnification 0 and the effective f-number N.
 // From the sensor: the focus (at least 4 f) is turned into the lens's distance u
 // (FocusFromLens), the formulas run there, and every distance written (focus, near, far,
 // hyperfocal and its near limit as focus settings) is measured from the sensor: the focus as
@@ -91,8 +96,11 @@ std::string FormatAnswerDistance(double distance, AnswerUnits units,
                                  DistanceRounding rounding = DistanceRounding::Nearest);
 
 // The rounding each figure of the depth-of-field answer is written with: Up for the hyperfocal
-// distance, Difference for the depth and the parts in front and behind.
+// distance, Difference for the depth and the parts in front and behind. For an answer focused
+// at infinity the near limit too is rounded Up: it is where sharpness begins, as the
+// hyperfocal distance is where to focus, and the figure as written is never nearer.
 DistanceRounding DofFigureRounding(DofFigure figure);
+DistanceRounding DofFigureRounding(const DofAnswer& answer, DofFigure figure);
 
 // The text of one figure of an answer, as the text block shows it.
 std::string DofFigureText(const DofAnswer& answer, DofFigure figure, AnswerUnits units);
@@ -101,7 +109,8 @@ std::string DofFigureText(const DofAnswer& answer, DofFigure figure, AnswerUnits
 //  - Text: a block per answer, blocks parted by an empty line, CR LF line ends: a title line
 //    ("50 mm at f/8, circle of confusion 0.02 mm, focused at 10.0 ft", the source of the circle
 //    of confusion in brackets after "mm" when it has one, and " from the sensor plane" after it
-//    when the distances are) and one line per figure, its label and its text;
+//    when the distances are; after "focused at infinity", ", the distances from the sensor
+//    plane") and one line per figure, its label and its text;
 //    from a magnification of 0.1 on, two more lines: "Magnification:" ("0.450x") and
 //    "Effective f-number:" ("f/11.6").
 //  - Json: an array of one object per answer with the keys focal_length_mm, coc_mm, f_number,
@@ -111,7 +120,7 @@ std::string DofFigureText(const DofAnswer& answer, DofFigure figure, AnswerUnits
 //    was), focus, near, far, depth, in_front, behind, hyperfocal, hyperfocal_near,
 //    magnification, effective_f_number, airy_mm (mm) and diffraction (true or false): each
 //    number the computed double in its shortest text that reads back as the same double, null
-//    for an infinite far, depth or behind.
+//    for an infinite focus, far, depth, in_front or behind.
 // Each answer is computed and written in turn (AnswerStream), in the order of ComputeDofAnswers,
 // so any number of answers is written in memory for one block of them.
 // Returns false when the request has no answer or the sink refuses a write.

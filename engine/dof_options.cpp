@@ -73,7 +73,7 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
     }
     messages.clear();
     const std::vector<ChartAxisValue> focus =
-        ReadTypedDistances(texts.focusDistances, messages, units == AnswerUnits::FeetInches);
+        ReadTypedDistances(texts.focusDistances, messages, units == AnswerUnits::FeetInches, true);
     for (std::string& message : messages) refuse(DofOption::Focus, std::move(message));
     if (texts.focusDistances.empty()) {
         refuse(DofOption::Focus, "a focus distance is required: give the distance focused at, "

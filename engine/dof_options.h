@@ -26,6 +26,7 @@ struct DofOptionTexts {
     std::string sensor;                       // empty: not given
     std::vector<std::string> fNumbers;        // at least one; "5.6" or "f/5.6"
     std::vector<std::string> focusDistances;  // at least one, in the units (feet for feet-inches)
+                                              // or inf
     std::string units;                        // "feet", "metres", "meters", "feet-inches"; empty: feet
     std::string format;                       // "text" or "json"; empty: text
     bool confirmLargeCircleOfConfusion = false;
@@ -50,7 +51,8 @@ struct DofOptionsResult {
 // Reads the texts: the lens and its circle of confusion (typed, a sensor's, or from pixels) as
 // the chart reads them; f-numbers and focus distances as typed
 // values (value_lists.h), both required; a focus distance must lie beyond every focal length
-// (in the answer's unit), since a lens brings nothing nearer than its focal length into focus.
+// (in the answer's unit), since a lens brings nothing nearer than its focal length into focus,
+// and may be infinity ("inf", "infinity", "\u221e").
 DofOptionsResult ReadDofOptions(const DofOptionTexts& texts);
 
 // The command line's name of an option ("--f-number"), for messages: the option table's.

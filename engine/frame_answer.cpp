@@ -31,6 +31,7 @@ void WriteJson(PictureAnswerStream& stream, const FrameAnswer& answer) {
     stream.JsonOpen();
     for (const FrameFigure figure : JSON_LENS_FIGURES) number(figure);
     stream.JsonString("units", PictureUnitsName(answer.units));
+    if (answer.from == DistanceOrigin::Sensor) stream.JsonString("from", "sensor");
     for (const FrameFigure figure : JSON_SCENE_FIGURES) number(figure);
     stream.JsonClose();
 }
@@ -41,6 +42,9 @@ void WriteText(PictureAnswerStream& stream, const FrameAnswer& answer, FrameBy b
     std::string title = text(FrameFigure::FocalLength) + " on " +
                         FormatGeneral(answer.sensorWidthMm) + " x " + text(FrameFigure::SensorHeight) +
                         ", focused at " + text(FrameFigure::Focus);
+    if (answer.from == DistanceOrigin::Sensor && !std::isinf(answer.focus)) {
+        title += " from the sensor plane";
+    }
     if (by == FrameBy::FrameWidth) title += " to frame " + text(FrameFigure::FrameWidth) + " across";
     if (by == FrameBy::FrameHeight) title += " to frame " + text(FrameFigure::FrameHeight) + " up";
     stream.Title(title);
@@ -105,7 +109,14 @@ std::string FrameFigureText(const FrameAnswer& answer, FrameFigure figure, Answe
 }
 
 FrameAnswer ComputeFrameAnswer(double focalLengthMm, SensorSize sensor, double focus,
-                               DistanceUnits units) {
+                               DistanceUnits units, DistanceOrigin from) {
+    if (from == DistanceOrigin::Sensor) {
+        FrameAnswer answer = ComputeFrameAnswer(
+            focalLengthMm, sensor, FocusFromLens(focus, InChartUnits(focalLengthMm, units)), units);
+        answer.focus = focus;
+        answer.from = from;
+        return answer;
+    }
     const double f = focalLengthMm;
     const bool atInfinity = focus == INFINITE;
     const double s = atInfinity ? INFINITE : FocusInMillimetres(focus, units);
@@ -128,7 +139,7 @@ FrameAnswer ComputeFrameAnswer(double focalLengthMm, SensorSize sensor, double f
 }
 
 FrameAnswer ComputeFrameAnswerFor(double focalLengthMm, SensorSize sensor, FrameBy by,
-                                  double frameSize, DistanceUnits units) {
+                                  double frameSize, DistanceUnits units, DistanceOrigin from) {
     const bool byHeight = by == FrameBy::FrameHeight;
     const double sideMm = byHeight ? sensor.heightMm : sensor.widthMm;
     const double f = InChartUnits(focalLengthMm, units);
@@ -139,6 +150,10 @@ FrameAnswer ComputeFrameAnswerFor(double focalLengthMm, SensorSize sensor, Frame
     const double otherMm = byHeight ? sensor.widthMm : sensor.heightMm;
     (byHeight ? answer.frameHeight : answer.frameWidth) = frameSize;
     (byHeight ? answer.frameWidth : answer.frameHeight) = frameSize * otherMm / sideMm;
+    if (from == DistanceOrigin::Sensor) {
+        answer.focus = focus + LensToSensor(focus, f);
+        answer.from = from;
+    }
     return answer;
 }
 
@@ -155,7 +170,7 @@ std::vector<PictureProblem> CheckFrameRequest(const FrameRequest& request) {
                     "width and height in millimetres (36x24)");
     if (request.by == FrameBy::Focus) {
         CheckFocusDistances(problems, request.focusDistances, request.focalLengthsMm,
-                            PictureDistanceUnits(request.units), true);
+                            PictureDistanceUnits(request.units), true, request.from);
     } else {
         const bool byWidth = request.by == FrameBy::FrameWidth;
         CheckValues(problems, byWidth ? PictureField::FrameWidth : PictureField::FrameHeight,
@@ -198,8 +213,9 @@ bool WriteFrameAnswers(const FrameRequest& request, ChartSink& sink) {
     for (const double focalLengthMm : request.focalLengthsMm) {
         for (const double value : values) {
             const FrameAnswer answer =
-                byFocus ? ComputeFrameAnswer(focalLengthMm, sensor, value, units)
-                        : ComputeFrameAnswerFor(focalLengthMm, sensor, request.by, value, units);
+                byFocus ? ComputeFrameAnswer(focalLengthMm, sensor, value, units, request.from)
+                        : ComputeFrameAnswerFor(focalLengthMm, sensor, request.by, value, units,
+                                                request.from);
             stream.Begin();
             if (request.format == AnswerFormat::Json) {
                 WriteJson(stream, answer);

@@ -30,6 +30,9 @@ struct FrameRequest {
     std::vector<double> frameSizes;
     AnswerUnits units = AnswerUnits::Feet;
     AnswerFormat format = AnswerFormat::Text;
+    // Where the focus distances typed and written are measured from: from the sensor, at least
+    // four focal lengths away.
+    DistanceOrigin from = DistanceOrigin::Lens;
 };
 
 struct FrameAnswer {
@@ -46,6 +49,7 @@ struct FrameAnswer {
     double angleDiagonalDeg;
     double frameWidth;          // d (s - f) / f in the unit; +infinity at infinity
     double frameHeight;
+    DistanceOrigin from = DistanceOrigin::Lens;  // of the focus
 };
 
 // The figures of an answer; their names are the JSON keys with '-' for '_' (the web page's
@@ -66,31 +70,38 @@ std::string FrameFigureText(const FrameAnswer& answer, FrameFigure figure, Answe
 // The answer for a lens on a sensor focused at `focus` (in `units`, beyond the focal length, or
 // +infinity). The focus is turned into millimetres by one multiplication
 // (MillimetresPerChartUnit), and the frame's size back into the unit by one division.
+// From the sensor: the focus D (at least 4 f, or +infinity) is the lens's u = FocusFromLens(D, f)
+// in the unit, and the answer names D as given.
 FrameAnswer ComputeFrameAnswer(double focalLengthMm, SensorSize sensor, double focus,
-                               DistanceUnits units);
+                               DistanceUnits units, DistanceOrigin from = DistanceOrigin::Lens);
 
 // The answer that frames `frameSize` (in `units`, above 0) across the sensor's width (FrameWidth)
 // or up its height (FrameHeight): focused at s = f (1 + W / d), computed in the unit, and the
 // rest as for that focus, but for the frame: the size asked is the answer's own, and the other
-// side is in the sensor's proportion (H = W h / w).
+// side is in the sensor's proportion (H = W h / w). From the sensor, the focus written is that
+// s plus the lens's place in front of the sensor, s + s f / (s - f).
 FrameAnswer ComputeFrameAnswerFor(double focalLengthMm, SensorSize sensor, FrameBy by,
-                                  double frameSize, DistanceUnits units);
+                                  double frameSize, DistanceUnits units,
+                                  DistanceOrigin from = DistanceOrigin::Lens);
 
 // Every problem of the request, in the order of its fields, each value within the range the
 // option readers take (picture_answer_kit.h): no focal length, or one outside its range; no
 // sensor size, or one outside its range; a focus that is not beyond the longest focal length
-// or beyond the distances' range (infinity is taken); no frame size to frame, or one outside
-// the distances' range. Empty: the request can be answered.
+// or beyond the distances' range (infinity is taken), or from the sensor nearer than four of
+// the longest focal length; no frame size to frame, or one outside the distances' range.
+// Empty: the request can be answered.
 std::vector<PictureProblem> CheckFrameRequest(const FrameRequest& request);
 
 // Writes one answer per lens and focus distance (or frame size), in that order (lens slowest),
 // each as it is computed:
 //  - Text: a block per answer, blocks parted by an empty line: a title line ("50 mm on 36 x 24
-//    mm, focused at 4.22 m to frame 3.00 m across") and the lines "Angle across:", "Angle up:",
+//    mm, focused at 4.22 m to frame 3.00 m across", " from the sensor plane" after a finite
+//    focus measured from it) and the lines "Angle across:", "Angle up:",
 //    "Angle along the diagonal:", and for a finite focus "Magnification:" and "Frame at the
 //    focus:" ("3.00 m across, 2.00 m up").
 //  - Json: an array of one object per answer with the keys focal_length_mm, sensor_width_mm,
-//    sensor_height_mm, units ("feet" or "metres"), focus (null for infinity), magnification
+//    sensor_height_mm, units ("feet" or "metres"), from ("sensor", only when the focus is
+//    measured from the sensor plane), focus (null for infinity), magnification
 //    (null for infinity), angle_horizontal_deg, angle_vertical_deg, angle_diagonal_deg,
 //    frame_width and frame_height (null for infinity).
 // Returns false, having written nothing, when CheckFrameRequest finds a problem, and false when

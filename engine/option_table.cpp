@@ -157,7 +157,7 @@ const Rows<DT>& DofRows() {
          Number(DofOption::FNumber), nullptr, &DT::fNumbers},
         {"focus", 0, ValueKind::Distance, Repeats::AddsUp, "D...",
          "required: the distance focused at, in the units, beyond the focal length, at most "
-         "1000000; or several",
+         "1000000, or inf for infinity; or several",
          Number(DofOption::Focus), nullptr, &DT::focusDistances},
         {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", FROM_HELP,
          Number(DofOption::From), &DT::from},
@@ -302,6 +302,8 @@ const Rows<PT>& BlurRows() {
          "the frame's width and height in millimetres (23.5x15.6), each side 0.1 to 1000 mm, "
          "for the blur's share of the frame's width (without it or --sensor: none)",
          Number(PictureOption::SensorSize), &PT::sensorSize},
+        {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", FROM_HELP,
+         Number(PictureOption::From), &PT::from},
         {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
          Number(PictureOption::Units), &PT::units},
         {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",
@@ -338,6 +340,8 @@ const Rows<PT>& FrameRows() {
         {"frame-height", 0, ValueKind::Distance, Repeats::Once, "H",
          "in place of --focus: the height of the scene to frame up the shorter side",
          Number(PictureOption::FrameHeight), &PT::frameHeight},
+        {"from", 0, ValueKind::Origin, Repeats::Once, "lens|sensor", FROM_HELP,
+         Number(PictureOption::From), &PT::from},
         {"units", 0, ValueKind::Units, Repeats::Once, "UNITS", ANSWER_UNITS_HELP,
          Number(PictureOption::Units), &PT::units},
         {"format", 0, ValueKind::Format, Repeats::Once, "FORMAT",

@@ -69,7 +69,7 @@ void CheckValues(std::vector<PictureProblem>& problems, PictureField field,
 void CheckFocusDistances(std::vector<PictureProblem>& problems,
                          const std::vector<double>& focusDistances,
                          const std::vector<double>& focalLengthsMm, DistanceUnits units,
-                         bool infinityTaken) {
+                         bool infinityTaken, DistanceOrigin from) {
     double longestMm = 0;
     for (const double focalLengthMm : focalLengthsMm) {
         if (IsPositiveFinite(focalLengthMm)) longestMm = std::max(longestMm, focalLengthMm);
@@ -82,6 +82,15 @@ void CheckFocusDistances(std::vector<PictureProblem>& problems,
                                                       "the focal length and at most " +
                                     FormatShortest(DISTANCE_RANGE.highest),
                                 FormatShortest(focus)});
+            continue;
+        }
+        if (from == DistanceOrigin::Sensor) {
+            // At least four focal lengths from the sensor, in the unit the answer computes in.
+            std::string problem =
+                SensorFocusProblem(focus, InChartUnits(longestMm, units), longestMm, units);
+            if (!problem.empty()) {
+                problems.push_back({PictureField::Focus, std::move(problem), FormatShortest(focus)});
+            }
             continue;
         }
         if (FocusInMillimetres(focus, units) > longestMm) continue;

@@ -51,7 +51,8 @@ extern const PictureValueRange DISTANCE_RANGE;           // above 0, at most 100
 //    1024", `what` being "an f-number"), or `missing` for an empty list;
 //  - one for each focus distance (in `units`) that is not beyond the longest focal length, as
 //    the formulas need it, turned into mm as the answers turn it, or beyond DISTANCE_RANGE; an
-//    infinite one is taken where `infinityTaken`;
+//    infinite one is taken where `infinityTaken`; measured `from` the sensor, one nearer than
+//    four of the longest focal length (SensorFocusProblem);
 //  - one for a sensor size whose sides lie outside SENSOR_SIDE_MIN_MM to SENSOR_SIDE_MAX_MM,
 //    or for none (`size` null) where one is needed: `missing` says which.
 void CheckValues(std::vector<PictureProblem>& problems, PictureField field,
@@ -60,7 +61,7 @@ void CheckValues(std::vector<PictureProblem>& problems, PictureField field,
 void CheckFocusDistances(std::vector<PictureProblem>& problems,
                          const std::vector<double>& focusDistances,
                          const std::vector<double>& focalLengthsMm, DistanceUnits units,
-                         bool infinityTaken);
+                         bool infinityTaken, DistanceOrigin from = DistanceOrigin::Lens);
 void CheckSensorSize(std::vector<PictureProblem>& problems, PictureField field,
                      const SensorSize* size, std::string_view missing);
 

@@ -112,6 +112,14 @@ std::vector<double> ReadFNumbers(const std::vector<std::string>& texts, Problems
     return values;
 }
 
+// Where the distances are measured from: lens (none given) or sensor.
+std::optional<DistanceOrigin> ReadFrom(const PictureOptionTexts& texts, Problems& problems) {
+    std::string problem;
+    const std::optional<DistanceOrigin> from = ReadDistanceOrigin(texts.from, problem);
+    if (!from) Refuse(problems, PictureOption::From, std::move(problem));
+    return from;
+}
+
 struct UnitsAndFormat {
     std::optional<AnswerUnits> units;
     std::optional<int> format;
@@ -206,6 +214,7 @@ BlurOptionsResult ReadBlurOptions(const PictureOptionTexts& texts) {
                "a background distance is required: give the distance of the point whose blur "
                "is wanted, nearer or farther than the focus, or inf, or several (5 10 inf)");
     }
+    const std::optional<DistanceOrigin> from = ReadFrom(texts, problems);
     RefuseUnitsAndFormat(unitsAndFormat, problems);
     if (!problems.empty()) return result;
 
@@ -218,6 +227,7 @@ BlurOptionsResult ReadBlurOptions(const PictureOptionTexts& texts) {
     request.sensorSize = size;
     request.units = *unitsAndFormat.units;
     request.format = FormatOf(unitsAndFormat);
+    request.from = *from;
     AddEngineProblems(CheckBlurRequest(request), Given(texts.sensorSize), false, problems);
     if (problems.empty()) result.request = std::move(request);
     return result;
@@ -256,6 +266,7 @@ FrameOptionsResult ReadFrameOptions(const PictureOptionTexts& texts) {
                               width ? PictureOption::FrameWidth : PictureOption::FrameHeight,
                               problems);
     }
+    const std::optional<DistanceOrigin> from = ReadFrom(texts, problems);
     RefuseUnitsAndFormat(unitsAndFormat, problems);
     if (!problems.empty()) return result;
 
@@ -267,6 +278,7 @@ FrameOptionsResult ReadFrameOptions(const PictureOptionTexts& texts) {
     request.frameSizes = sizes;
     request.units = *unitsAndFormat.units;
     request.format = FormatOf(unitsAndFormat);
+    request.from = *from;
     AddEngineProblems(CheckFrameRequest(request), Given(texts.sensorSize), false, problems);
     if (problems.empty()) result.request = std::move(request);
     return result;

@@ -20,7 +20,7 @@
 // The web page's glue may hand out these numbers: a new option goes at the end.
 enum class PictureOption {
     FocalLength, CircleOfConfusion, Sensor, Megapixels, PixelPitch, SensorSize, FNumber, Focus,
-    Background, FrameWidth, FrameHeight, ToSensor, ToSensorSize, Units, Format
+    Background, FrameWidth, FrameHeight, ToSensor, ToSensorSize, Units, Format, From
 };
 
 // Each text empty: not given. A command reads only the texts it has options for.
@@ -42,6 +42,7 @@ struct PictureOptionTexts {
     std::string format;                     // text or json; none: text
     bool confirmLargeCircleOfConfusion = false;
     std::string output;                     // the command line's file; none: standard output
+    std::string from;                       // blur, frame: "lens" or "sensor"; none: lens
 };
 
 using PictureOptionProblem = OptionProblem<PictureOption>;
@@ -65,6 +66,7 @@ struct EquivalentOptionsResult {
 //    --sensor-size) for the blur's share of the frame.
 //  - frame: a sensor's size required (--sensor or --sensor-size); at most one of --focus,
 //    --frame-width and --frame-height; none: infinity.
+//  - blur and frame: --from, where the distances are measured from (ReadDistanceOrigin).
 //  - equivalent: --f-number, a sensor and another sensor required; --coc, or the sensor's own.
 BlurOptionsResult ReadBlurOptions(const PictureOptionTexts& texts);
 FrameOptionsResult ReadFrameOptions(const PictureOptionTexts& texts);

@@ -36,6 +36,16 @@ std::string SensorFocusProblem(double focusFromSensor, double focalLength, doubl
            " mm lens focuses: at least " + MessageDistance(shortest, units);
 }
 
+std::string SensorPointProblem(double pointFromSensor, double focusFromSensor, double focalLength,
+                               double focalLengthMm, DistanceUnits units) {
+    const double lensPlace = LensToSensor(FocusFromLens(focusFromSensor, focalLength), focalLength);
+    if (pointFromSensor - lensPlace > 0) return {};
+    return "'" + FormatShortest(pointFromSensor) + "' is not in front of the lens: a " +
+           FormatGeneral(focalLengthMm) + " mm lens focused at " +
+           MessageDistance(focusFromSensor, units) + " from the sensor plane stands " +
+           MessageDistance(lensPlace, units) + " in front of it";
+}
+
 double HyperfocalFromSensor(double hyperfocal, double focalLength) {
     return hyperfocal + LensToSensor(hyperfocal, focalLength);
 }

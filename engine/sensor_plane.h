@@ -36,6 +36,13 @@ double FocusFromLens(double focusFromSensor, double focalLength);
 std::string SensorFocusProblem(double focusFromSensor, double focalLength, double focalLengthMm,
                                DistanceUnits units);
 
+// Empty when a point `pointFromSensor` away lies in front of the lens focused at
+// `focusFromSensor` (at least 4 f; the lens then stands v = LensToSensor in front of the sensor);
+// else why not: "'0.05' is not in front of the lens: a 50 mm lens focused at 0.3 metres from the
+// sensor plane stands 0.0634 metres in front of it".
+std::string SensorPointProblem(double pointFromSensor, double focusFromSensor, double focalLength,
+                               double focalLengthMm, DistanceUnits units);
+
 // The hyperfocal distance H (from the lens) as a focus setting from the sensor, H + H f / (H - f),
 // and its near limit, H / 2 + H f / (H - f).
 double HyperfocalFromSensor(double hyperfocal, double focalLength);

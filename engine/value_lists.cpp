@@ -27,6 +27,9 @@ const ValueKind F_NUMBER = {"an f-number", "from 0.5 to 1024", MIN_TYPED_F_NUMBE
                             MAX_TYPED_F_NUMBER, "f/", false};
 const ValueKind DISTANCE = {"a distance", "above 0 and at most 1000000", 0, false,
                             MAX_TYPED_DISTANCE, {}, true, false, true};
+// A focus distance, which may also be infinity (the word or the sign).
+const ValueKind FOCUS_DISTANCE = {"a distance", "above 0 and at most 1000000, or inf", 0, false,
+                                  MAX_TYPED_DISTANCE, {}, true, true, true};
 // A far limit: a distance, or infinity as the word "inf" or "infinity" (never a number too large
 // to hold).
 const ValueKind FAR_DISTANCE = {"a distance", "above 0 and at most 1000000, or inf", 0, false,
@@ -268,8 +271,9 @@ std::vector<ChartAxisValue> ReadTypedFNumbers(const std::vector<std::string>& te
 
 std::vector<ChartAxisValue> ReadTypedDistances(const std::vector<std::string>& texts,
                                                std::vector<std::string>& problems,
-                                               bool feetInches) {
-    return ReadTypedValues(DISTANCE, texts, problems, {false, feetInches});
+                                               bool feetInches, bool infinityTaken) {
+    return ReadTypedValues(infinityTaken ? FOCUS_DISTANCE : DISTANCE, texts, problems,
+                           {false, feetInches});
 }
 
 std::vector<std::string> JoinFeetInchesWords(const std::vector<std::string>& words) {

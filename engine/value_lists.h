@@ -32,10 +32,12 @@ std::vector<ChartAxisValue> ReadTypedFNumbers(const std::vector<std::string>& te
                                               std::vector<std::string>& problems);
 // Distances in feet and inches (`feetInches`, the units feet-inches) may also be written so:
 // 6'7", 6' 7", 6' 7 1/2", 6', 7 1/2" (with the primes or curly quotes as marks too), the inches
-// below 12; elsewhere such a text is refused with the units that read it.
+// below 12; elsewhere such a text is refused with the units that read it. Where
+// `infinityTaken` (a focus distance), "inf", "infinity" (any case) and "\u221e" are +infinity.
 std::vector<ChartAxisValue> ReadTypedDistances(const std::vector<std::string>& texts,
                                                std::vector<std::string>& problems,
-                                               bool feetInches = false);
+                                               bool feetInches = false,
+                                               bool infinityTaken = false);
 
 // The words of a list of distances as typed in one field, apart by spaces or commas, with the
 // words of one figure in feet and inches joined again ("6'", "7", "1/2\"" as "6' 7 1/2\"").

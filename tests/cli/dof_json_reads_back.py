@@ -42,6 +42,16 @@ def expected(answer):
     c = a["coc_mm"] / per_unit
     n, s = a["f_number"], a["focus"]
     f2 = f * f
+    if s is None:
+        # Focused at infinity: sharp from f^2 / (N c) on, where the near limit tends as the
+        # focus grows; no magnification.
+        effective = n * (1 + 0.0)
+        airy = AIRY_PER_F_NUMBER_MM * effective
+        hyperfocal = f2 / (n * c) + f
+        return {"near": f2 / (n * c), "far": None, "depth": None, "in_front": None,
+                "behind": None, "hyperfocal": hyperfocal, "hyperfocal_near": hyperfocal / 2,
+                "magnification": 0, "effective_f_number": effective, "airy_mm": airy,
+                "diffraction": airy > a["coc_mm"]}
     t = (n * c) * (s - f)
     m = (s * f) * f
     near, far = divided(m, f2 + t), divided(m, f2 - t)
@@ -87,6 +97,15 @@ check(["--sensor", "aps-c", "--f-number", "1.8", "--focus", "10", "1000000"], 2)
 check(["--focal-length", "600", "--coc", "0.0005", "--f-number", "0.5", "1024", "--focus", "2.5",
        "--units", "feet-inches"], 2)
 check(["--pixel-pitch", "3.76", "--f-number", "5.6", "--focus", "7", "--units", "Meters"], 1)
+# Focused at infinity, in every unit: null focus, far, depth and parts, the near limit one focal
+# length short of the hyperfocal distance.
+check(["--focal-length", "24", "85", "--f-number", "2", "16", "--focus", "inf", "\u221e",
+       "--units", "metres"], 8)
+for units in ["feet", "feet-inches"]:
+    [infinity] = check(["--coc", "0.03", "--f-number", "8", "--focus", "Infinity", "--units",
+                        units], 1)
+    if infinity["focus"] is not None or not near(infinity["near"] * MM_PER_FOOT, 10416.67, 2):
+        failures.append(f"50 mm, 0.03 mm, f/8 at infinity in {units}: {infinity}")
 
 # Values checked by hand: H = f^2 / (N c) + f; near and far D f^2 / (f^2 +- N c (D - f)).
 [h] = check(["--coc", "0.03", "--f-number", "8", "--focus", "10", "--units", "metres"], 1)

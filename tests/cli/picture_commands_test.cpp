@@ -61,6 +61,40 @@ TEST_F(PictureCommands, WorkedAnswers) {
          "Angle across:              39.6 degrees\r\n"
          "Angle up:                  27.0 degrees\r\n"
          "Angle along the diagonal:  46.8 degrees\r\n"},
+        // From the sensor: 50 mm focused 0.3 m from the sensor is 236.6 mm from the lens, which
+        // stands 63.4 mm in front of the sensor, so the point 0.5 m away is 436.6 mm from it:
+        // 200 / 436.6 of 2500 / (8 x 186.6) mm.
+        {{"blur", "--focal-length", "50", "--coc", "0.03", "--f-number", "8", "--focus", "0.3",
+          "--background", "0.5", "--units", "metres", "--from", "sensor"},
+         "50 mm at f/8, circle of confusion 0.03 mm, focused at 0.300 m, a point at 0.500 m, "
+         "both from the sensor plane\r\n"
+         "Blur on the sensor:        0.767 mm\r\n"
+         "In circles of confusion:   25.6, not sharp\r\n"
+         "Blur at the focus:         2.86 mm across the scene\r\n"},
+        // The same focus frames as dof's magnification says: 0.268, 36 / 0.268 = 134 mm across.
+        {{"frame", "--focal-length", "50", "--sensor", "full-frame", "--focus", "0.3", "--units",
+          "metres", "--from", "sensor"},
+         "50 mm on 36 x 24 mm, focused at 0.300 m from the sensor plane\r\n"
+         "Angle across:              31.7 degrees\r\n"
+         "Angle up:                  21.4 degrees\r\n"
+         "Angle along the diagonal:  37.7 degrees\r\n"
+         "Magnification:             0.268\r\n"
+         "Frame at the focus:        0.134 m across, 0.0896 m up\r\n"},
+        // 0.3 m across: 466.7 mm from the lens, which stands 56.0 mm in front of the sensor.
+        {{"frame", "--focal-length", "50", "--sensor", "full-frame", "--frame-width", "0.3",
+          "--units", "metres", "--from", "Sensor"},
+         "50 mm on 36 x 24 mm, focused at 0.523 m from the sensor plane to frame 0.300 m "
+         "across\r\n"
+         "Angle across:              35.6 degrees\r\n"
+         "Angle up:                  24.2 degrees\r\n"
+         "Angle along the diagonal:  42.2 degrees\r\n"
+         "Magnification:             0.120\r\n"
+         "Frame at the focus:        0.300 m across, 0.200 m up\r\n"},
+        {{"frame", "--focal-length", "50", "--sensor", "full-frame", "--from", "sensor"},
+         "50 mm on 36 x 24 mm, focused at infinity\r\n"
+         "Angle across:              39.6 degrees\r\n"
+         "Angle up:                  27.0 degrees\r\n"
+         "Angle along the diagonal:  46.8 degrees\r\n"},
         {{"equivalent", "--focal-length", "25", "--f-number", "1.4", "--sensor", "four-thirds",
           "--to-sensor", "full-frame"},
          "25 mm at f/1.4 on four-thirds (17.3 x 13 mm), circle of confusion 0.015 mm\r\n"
@@ -94,6 +128,22 @@ TEST_F(PictureCommands, RefusalsNameTheOptionAndValueAndWriteNothing) {
           "metres"},
          "plenoro-chart: --focus: '0.1' is not beyond the focal length of 200 mm (0.200 m): a "
          "lens brings only what lies beyond its focal length into focus\n"},
+        // From the sensor: no nearer than four focal lengths, and the point in front of the lens.
+        {{"blur", "--focal-length", "100", "--f-number", "8", "--focus", "0.3", "--background",
+          "1", "--units", "metres", "--from", "sensor"},
+         "plenoro-chart: --focus: the focus 0.3 metres from the sensor plane is nearer than a 100 "
+         "mm lens focuses: at least 0.4 metres\n"},
+        {{"frame", "--focal-length", "100", "--sensor", "aps-c", "--focus", "1", "--from",
+          "sensor"},
+         "plenoro-chart: --focus: the focus 1 feet from the sensor plane is nearer than a 100 mm "
+         "lens focuses: at least 1.31234 feet\n"},
+        {{"blur", "--focal-length", "50", "--f-number", "8", "--focus", "0.3", "--background",
+          "0.05", "--units", "metres", "--from", "sensor"},
+         "plenoro-chart: --background: '0.05' is not in front of the lens: a 50 mm lens focused "
+         "at 0.3 metres from the sensor plane stands 0.0633975 metres in front of it\n"},
+        {{"blur", "--f-number", "8", "--focus", "3", "--background", "5", "--from", "film"},
+         "plenoro-chart: --from: 'film' is not where distances are measured from: lens or "
+         "sensor\n"},
         // A background of 0 or below.
         {{"blur", "--f-number", "2", "--focus", "3", "--background", "0"},
          "plenoro-chart: --background: '0' is not a distance: use a number above 0 and at most "
@@ -162,9 +212,35 @@ TEST_F(PictureCommands, OutputFileHelpAndVersion) {
         EXPECT_NE(help.out.find(std::string("Usage: plenoro-chart ") + subcommand), std::string::npos);
         EXPECT_NE(help.out.find(std::string("\n  plenoro-chart ") + subcommand + " --"),
                   std::string::npos);
+        for (std::size_t at = 0, end; (end = help.out.find('\n', at)) != std::string::npos;
+             at = end + 1) {
+            EXPECT_LE(end - at, 80u) << help.out.substr(at, end - at);
+        }
         const Outcome version = Run({subcommand, "--version"});
         EXPECT_EQ(version.status, 0);
         EXPECT_NE(version.out.find(PLENORO_VERSION), std::string::npos);
+    }
+}
+
+// --from lens is the default: the same bytes as without it, in text and JSON.
+TEST_F(PictureCommands, FromTheLensAndNoFromGiveTheSameBytes) {
+    const Args frame = {"frame", "--focal-length", "35", "--sensor", "aps-c", "--focus", "0.4",
+                        "3", "--units", "metres"};
+    const Args frameWidth = {"frame", "--focal-length", "85", "--sensor-size", "36x24",
+                             "--frame-height", "2"};
+    for (const Args& command : {PORTRAIT, frame, frameWidth}) {
+        for (const char* format : {"text", "json"}) {
+            Args args = command;
+            args.insert(args.end(), {"--format", format});
+            const Outcome none = Run(args);
+            args.insert(args.end(), {"--from", "lens"});
+            const Outcome fromLens = Run(args);
+            ASSERT_EQ(none.status, 0) << Describe(args) << "\n" << none.err;
+            EXPECT_EQ(fromLens.status, 0) << Describe(args);
+            EXPECT_EQ(fromLens.out, none.out) << Describe(args);
+            EXPECT_EQ(none.out.find("sensor plane"), std::string::npos) << Describe(args);
+            EXPECT_EQ(none.out.find("\"from\""), std::string::npos) << Describe(args);
+        }
     }
 }
 

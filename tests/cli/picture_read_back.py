@@ -63,6 +63,29 @@ tall, = answers("frame", "--focal-length", "50", "--sensor", "6x7", "--frame-hei
                 "--units", "metres")
 assert tall["frame_height"] == 1.7 and tall["sensor_width_mm"] == 70
 
+# ---- from the sensor plane: the keys gain "from" after "units"; the distances as typed
+import math
+lens_place_point, = answers("blur", "--focal-length", "50", "--coc", "0.03", "--f-number", "8",
+                            "--focus", "0.3", "--background", "0.5", "--units", "metres",
+                            "--from", "sensor")
+assert list(lens_place_point)[3:6] == ["units", "from", "focus"], list(lens_place_point)
+assert lens_place_point["from"] == "sensor" and lens_place_point["focus"] == 0.3
+assert lens_place_point["background"] == 0.5
+# 236.6 mm from the lens, which stands 63.4 mm in front of the sensor
+u = (0.3 + math.sqrt(0.3 * 0.3 - 4 * 0.3 * (50 / 1000))) / 2
+v = u * (50 / 1000) / (u - 50 / 1000)
+close(u * 1000, 236.6, 1)
+off_focus = abs((0.5 - v) - u) / (0.5 - v)
+assert lens_place_point["blur_mm"] == off_focus * (50 * 50 / (8 * (u * 1000 - 50)))
+framed, at_infinity = answers("frame", "--focal-length", "50", "--sensor", "full-frame",
+                              "--frame-width", "0.3", "--units", "metres", "--from", "sensor"), \
+    answers("frame", "--focal-length", "50", "--sensor", "full-frame", "--from", "sensor")
+framed, = framed
+s = (50 / 1000) * (1 + 0.3 / (36 / 1000))
+assert framed["from"] == "sensor" and framed["focus"] == s + s * (50 / 1000) / (s - 50 / 1000)
+assert framed["frame_width"] == 0.3
+assert at_infinity[0]["focus"] is None and at_infinity[0]["from"] == "sensor"
+
 # ---- equivalent: 25 mm f/1.4 on four-thirds is about 50 mm f/2.8 on full-frame
 same, = answers("equivalent", "--focal-length", "25", "--f-number", "1.4", "--sensor",
                 "four-thirds", "--to-sensor", "full-frame")

@@ -647,7 +647,7 @@ TEST_F(PlenoroChart, DofRefusalsWriteNothing) {
          "plenoro-chart: --f-number: '0' is not an f-number: use a number from 0.5 to 1024\n"},
         {{"--f-number", "4", "--focus", "-3"},
          "plenoro-chart: --focus: '-3' is not a distance: use a number above 0 and at most "
-         "1000000\n"},
+         "1000000, or inf\n"},
         {{"--f-number", "4", "--focus", "three"},
          "plenoro-chart: --focus: 'three' is not a number\n"},
         {{"--f-number", "f/4", "--focus", "0.1", "--units", "metres", "--focal-length", "200"},

@@ -88,6 +88,16 @@ TEST_F(SceneCommands, HandCheckedAnswersAndPlans) {
           "1' 6\"", "6'", "--units", "feet-inches"},
          {"focused at 1' 6\"\r\n", "Depth of field:            0' 1/8\"\r\n",
           "In front of focus:         0' 3/64\"\r\n", "focused at 6' 0\"\r\n"}},
+        // Focused at infinity: sharp from f^2 / (N c), 2500 / 0.16 mm = 51.26 ft, rounded up
+        // as the hyperfocal distance (51.43 ft) is.
+        {{"dof", "--f-number", "8", "--focus", "inf"},
+         {"50 mm at f/8, circle of confusion 0.02 mm, focused at infinity\r\n",
+          "Near limit:                51.3 ft\r\n", "Far limit:                 infinity\r\n",
+          "In front of focus:         infinity\r\n", "Hyperfocal distance:       51.5 ft\r\n"}},
+        {{"dof", "--coc", "0.03", "--f-number", "8", "--focus", "\u221e", "--units", "metres",
+          "--format", "json"},
+         {"\"focus\": null,", "\"near\": 10.41666666666667,", "\"far\": null,",
+          "\"in_front\": null,", "\"magnification\": 0,", "\"effective_f_number\": 8,"}},
         // Several lenses: one answer each, in their order, parted by an empty line.
         {{"focus", "--focal-length", "24", "85", "--coc", "0.03", "--near", "2", "--far", "5",
           "--units", "metres"},
@@ -270,6 +280,15 @@ TEST_F(SceneCommands, FromTheSensorAndFromAPrint) {
         {With(MACRO_DOF, {"--from", "SENSOR", "--format", "json"}),
          {"\"from\": \"sensor\",", "\"focus\": 0.3,", "\"near\": 0.29583", "\"far\": 0.30431",
           "\"magnification\": 0.26794"}},
+        // At infinity the lens stands f in front of the sensor: sharp from 10.42 + 0.05 m.
+        {{"dof", "--focal-length", "50", "--f-number", "8", "--coc", "0.03", "--focus", "INF",
+          "--units", "metres", "--from", "sensor", "--format", "json"},
+         {"\"from\": \"sensor\",", "\"focus\": null,", "\"near\": 10.46666666666667,",
+          "\"far\": null,"}},
+        {{"dof", "--f-number", "8", "--coc", "0.03", "--focus", "inf", "--units", "metres",
+          "--from", "sensor"},
+         {"focused at infinity, the distances from the sensor plane\r\n",
+          "Near limit:                10.5 m\r\n"}},
         {With(MACRO_FOCUS, {"--from", "sensor"}), {"from the sensor plane"}},
         {With(MACRO_STACK, {"--from", "sensor"}),
          {"3 frames: 50 mm at f/8, circle of confusion 0.03 mm, sharp from 0.290 m to 0.310 m "
@@ -308,6 +327,7 @@ TEST_F(SceneCommands, FromTheSensorAndFromAPrint) {
 TEST_F(SceneCommands, FromTheLensAndNoFromGiveTodaysBytes) {
     for (const Args& args : {MACRO_DOF, MACRO_FOCUS, MACRO_STACK,
                              With(MACRO_DOF, {"--format", "json"}),
+                             With(MACRO_DOF, {"--focus", "inf", "--format", "json"}),
                              With(MACRO_STACK, {"--format", "csv"})}) {
         const Outcome today = Run(args);
         const Outcome fromLens = Run(With(args, {"--from", "lens"}));

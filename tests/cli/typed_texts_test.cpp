@@ -51,11 +51,12 @@ const std::vector<Reader> F_NUMBER_READERS = {
 };
 const std::vector<Reader> DISTANCE_READERS = {
     {{"--distances", "@"}},
-    {{"dof", "--f-number", "8", "--focus", "@"}},
     {{"focus", "--far", "inf", "--near", "@"}},
     {{"stack", "--f-number", "8", "--far", "inf", "--near", "@"}},
 };
+// A far limit, and a focus distance, which may be infinity too.
 const std::vector<Reader> FAR_READERS = {
+    {{"dof", "--f-number", "8", "--focus", "@"}},
     {{"focus", "--near", "10", "--far", "@"}},
     {{"stack", "--f-number", "8", "--near", "10", "--far", "@"}},
 };
@@ -124,7 +125,10 @@ TEST_F(TypedTexts, SameTextSameNumberOrSameMessageInEveryCommand) {
         {&DISTANCE_READERS, " 20\u00a0", ""},
         {&FAR_READERS, "1e308", "'1e308' is not a distance: " + distanceRange + ", or inf"},
         {&FAR_READERS, "1e309", "'1e309' is not a distance: " + distanceRange + ", or inf"},
+        {&FAR_READERS, "0", "'0' is not a distance: " + distanceRange + ", or inf"},
+        {&FAR_READERS, "35mm", "'35mm' is not a distance: give the number alone (35)"},
         {&FAR_READERS, "INF", ""},
+        {&FAR_READERS, "\u221e", ""},
         {&FAR_READERS, "1000000", ""},
         {&FOCAL_LENGTH_READERS, "0.1",
          "'0.1' is below 1 mm, shorter than any lens: use 1 to 10000 mm (24 35 50)"},

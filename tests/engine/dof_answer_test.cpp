@@ -286,10 +286,13 @@ TEST(DofOptions, Refusals) {
         std::string problem;
     } cases[] = {
         {Texts({"0"}, {"3"}), "--f-number: '0' is not an f-number: use a number from 0.5 to 1024"},
-        {Texts({"2"}, {"-3"}), "--focus: '-3' is not a distance: use a number above 0 and at most 1000000"},
+        {Texts({"2"}, {"-3"}), "--focus: '-3' is not a distance: use a number above 0 and at most 1000000, or inf"},
         {Texts({"2"}, {"far"}), "--focus: 'far' is not a number"},
         {Texts({"2"}, {"3m"}), "--focus: '3m' is not a distance: give the number alone (3)"},
-        {Texts({"2"}, {"nan"}), "--focus: 'nan' is not a distance: use a number above 0 and at most 1000000"},
+        {Texts({"2"}, {"nan"}), "--focus: 'nan' is not a distance: use a number above 0 and at most 1000000, or inf"},
+        // Infinity is a word or the sign, never a number too large to hold.
+        {Texts({"2"}, {"1e400"}), "--focus: '1e400' is not a distance: use a number above 0 and at most 1000000, or inf"},
+        {Texts({"2"}, {"-inf"}), "--focus: '-inf' is not a distance: use a number above 0 and at most 1000000, or inf"},
         {Texts({"2"}, {}), "--focus: a focus distance is required: give the distance focused at, in the units of the answer, or several (3 4.2 10)"},
         {Texts({}, {"3"}), "--f-number: an f-number is required: give one f-number or several (2.8 5.6 8)"},
         {Texts({"2"}, {"3"}, "inches"), "--units: 'inches' is not one of the units: feet, metres (or meters), feet-inches"},
@@ -356,6 +359,77 @@ TEST(DofAnswer, DistancesFromTheSensorPlane) {
     ASSERT_TRUE(WriteDofAnswers(request, lens));
     EXPECT_EQ(lens.text().find("\"from\""), std::string::npos);
     EXPECT_NE(lens.text().find("\"magnification\": "), std::string::npos);
+}
+
+// Focused at infinity: sharp from f^2 / (N c), where the near limit of a growing focus tends (one
+// focal length short of the hyperfocal distance, the nearest focus that keeps infinity sharp),
+// written rounded up as the hyperfocal distance is; from the sensor, the lens stands f in front
+// of it. 50 mm, 0.02 mm, f/8 in feet: 2500 / 0.16 mm = 51.26 ft, the hyperfocal 51.43 ft.
+TEST(DofAnswer, FocusedAtInfinity) {
+    const double f = 50 / MM_PER_FOOT;
+    const double c = 0.02 / MM_PER_FOOT;
+    const DofAnswer answer = ComputeDofAnswer(50, 0.02, 8, HUGE_VAL, DistanceUnits::Feet);
+    EXPECT_EQ(answer.nearLimit, f * f / (8 * c));
+    EXPECT_EQ(answer.hyperfocal, ComputeHyperfocal(f, c, 8));
+    EXPECT_EQ(answer.nearLimit + f, answer.hyperfocal);
+    for (const double figure : {answer.focus, answer.farLimit, answer.depth, answer.inFront,
+                                answer.behind}) {
+        EXPECT_TRUE(std::isinf(figure) && figure > 0) << figure;
+    }
+    EXPECT_EQ(answer.magnification, 0);
+    EXPECT_EQ(answer.effectiveFNumber, 8);
+    // The near limit of the farthest focus typed lies just short of it.
+    const DofAnswer farthest = ComputeDofAnswer(50, 0.02, 8, 1e6, DistanceUnits::Feet);
+    EXPECT_LT(farthest.nearLimit, answer.nearLimit);
+    EXPECT_GT(farthest.nearLimit, answer.nearLimit - 0.01);
+
+    // Rounded up: 51.26 is written 51.3, 51.43 as 51.5; in metres 15.625 m is 15.7 m, not 15.6.
+    EXPECT_EQ(Written(Texts({"8"}, {"inf"})),
+              "50 mm at f/8, circle of confusion 0.02 mm, focused at infinity\r\n"
+              "Near limit:                51.3 ft\r\n"
+              "Far limit:                 infinity\r\n"
+              "Depth of field:            infinity\r\n"
+              "In front of focus:         infinity\r\n"
+              "Behind focus:              infinity\r\n"
+              "Hyperfocal distance:       51.5 ft\r\n"
+              "Near limit at hyperfocal:  25.7 ft\r\n");
+    const DofAnswer metres = ComputeDofAnswer(50, 0.02, 8, HUGE_VAL, DistanceUnits::Metres);
+    EXPECT_NEAR(metres.nearLimit, 15.625, 1e-12);
+    EXPECT_EQ(DofFigureText(metres, DofFigure::Near, AnswerUnits::Metres), "15.7 m");
+    const DofAnswer closeFocus = ComputeDofAnswer(50, 0.02, 8, 15.625, DistanceUnits::Metres);
+    EXPECT_EQ(DofFigureRounding(closeFocus, DofFigure::Near), DistanceRounding::Nearest);
+    EXPECT_EQ(DofFigureRounding(metres, DofFigure::Near), DistanceRounding::Up);
+
+    // Every spelling of infinity, in every unit; the JSON's focus and in_front are null.
+    for (const char* units : {"feet", "metres", "feet-inches"}) {
+        for (const char* infinity : {"inf", "Infinity", "\u221e"}) {
+            const DofOptionsResult read = ReadDofOptions(Texts({"8"}, {infinity}, units));
+            ASSERT_TRUE(read.request.has_value()) << units << " " << infinity;
+            EXPECT_TRUE(std::isinf(read.request->focusDistances.front()));
+        }
+    }
+    const std::string json = Written(Texts({"8"}, {"3", "inf"}, "metres", "json"));
+    EXPECT_NE(json.find("\"focus\": null,\r\n    \"near\": 15.625000000000002,\r\n    \"far\": null,\r\n"
+                        "    \"depth\": null,\r\n    \"in_front\": null,\r\n"
+                        "    \"behind\": null,\r\n"),
+              std::string::npos) << json;
+    EXPECT_NE(json.find("\"magnification\": 0,\r\n    \"effective_f_number\": 8,"),
+              std::string::npos);
+
+    // From the sensor: the near limit is f further, f^2 / (N c) + f, the hyperfocal distance's
+    // very bits; the title says where the distances are measured from.
+    DofOptionTexts sensor = Texts({"8"}, {"inf"}, "metres");
+    sensor.from = "sensor";
+    const DofAnswer fromSensor = ComputeDofAnswers(*ReadDofOptions(sensor).request).front();
+    EXPECT_EQ(fromSensor.nearLimit, metres.nearLimit + 0.05);
+    EXPECT_EQ(fromSensor.nearLimit, metres.hyperfocal);
+    EXPECT_TRUE(std::isinf(fromSensor.focus) && std::isinf(fromSensor.inFront));
+    EXPECT_EQ(fromSensor.hyperfocal, HyperfocalFromSensor(metres.hyperfocal, 0.05));
+    const std::string text = Written(sensor);
+    EXPECT_EQ(text.substr(0, text.find("\r\n") + 2),
+              "50 mm at f/8, circle of confusion 0.02 mm, focused at infinity, the distances from "
+              "the sensor plane\r\n");
+    EXPECT_NE(text.find("Near limit:                15.7 m\r\n"), std::string::npos);
 }
 
 // Answers go to the sink in blocks of whole answers as they are computed: a large list in many

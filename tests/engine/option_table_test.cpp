@@ -57,7 +57,7 @@ TEST(CommandOptions, TablesNameEveryProblem) {
     for (int i = 0; i <= static_cast<int>(SceneOption::Acuity); ++i) {
         EXPECT_FALSE(SceneOptionName(static_cast<SceneOption>(i)).empty()) << i;
     }
-    for (int i = 0; i <= static_cast<int>(PictureOption::Format); ++i) {
+    for (int i = 0; i <= static_cast<int>(PictureOption::From); ++i) {
         EXPECT_FALSE(PictureOptionName(static_cast<PictureOption>(i)).empty()) << i;
     }
 }

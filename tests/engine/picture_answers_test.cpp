@@ -494,6 +494,82 @@ TEST(FrameAnswer, TextAndJson) {
     }
 }
 
+// ---- Distances from the sensor plane
+
+// From the sensor, an answer is the lens's answer at the lens's distances: the focus D as
+// FocusFromLens gives it, a point B less the lens's place v in front of the sensor, the frame's
+// focus s plus its v; the distances written are those typed. The magnification is dof's.
+TEST(PictureAnswers, FromTheSensorPlaneAreTheLenssAnswersAtTheLenssDistances) {
+    const struct {
+        double focalLengthMm, focus, background;
+        DistanceUnits units;
+    } cases[] = {
+        {50, 0.3, 0.5, DistanceUnits::Metres}, {50, 0.3, INF, DistanceUnits::Metres},
+        {100, 0.4, 0.3, DistanceUnits::Metres}, {24, 2, 30, DistanceUnits::Feet},
+        {200, 50, 3, DistanceUnits::Feet},
+    };
+    for (const auto& c : cases) {
+        const double f = c.focalLengthMm / MillimetresPerChartUnit(c.units);
+        const double u = FocusFromLens(c.focus, f);
+        const double v = LensToSensor(u, f);
+        const BlurAnswer fromSensor = ComputeBlurAnswer(c.focalLengthMm, 0.03, 2.8, c.focus,
+                                                        c.background, c.units, 36,
+                                                        DistanceOrigin::Sensor);
+        const BlurAnswer fromLens = ComputeBlurAnswer(c.focalLengthMm, 0.03, 2.8, u,
+                                                      c.background - v, c.units, 36);
+        EXPECT_EQ(fromSensor.focus, c.focus);
+        EXPECT_EQ(fromSensor.background, c.background);
+        EXPECT_EQ(fromSensor.blurMm, fromLens.blurMm) << c.focalLengthMm << " at " << c.focus;
+        EXPECT_EQ(fromSensor.blurAtSubjectMm, fromLens.blurAtSubjectMm);
+
+        const FrameAnswer frame = ComputeFrameAnswer(c.focalLengthMm, {36, 24}, c.focus, c.units,
+                                                     DistanceOrigin::Sensor);
+        EXPECT_EQ(frame.focus, c.focus);
+        EXPECT_EQ(frame.frameWidth, ComputeFrameAnswer(c.focalLengthMm, {36, 24}, u, c.units).frameWidth);
+        const DofAnswer dof = ComputeDofAnswer(c.focalLengthMm, 0.03, 2.8, c.focus, c.units,
+                                               DistanceOrigin::Sensor);
+        EXPECT_NEAR(frame.magnification, dof.magnification, 1e-12 * dof.magnification);
+
+        const FrameAnswer framing = ComputeFrameAnswerFor(c.focalLengthMm, {36, 24},
+                                                          FrameBy::FrameWidth, 3, c.units,
+                                                          DistanceOrigin::Sensor);
+        const FrameAnswer framingFromLens =
+            ComputeFrameAnswerFor(c.focalLengthMm, {36, 24}, FrameBy::FrameWidth, 3, c.units);
+        EXPECT_EQ(framing.focus, framingFromLens.focus + LensToSensor(framingFromLens.focus, f));
+        EXPECT_EQ(framing.frameWidth, 3);
+    }
+
+    // Refused from the sensor: a focus nearer than 4 f, a point behind the lens; infinity taken.
+    BlurRequest blur;
+    blur.focalLengthsMm = {50, 100};
+    blur.fNumbers = {2};
+    blur.focusDistances = {0.3};
+    blur.backgrounds = {0.05, INF};
+    blur.units = AnswerUnits::Metres;
+    blur.from = DistanceOrigin::Sensor;
+    std::vector<PictureProblem> problems = CheckBlurRequest(blur);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].field, PictureField::Focus);
+    EXPECT_EQ(problems[0].value, "0.3");
+    blur.focalLengthsMm = {50};
+    problems = CheckBlurRequest(blur);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].field, PictureField::Background);
+    EXPECT_EQ(problems[0].value, "0.05");
+    blur.backgrounds = {0.0634, INF};  // just beyond the lens's 63.4 mm
+    EXPECT_TRUE(CheckBlurRequest(blur).empty());
+    FrameRequest frame;
+    frame.focalLengthsMm = {50};
+    frame.sensorSize = SensorSize{36, 24};
+    frame.focusDistances = {0.19, INF};
+    frame.units = AnswerUnits::Metres;
+    frame.from = DistanceOrigin::Sensor;
+    problems = CheckFrameRequest(frame);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].message, "the focus 0.19 metres from the sensor plane is nearer than a "
+                                   "50 mm lens focuses: at least 0.2 metres");
+}
+
 // ---- Equivalent
 
 TEST(EquivalentAnswer, FourThirdsIsHalfOfFullFrame) {

@@ -186,6 +186,8 @@ const answers = [
   { 'focal-length': '50', coc: '0.03', 'f-number': '8', focus: '10.46666666666667 10', units: 'metres' },
   { 'focal-length': '24 35 50', sensor: 'full-frame', 'f-number': 'f/1.8 3.5 22', focus: '0.3 4.2 300', units: 'feet-inches' },
   { 'focal-length': '600', coc: '0.0005', 'f-number': '0.5 1024', focus: '0.6 1000000' },
+  { 'focal-length': '50', coc: '0.03', 'f-number': '8 16', focus: '3 inf', units: 'metres' },
+  { 'focal-length': '35', 'f-number': '5.6', focus: '\u221e 10', from: 'sensor', units: 'feet-inches' },
   { 'f-number': '4', focus: '0.1 0' },  // refused
   { focus: '3' },                       // refused: no f-number
 ];
