@@ -430,6 +430,7 @@ class Calculator extends SceneView {
               { value: f.focus.value, text: f.focus.text, kind: 'focus' },
               { value: f.hyperfocal.value, text: f.hyperfocal.text, kind: 'hyperfocal' }],
       sensorPlane: answer.fromSensor,
+      zoom: `depth of field ${f.depth.text}`,
       description: `Sharp from ${f.near.text} to ${f.far.text}, focused at ${f.focus.text}; ` +
                    `hyperfocal distance ${f.hyperfocal.text}${fromWords(answer)}.`,
     });

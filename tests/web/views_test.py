@@ -106,7 +106,7 @@ class Calculator(PictureCase):
         [("focal-length", "50"), ("coc", "0.02"), ("f-number", "8"), ("focus", "10")],  # the defaults
         [("focal-length", "50"), ("sensor", "full-frame"), ("f-number", "f/8"), ("focus", "50")],  # to infinity
         [("focal-length", "24"), ("coc", "0.019"), ("f-number", "3.5"), ("focus", "4.2"), ("units", "feet-inches")],
-        [("focal-length", "100"), ("coc", "0.03"), ("f-number", "22"), ("focus", "0.15"), ("units", "metres")],  # macro
+        [("focal-length", "100"), ("coc", "0.03"), ("f-number", "22"), ("focus", "0.15"), ("units", "metres")],  # macro: enlarged
         [("focal-length", "600"), ("coc", "0.03"), ("f-number", "4"), ("focus", "900"), ("units", "metres")],
     ]
     REFUSED = [
@@ -132,6 +132,13 @@ class Calculator(PictureCase):
                     self.assertEqual(len(picture["bands"]), 1)
                     self.assert_band(picture, picture["bands"][0], answer["near"], answer["far"])
                     self.assertIn(figures(driver, "calculator")["near"], picture["label"])
+                    # A zone too thin to see on the axis is enlarged beneath it, with the engine's texts.
+                    zoom, focus = driver.execute_script(
+                        "return [[...document.querySelectorAll('#calculator-picture .zoom text')].map((t) => t.textContent),"
+                        " document.querySelector('#calculator-picture .mark.focus text').textContent]")
+                    band = picture["bands"][0]
+                    depth = figures(driver, "calculator")["depth"]
+                    self.assertEqual(zoom, [f"depth of field {depth}", focus] if band[1] - band[0] < 6 else [])
             for query, field in self.REFUSED:
                 with self.subTest(query=query):
                     self.assertEqual(open_view(driver, "calculator", query), "problems")
