@@ -391,6 +391,10 @@ class StackView(PictureCase):
                 self.assertIn(text, joined)
             title = driver.find_element(By.CSS_SELECTOR, "#stack [data-result='plan']").text
             self.assertIn(" ".join(title.split()[:4]), joined)
+            # The card's title never breaks between a number and its unit.
+            card_title = driver.execute_script("return document.querySelector('#stack-card .card-title').textContent")
+            self.assertEqual(card_title.replace("\u00a0", " "), title)
+            self.assertNotRegex(card_title, r"\d (mm|m)\b")
 
 
 class Diffraction(unittest.TestCase):
