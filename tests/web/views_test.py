@@ -718,6 +718,23 @@ class SensorPlaneAndPrint(unittest.TestCase):
                         self.assertEqual(slider.get_attribute("value") == slider.get_attribute("max"),
                                          dict(query)["focus"] in ("inf", "∞"))
 
+    def test_nearer_than_the_lens_focuses(self):
+        """A range from the sensor nearer than the lens focuses: the command line's reason, and no
+        figure of the mark's (none empty, none "nan")."""
+        query = [("focal-length", "200"), ("coc", "0.01"), ("near", "0.5"), ("far", "inf"), ("units", "metres"),
+                 ("from", "sensor")]
+        with phone_browser() as driver:
+            self.assertEqual(open_view(driver, "focus", query), "answer")
+            refusal = driver.find_element(By.ID, "focus-refusal")
+            browser.wait_for(driver, lambda d: refusal.is_displayed(), "the reason")
+            status, _, errors = browser.run_chart(arguments("focus", query))
+            self.assertEqual(status, 2)
+            self.assertIn(refusal.text, errors)
+            shown = driver.execute_script("return [...document.querySelectorAll('#focus .figures dd')]"
+                                          ".filter((d) => d.getClientRects().length).map((d) => d.textContent)")
+            self.assertEqual(shown, [])
+            self.assertNotIn("nan", driver.find_element(By.ID, "focus").text.lower())
+
     def test_chosen(self):
         """The choices of the form put their fields into the address and the answer."""
         with phone_browser() as driver:
