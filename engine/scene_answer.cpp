@@ -375,6 +375,12 @@ double FocusFigureValue(const FocusRequest& request, const FocusAnswer& answer,
 std::string FocusFigureText(const FocusRequest& request, const FocusAnswer& answer,
                             FocusFigure figure) {
     const double value = FocusFigureValue(request, answer, figure);
+    // A range refused for another reason than no mark holding it (nearer than the lens focuses
+    // from the sensor) has no figures but the range wanted: none is written as "f/nan".
+    const bool wanted = figure == FocusFigure::NearWanted || figure == FocusFigure::FarWanted;
+    if (!wanted && answer.refusal != FocusRefusal::None && answer.refusal != FocusRefusal::NoMarkHolds) {
+        return {};
+    }
     switch (figure) {
         case FocusFigure::NearWanted:
         case FocusFigure::FarWanted:

@@ -43,7 +43,8 @@ const char* FocusFigureName(FocusFigure figure);
 // mark holds the range).
 double FocusFigureValue(const FocusRequest& request, const FocusAnswer& answer,
                         FocusFigure figure);
-// The figure as the text block shows it.
+// The figure as the text block shows it; empty but for the range wanted where the answer is
+// refused for another reason than no mark holding its range.
 std::string FocusFigureText(const FocusRequest& request, const FocusAnswer& answer,
                             FocusFigure figure);
 

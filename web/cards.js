@@ -13,7 +13,7 @@
 // The page hands over its charts with the event "plenoro-charts" ({ lenses, sensor, problems,
 // needsConfirmation }); nothing is laid out until the cards are shown (view=cards) or printed.
 
-import { $, element } from './common.js';
+import { $, element, unbroken } from './common.js';
 
 const PX_PER_MM = 96 / 25.4;               // CSS pixels per millimetre, on screen and on paper
 const A6 = { long: 148, short: 105 };      // the largest card, mm
@@ -97,7 +97,7 @@ function chartTable(lenses, [rowStart, rowEnd], [columnStart, columnEnd], classN
 // the typed circle of confusion), and the units.
 function cardTitle(lens, sensor) {
   const setting = sensor ? `${sensor} (CoC ${lens.coc} mm)` : `CoC ${lens.coc} mm`;
-  return `${lens.focalLength} mm · ${setting} · ${lens.units}`;
+  return unbroken(`${lens.focalLength} mm · ${setting} · ${lens.units}`);
 }
 
 // One card: the lens's rows and columns (index ranges) of its chart, in type of `size` points.

@@ -12,6 +12,9 @@ export function element(name, attributes = {}, text = undefined) {
 
 const ENTITIES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
 // A text for an attribute's value or an element's content in markup.
+// An engine's text with no line break between a number and its unit ("0.500 m", "6' 6 3/4\""):
+// a card's title wraps between words, never inside a distance.
+export const unbroken = (text) => text.replace(/(\d'?) (?=(?:mm|m|ft|in)\b|\d[\d/ ]*")/g, '$1\u00a0');
 export const escaped = (text) => (/[&<>"]/.test(text) ? String(text).replace(/[&<>"]/g, (c) => ENTITIES[c]) : String(text));
 // A text for an element's content: its quotes stay.
 export const escapedContent = (text) => (/[&<>]/.test(text) ? text.replace(/[&<>]/g, (c) => ENTITIES[c]) : text);

@@ -14,6 +14,9 @@ import { escaped } from './common.js';
 //     wanted: { from, to } or null,          the range wanted (the focus view, the stack view)
 //     marks: [{ value, text, kind }],        kind 'near', 'far', 'focus' or 'hyperfocal'
 //     span: { low, high } or absent,         the least span of the axis (0.1 to 1000)
+//     sensorPlane: true or absent,           the distances are from the sensor plane: marked
+//     zoom: text or absent,                  a sharp zone too thin to see is shown again, enlarged,
+//                                            with this text (its depth) above it
 //     description }                          the text alternative, in words and engine texts
 
 // The picture is written as SVG markup, a text per part (title, camera, bands, wanted range,
@@ -86,6 +89,37 @@ const CAMERA = svg('g', { class: 'camera', 'aria-hidden': 'true' },
                    svg('rect', { x: 25, y: AXIS_Y - 18, width: 7, height: 8 }) +
                    svg('rect', { x: 8, y: AXIS_Y - 25, width: 8, height: 3 }));
 
+// The enlargement of a sharp zone thinner than this (px) on the axis: a strip beneath the axis,
+// its own linear scale around the zone, the zone's limits and focus with their texts.
+const ZOOM_BELOW = 6;
+const ZOOM = { band: HEIGHT + 18, height: 54 };
+
+// The enlarged strip's markup (empty where the zone is wide enough to see): lines from the zone
+// on the axis to its enlargement, which fills the middle half of the width, its depth above it
+// and the focus within it (its limits' texts would be the same as the focus's).
+function zoomPart(picture, x, width) {
+  const band = picture.bands[0];
+  const at = (kind) => picture.marks.find((m) => m.kind === kind);
+  const focus = at('focus');
+  if (!picture.zoom || !band || !(band.to < Infinity) || x(band.to) - x(band.from) >= ZOOM_BELOW) return '';
+  const left = width / 4;
+  const right = (width * 3) / 4;
+  const zx = (value) => left + ((value - band.from) / (band.to - band.from)) * (right - left);
+  const y = ZOOM.band;
+  return svg('line', { x1: x(band.from), y1: HEIGHT - 4, x2: left, y2: y }) +
+         svg('line', { x1: x(band.to), y1: HEIGHT - 4, x2: right, y2: y }) +
+         svg('rect', { class: 'zoom-band', x: left, y, width: right - left, height: 14 }) +
+         svg('line', { class: 'zoom-focus', x1: zx(focus.value), y1: y - 3, x2: zx(focus.value), y2: y + 17 }) +
+         label(picture.zoom, (left + right) / 2, y - 4, 'middle', width, 'zoom-text') +
+         label(focus.text, zx(focus.value), y + 30, 'middle', width, 'mark-text');
+}
+
+// The sensor plane's mark on the camera, as camera bodies show it (a circle with a line through
+// it), and its word: where the distances start when they are measured from it.
+const SENSOR_PLANE = svg('circle', { cx: 14, cy: AXIS_Y - 14, r: 4 }) +
+                     svg('line', { x1: 14, y1: AXIS_Y - 20, x2: 14, y2: AXIS_Y - 8 }) +
+                     svg('text', { x: 2, y: AXIS_Y - 29 }, 'sensor');
+
 const ROW = { near: 26, far: 26, focus: AXIS_Y + 34, hyperfocal: AXIS_Y + 50 };
 const UPPER_ROW = 12;  // the near limit's text, where it would touch the far limit's
 const ANCHOR = { near: 'end', far: 'start', focus: 'middle', hyperfocal: 'middle' };
@@ -94,7 +128,8 @@ const ANCHOR = { near: 'end', far: 'start', focus: 'middle', hyperfocal: 'middle
 // asked), the axis and each mark.
 function parts(container, picture, width) {
   const { x, end, infinity } = scale(picture, width);
-  const list = [svg('title', { id: `${container.id}-title` }, escaped(picture.description)), CAMERA];
+  const list = [svg('title', { id: `${container.id}-title` }, escaped(picture.description)), CAMERA,
+                svg('g', { class: 'sensor-plane', 'aria-hidden': 'true' }, picture.sensorPlane ? SENSOR_PLANE : '')];
   // The bands: the sharp zone, or the frames of a plan, farthest first.
   list.push(svg('g', { class: 'bands' }, picture.bands.map((band, i) => {
     const from = x(band.from);
@@ -144,7 +179,9 @@ function parts(container, picture, width) {
       label(mark.text, at + (ANCHOR[mark.kind] === 'start' ? 3 : ANCHOR[mark.kind] === 'end' ? -3 : 0),
             row, ANCHOR[mark.kind], width, 'mark-text')));
   }
-  return list;
+  const zoom = zoomPart(picture, x, width);
+  list.push(svg('g', { class: 'zoom', 'aria-hidden': 'true' }, zoom));
+  return { list, height: zoom ? HEIGHT + ZOOM.height + 4 : HEIGHT };
 }
 
 const pictures = new Map();  // container -> { picture, width, shown: the parts drawn }
@@ -153,9 +190,10 @@ const pictures = new Map();  // container -> { picture, width, shown: the parts 
 // otherwise only the parts whose markup changed.
 function render(container, entry) {
   const { picture, width } = entry;
-  const list = parts(container, picture, width);
+  const { list, height } = parts(container, picture, width);
   const root = container.firstElementChild;
-  if (root?.tagName === 'svg' && entry.shown?.width === width && entry.shown.list.length === list.length) {
+  if (root?.tagName === 'svg' && entry.shown?.width === width && entry.shown.height === height &&
+      entry.shown.list.length === list.length) {
     list.forEach((markup, i) => {
       if (markup === entry.shown.list[i]) return;
       const template = document.createElement('template');
@@ -163,10 +201,10 @@ function render(container, entry) {
       root.children[i].replaceWith(template.content.firstChild.firstChild);
     });
   } else {
-    container.innerHTML = svg('svg', { class: 'sharp-picture', width, height: HEIGHT, viewBox: `0 0 ${width} ${HEIGHT}`,
+    container.innerHTML = svg('svg', { class: 'sharp-picture', width, height, viewBox: `0 0 ${width} ${height}`,
                                        role: 'img', 'aria-labelledby': `${container.id}-title` }, list.join(''));
   }
-  entry.shown = { width, list };
+  entry.shown = { width, height, list };
   keepTextsInside(container, width);
 }
 

@@ -123,12 +123,14 @@ function putInput(text) {
 }
 
 // A command's options (COMMAND's) set anew from [name, text] pairs, each by its name in the
-// command's table (the command line's); names the command has not are left out.
-function setOptions(command, options) {
+// command's table (the command line's); names the command has not are left out. The names in
+// `single` are fields of one number: their text is one value, a decimal comma its point.
+function setOptions(command, options, single = []) {
   engine.plenoro_clear_options(command);
   for (const [name, text] of options) {
     putInput(name + text);
-    engine.plenoro_set_option(command, name.length);  // the names are ASCII
+    // The names are ASCII.
+    engine[single.includes(name) ? 'plenoro_set_one_option' : 'plenoro_set_option'](command, name.length);
   }
 }
 
@@ -392,6 +394,8 @@ function addressOf(state) {
   if (state.fNumbers.trim()) query.set('f-numbers', state.fNumbers);
   else query.set('f-stops', state.fStops);
   query.set('units', state.units);
+  // A field left empty is left out, as the other views leave it: its default on the way back.
+  for (const [name, value] of [...query]) if (!value.trim()) query.delete(name);
   if (state.confirmed) query.set('yes', '');
   // The cards view is the chart's own, and named; the chart's address names no view.
   if (document.body.dataset.view === 'cards') query.set('view', 'cards');

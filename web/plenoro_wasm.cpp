@@ -28,6 +28,7 @@
 #include "number_text.h"
 #include "option_table.h"
 #include "picture_options.h"
+#include "print_circle.h"
 #include "scene_answer.h"
 #include "scene_options.h"
 #include "sensor_presets.h"
@@ -102,9 +103,9 @@ constexpr int LIST_THIRD_STOPS = 4;
 constexpr int LIST_FOCUS_STEPS = 5;
 
 // The steps of the page's focus slider: these mantissas in every decade from 0.1 to 1000 (and
-// 1000 itself), finer where a lens's focus ring is: 129 distances, each a text as typed ("0.15",
-// "4.5", "850"), so that a distance picked on the slider is a text the engine reads, not a
-// number the page writes.
+// 1000 itself), finer where a lens's focus ring is, then infinity, where a focus ring ends: 130
+// steps, each a text as typed ("0.15", "4.5", "850", "inf"), so that a distance picked on the
+// slider is a text the engine reads, not a number the page writes.
 constexpr std::string_view FOCUS_STEP_DIGITS[] = {
     "10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "22", "24", "26", "28", "30",
     "32", "34", "36", "38", "40", "45", "50", "55", "60", "65", "70", "75", "80", "85", "90", "95"};
@@ -115,7 +116,7 @@ constexpr int FOCUS_STEP_DECADES = 4;  // 0.1, 1, 10, 100
 // ("15" in the first decade: 0.15; in the last: 150) and no trailing zeros after a point.
 std::string FocusStepText(int index) {
     const int decade = index / FOCUS_STEPS_PER_DECADE;
-    if (decade >= FOCUS_STEP_DECADES) return "1000";
+    if (decade >= FOCUS_STEP_DECADES) return index == FOCUS_STEP_DECADES * FOCUS_STEPS_PER_DECADE ? "1000" : "inf";
     const std::string_view digits = FOCUS_STEP_DIGITS[index % FOCUS_STEPS_PER_DECADE];
     switch (decade) {
         case 0: return std::string("0.") + std::string(digits[1] == '0' ? digits.substr(0, 1) : digits);
@@ -172,6 +173,20 @@ PLENORO_EXPORT(plenoro_set_option) int plenoro_set_option(int command, std::size
     const std::string_view buffer(input);
     const std::size_t length = nameLength < buffer.size() ? nameLength : buffer.size();
     return commandOptions[command].Set(buffer.substr(0, length), buffer.substr(length)) ? 1 : 0;
+}
+
+// As plenoro_set_option, for a field that holds one number: the text is the option's one value
+// whatever its kind, read as every option of one number reads it, with a decimal comma ("2,8")
+// as its point (a list's words would take the comma for the end of a value).
+PLENORO_EXPORT(plenoro_set_one_option) int plenoro_set_one_option(int command, std::size_t nameLength) {
+    const std::string_view buffer(input);
+    const std::size_t length = nameLength < buffer.size() ? nameLength : buffer.size();
+    CommandOptions& options = commandOptions[command];
+    const std::string_view name = buffer.substr(0, length);
+    if (!options.Set(name, {})) return 0;
+    const std::string text = DecimalCommaAsPoint(buffer.substr(length));
+    if (text.find_first_not_of(" \t") != std::string::npos) options.Add(name, text);
+    return 1;
 }
 
 // Reads the chart's options into lastRead (its request, or the problems) and keeps the chart's
@@ -299,7 +314,7 @@ PLENORO_EXPORT(plenoro_problem_needs_confirmation) int plenoro_problem_needs_con
 // 4 third stops, 5 the focus slider's steps. Their lengths, default entries and texts.
 PLENORO_EXPORT(plenoro_list_count) int plenoro_list_count(int what) {
     if (what == LIST_DISTANCES) return DistanceTable::COUNT;
-    if (what == LIST_FOCUS_STEPS) return FOCUS_STEP_DECADES * FOCUS_STEPS_PER_DECADE + 1;
+    if (what == LIST_FOCUS_STEPS) return FOCUS_STEP_DECADES * FOCUS_STEPS_PER_DECADE + 2;
     if (IsStopList(what)) return FNumberMarks::Count(SeriesOfList(what));
     return SensorPresetCount();
 }
@@ -515,6 +530,39 @@ PLENORO_EXPORT(plenoro_stack_wanted_text) std::size_t plenoro_stack_wanted_text(
     const StackRequest& request = *scene_glue::stackRequest;
     return Answer(FormatAnswerDistance(which == 0 ? request.nearWanted : request.farWanted,
                                        SceneAnswerUnits(request.units, request.feetAndInches)));
+}
+
+// The circle of confusion of the last answer made (command 1 the calculator's, 2 where to focus,
+// 3 a stack) as its question writes it, with what it comes from where a sentence says that:
+// "0.0332542 mm (from a print 297 x 420 mm of 36 x 24 mm seen from 514.402 mm, 5 lp/mm)". The
+// length in plenoro_result; 0 with no answer.
+PLENORO_EXPORT(plenoro_answer_coc) std::size_t plenoro_answer_coc(int command) {
+    const auto written = [](double mm, const std::string& from) {
+        std::string text = FormatGeneral(mm) + " mm";
+        AppendCircleOfConfusionFrom(text, from);
+        return Answer(text);
+    };
+    if (command == 1 && lastDofRead.request) {
+        return written(lastDofRead.request->circleOfConfusionMm, lastDofRead.request->circleOfConfusionFrom);
+    }
+    if (command == 2 && !scene_glue::focusRequests.empty()) {
+        const FocusRequest& request = scene_glue::focusRequests.front();
+        return written(request.circleOfConfusionMm, request.circleOfConfusionFrom);
+    }
+    if (command == 3 && scene_glue::stackRequest) {
+        return written(scene_glue::stackRequest->circleOfConfusionMm, scene_glue::stackRequest->circleOfConfusionFrom);
+    }
+    return Answer({});
+}
+
+// 1 when the distances of the last answer made (command 1, 2 or 3 as above) are measured from
+// the sensor plane, 0 from the lens or with no answer.
+PLENORO_EXPORT(plenoro_answer_from_sensor) int plenoro_answer_from_sensor(int command) {
+    const auto sensor = [](DistanceOrigin from) { return from == DistanceOrigin::Sensor ? 1 : 0; };
+    if (command == 1 && lastDofRead.request) return sensor(lastDofRead.request->from);
+    if (command == 2 && !scene_glue::focusRequests.empty()) return sensor(scene_glue::focusRequests.front().from);
+    if (command == 3 && scene_glue::stackRequest) return sensor(scene_glue::stackRequest->from);
+    return 0;
 }
 
 // ---- (end of where to focus and focus-stacking plans)

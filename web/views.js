@@ -5,7 +5,7 @@
 // engine's numbers (picture.js). The page's script hands over the engine ("plenoro-engine") and
 // says which view is shown ("plenoro-view").
 
-import { $, AddressKeeper, element, listenForInput, rememberCamera, safely } from './common.js';
+import { $, AddressKeeper, element, listenForInput, rememberCamera, safely, unbroken } from './common.js';
 import { clear as clearPicture, draw as drawPicture } from './picture.js';
 
 let api = null;       // the engine and its lists, from the page's script
@@ -30,14 +30,29 @@ export const FIELDS = {
   // A pixel-sharp circle of confusion: two pixels, from the sensor's megapixels or the pitch.
   megapixels: { label: "Sensor's megapixels", kind: 'number', rare: true },
   'pixel-pitch': { label: 'or pixel pitch (µm)', kind: 'number', rare: true },
+  // Where the distances typed and shown are measured from: the lens (none), or the sensor plane
+  // as the focus scale and the mark on the camera body measure them.
+  from: { label: 'Distances from', kind: 'select', options: [['', 'the lens'], ['sensor', 'the sensor mark']] },
+  // A circle of confusion from a print: its size (a paper's name or typed), the distance it is
+  // seen from and the eye's acuity; the enlargement from the sensor chosen, or its size.
+  'print-size': { label: 'Print size', kind: 'text', fold: 'print', placeholder: '200x300',
+                  choices: ['a4', 'a3', 'a2', 'letter', '8x10in'] },
+  'viewing-distance': { label: 'Seen from', kind: 'number', fold: 'print', hint: 'in the units; none: the diagonal' },
+  acuity: { label: 'Eyesight (lp/mm)', kind: 'number', fold: 'print', placeholder: '5' },
+  'sensor-size': { label: "Sensor's size (mm)", kind: 'text', fold: 'print', placeholder: '36x24',
+                   hint: 'with no sensor chosen' },
 };
+// The folds of the fields rarely changed: their summaries.
+const FOLDS = { print: 'Circle of confusion from a print' };
+const foldOf = (name) => FIELDS[name].fold ?? (FIELDS[name].rare ? 'more' : null);
 // The fields a view passes to another when the user switches: the lens, the sensor (or the
 // circle of confusion typed in its place) and the units. Every other field stays the view's own.
 const SHARED = ['focal-length', 'sensor', 'coc', 'units'];
 // The fields that hold a distance, in the units chosen.
 const DISTANCES = ['focus', 'near', 'far'];
 // The lens and camera fields of the scene's views, in form order.
-const CAMERA = ['focal-length', 'units', 'coc', 'sensor', 'megapixels', 'pixel-pitch'];
+const CAMERA = ['focal-length', 'units', 'coc', 'sensor', 'print-size', 'viewing-distance', 'acuity', 'sensor-size',
+                'megapixels', 'pixel-pitch'];
 
 // The unit of the figures in words, as the engine reads the typed units: "feet" for feet and
 // inches too.
@@ -48,8 +63,9 @@ export const unitWords = (units) => api.readName(api.NAME.unitWords, units) || '
 export class SceneView {
   // name: the address's view=; fields: the field names in form order; defaults: texts of the
   // fields not in the address; compute(state): the engine's answer or its problems.
-  constructor(name, fields, defaults) {
+  constructor(name, command, fields, defaults) {
     this.name = name;
+    this.command = command;  // the engine's command: api.COMMAND's name
     this.fields = fields;
     this.defaults = defaults;
     this.section = document.querySelector(`.view[data-view="${name}"]`);
@@ -69,11 +85,19 @@ export class SceneView {
   buildForm() {
     const box = this.section.querySelector('.scene-fields');
     // The fields rarely changed, folded away until opened: the answer comes first on a phone.
-    const more = element('details', { class: 'field more' });
-    more.append(element('summary', {}, `More: ${this.fields.filter((n) => FIELDS[n].rare)
-      .map((n) => FIELDS[n].label.replace(/^or |\s*\(.*\)$/g, '').toLowerCase()).join(', ')}`));
-    const folded = element('div', { class: 'more-fields' });
-    more.append(folded);
+    // Each fold where its first field would be: the circle of confusion from a print beside the
+    // circle of confusion, the rest beside it (closed, each takes one field's room).
+    this.folds = {};
+    const fold = (kind) => {
+      if (this.folds[kind]) return this.folds[kind].lastElementChild;
+      const details = element('details', { class: `field more fold-${kind}` });
+      details.append(element('summary', {}, FOLDS[kind] ?? `More: ${this.fields.filter((n) => FIELDS[n].rare)
+        .map((n) => FIELDS[n].label.replace(/^or |^sensor's |\s*\(.*\)$/gi, '').toLowerCase()).join(', ')}`),
+      element('div', { class: 'more-fields' }));
+      this.folds[kind] = details;
+      box.append(details);
+      return details.lastElementChild;
+    };
     for (const name of this.fields) {
       const fieldDef = FIELDS[name];
       const field = element('div', { class: `field field-${name}` });
@@ -99,12 +123,22 @@ export class SceneView {
       }
       control.setAttribute('aria-describedby', described.join(' '));
       field.append(control);
+      // A text with common values to pick beside it (the print's paper).
+      if (fieldDef.choices) {
+        const choice = element('select', { id: `${id}-choice` });
+        choice.append(...['', ...fieldDef.choices].map((text) => element('option', { value: text }, text || 'typed')));
+        control.after(element('label', { for: choice.id, class: 'visually-hidden' }, `${fieldDef.label}: a common one`), choice);
+        field.classList.add('paired');
+        listenForInput(choice, safely(() => {
+          if (!choice.value) return;
+          control.value = choice.value;
+          this.state = { ...this.state, [name]: choice.value };
+        }));
+      }
       this.extendField?.(name, field, control);
       field.append(element('p', { class: 'message', id: `${id}-message`, dir: 'ltr', 'aria-live': 'polite' }));
-      (fieldDef.rare ? folded : box).append(field);
+      (foldOf(name) ? fold(foldOf(name)) : box).append(field);
     }
-    box.append(more);
-    this.more = more;
     const form = this.section.querySelector('form');
     form.addEventListener('submit', (event) => event.preventDefault());
     listenForInput(form, safely((event) => this.onInput(event)));
@@ -143,24 +177,37 @@ export class SceneView {
       if (name === 'sensor') {
         const preset = api.sensors.find((s) => s.name === this.state.sensor);
         control.value = preset ? preset.name : '';
-        if (preset && !this.state.coc && this.fields.includes('coc')) this.input('coc').value = preset.coc;
       } else if (name === 'coc' && this.state.sensor && !this.state.coc) {
         continue;
       } else if (FIELDS[name].kind === 'sensor') {
         control.value = this.state[name];
+      } else if (name === 'from') {
+        control.value = this.state.from === 'sensor' ? 'sensor' : '';
       } else if (control.tagName === 'SELECT') {
         // The engine's reading of the typed name ("Metres": metres).
         const value = api.readName(name === 'units' ? api.NAME.units : api.NAME.series, this.state[name]);
         if ([...control.options].some((o) => o.value === value)) control.value = value;
       } else {
         control.value = this.state[name];
+        const choice = $(`${this.id(name)}-choice`);
+        if (choice) choice.value = FIELDS[name].choices.includes(this.state[name]) ? this.state[name] : '';
       }
     }
     // A request that uses a folded field, or whose folded field has a problem, opens them.
-    if (this.fields.some((n) => FIELDS[n].rare && this.state[n] && this.state[n] !== (this.defaults[n] ?? ''))) {
-      this.more.open = true;
+    for (const n of this.fields) {
+      if (foldOf(n) && this.state[n] && this.state[n] !== (this.defaults[n] ?? '')) this.folds[foldOf(n)].open = true;
     }
+    this.showSensorCoc();
     this.showExtra?.();
+  }
+
+  // The chosen sensor's circle of confusion in its field; none with a print's size, whose
+  // circle of confusion the answer gives.
+  showSensorCoc() {
+    const preset = api.sensors.find((s) => s.name === this.state.sensor);
+    if (preset && !this.state.coc && this.fields.includes('coc')) {
+      this.input('coc').value = this.state['print-size']?.trim() ? '' : preset.coc;
+    }
   }
 
   onInput(event) {
@@ -172,7 +219,6 @@ export class SceneView {
       const preset = api.sensors.find((s) => s.name === event.target.value);
       this.state = { ...this.state, sensor: preset ? preset.name : '', coc: preset ? '' : this.input('coc')?.value ?? '',
                      yes: false };
-      if (preset && this.fields.includes('coc')) this.input('coc').value = preset.coc;
     } else if (name === 'units') {
       // The typed distances keep their lengths: the engine writes them in the new units.
       const converted = {};
@@ -183,7 +229,10 @@ export class SceneView {
       this.state = { ...this.state, ...converted, units: event.target.value };
     } else if (name in FIELDS) {
       this.state = { ...this.state, [name]: event.target.value };
+      const choice = $(`${this.id(name)}-choice`);
+      if (choice) choice.value = FIELDS[name].choices.includes(event.target.value) ? event.target.value : '';
     }
+    this.showSensorCoc();
     this.onChange?.(event);
     this.update();
     rememberCamera({ ...this.state, coc: this.state.sensor ? '' : this.state.coc });
@@ -191,9 +240,9 @@ export class SceneView {
 
   // The state as the options of the engine's command, by name: each field's text, and the
   // answer to the large circle of confusion's question.
-  setOptions(command) {
+  setOptions(command, single) {
     api.setOptions(command, [...this.fields.map((name) => [name, this.state[name] ?? '']),
-                             ['yes', this.state.yes ? 'yes' : '']]);
+                             ['yes', this.state.yes ? 'yes' : '']], single);
   }
 
   // Shows the problems at their fields (by the option's name), the rest above the answer.
@@ -209,7 +258,7 @@ export class SceneView {
         general.push(problem.message);
       }
     }
-    if (this.fields.some((n) => FIELDS[n].rare && byField.has(n))) this.more.open = true;
+    for (const n of this.fields) if (foldOf(n) && byField.has(n)) this.folds[foldOf(n)].open = true;
     for (const name of this.fields) {
       const text = (byField.get(name) ?? []).join(' ');
       const message = $(`${this.id(name)}-message`);
@@ -226,6 +275,15 @@ export class SceneView {
   update() {
     this.scheduleAddress();
     const answer = this.compute();
+    // The circle of confusion used and what it comes from, as the question writes it; whether
+    // the distances are from the sensor plane (the picture marks it).
+    if (!answer.problems) {
+      answer.coc = api.resultText(api.engine.plenoro_answer_coc(api.COMMAND[this.command]));
+      answer.fromSensor = api.engine.plenoro_answer_from_sensor(api.COMMAND[this.command]) === 1;
+    }
+    // (The stacking plan's title says it.)
+    const coc = this.section.querySelector('.coc-used span');
+    if (coc && coc.textContent !== (answer.coc ?? '')) coc.textContent = answer.coc ?? '';
     // The printed answer's heading: its question (the stacking plan's title holds its own).
     const question = this.section.querySelector('.question');
     if (question && question.textContent !== (answer.question ?? '')) question.textContent = answer.question ?? '';
@@ -258,6 +316,9 @@ export function showFigures(section, figures) {
   }
 }
 
+// The picture's words for distances from the sensor plane.
+const fromWords = (answer) => (answer.fromSensor ? '; distances from the sensor plane' : '');
+
 // The axis's labels: the engine's distance labels (read once).
 let distanceTicks = null;
 function ticks() {
@@ -271,7 +332,7 @@ const DOF_FIGURES = 8;  // near, far, depth, in-front, behind, hyperfocal, hyper
 
 class Calculator extends SceneView {
   constructor() {
-    super('calculator', [...CAMERA, 'stops', 'f-number', 'focus'],
+    super('calculator', 'dof', [...CAMERA, 'from', 'stops', 'f-number', 'focus'],
           { 'focal-length': '50', units: 'feet', stops: 'third', 'f-number': '8', focus: '10' });
   }
 
@@ -290,7 +351,8 @@ class Calculator extends SceneView {
       }));
     } else if (name === 'focus') {
       this.steps = api.listTexts(api.LIST.focusSteps);
-      this.stepValues = this.steps.map(Number);
+      // (the last, "inf", at infinity)
+      this.stepValues = this.steps.map((text) => (text === 'inf' ? Infinity : Number(text)));
       const slider = element('input', { id: 'calculator-focus-slider', type: 'range', min: '0',
                                         max: String(this.steps.length - 1), step: '1' });
       field.classList.add('with-slider');
@@ -329,7 +391,8 @@ class Calculator extends SceneView {
 
   compute() {
     const { engine, resultText } = api;
-    this.setOptions(api.COMMAND.dof);
+    // Its fields hold one number each, where the command line takes lists.
+    this.setOptions(api.COMMAND.dof, ['focal-length', 'f-number', 'focus']);
     if (engine.plenoro_make_dof() < 1) return { problems: api.readProblems() };
     const figures = {};
     for (let figure = 0; figure < DOF_FIGURES; ++figure) {
@@ -355,8 +418,8 @@ class Calculator extends SceneView {
     // The slider at the step nearest the focus distance (on the scale of the slider: by ratio).
     const slider = $('calculator-focus-slider');
     const focus = f.focus.value;
-    let nearest = 0;
-    this.stepValues.forEach((value, i) => {
+    let nearest = this.stepValues.length - 1;  // infinity's
+    if (focus < Infinity) this.stepValues.forEach((value, i) => {
       if (Math.abs(Math.log(value / focus)) < Math.abs(Math.log(this.stepValues[nearest] / focus))) nearest = i;
     });
     if (document.activeElement !== slider) slider.value = String(nearest);
@@ -370,8 +433,10 @@ class Calculator extends SceneView {
               { value: f.far.value, text: f.far.text, kind: 'far' },
               { value: f.focus.value, text: f.focus.text, kind: 'focus' },
               { value: f.hyperfocal.value, text: f.hyperfocal.text, kind: 'hyperfocal' }],
+      sensorPlane: answer.fromSensor,
+      zoom: `depth of field ${f.depth.text}`,
       description: `Sharp from ${f.near.text} to ${f.far.text}, focused at ${f.focus.text}; ` +
-                   `hyperfocal distance ${f.hyperfocal.text}.`,
+                   `hyperfocal distance ${f.hyperfocal.text}${fromWords(answer)}.`,
     });
   }
 }
@@ -383,7 +448,7 @@ const FOCUS_FIGURES = 13;  // near-wanted ... optimum-blur: the glue's order
 
 class WhereToFocus extends SceneView {
   constructor() {
-    super('focus', [...CAMERA, 'stops', 'near', 'far'],
+    super('focus', 'focus', [...CAMERA, 'stops', 'from', 'near', 'far'],
           { 'focal-length': '50', units: 'feet', stops: 'third', near: '5', far: 'inf' });
   }
 
@@ -392,9 +457,14 @@ class WhereToFocus extends SceneView {
     $('focus-to-stack').firstElementChild.addEventListener('click', (event) => {
       if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
       event.preventDefault();
-      switchTo('stack', { near: this.state.near, far: this.state.far });
+      switchTo('stack', this.toStack());
       views.get('stack').section.querySelector('h2').focus();
     });
+  }
+
+  // The stacking plan's own fields for the same range, measured from the same place.
+  toStack() {
+    return { near: this.state.near, far: this.state.far, from: this.state.from };
   }
 
   compute() {
@@ -418,8 +488,13 @@ class WhereToFocus extends SceneView {
     const refusal = $('focus-refusal');
     refusal.textContent = answer?.refusal ?? '';
     refusal.hidden = !answer?.refusal;
-    // No mark holds the range: a stack of frames does.
+    // No mark holds the range: a stack of frames does. The mark's figures are left out.
     $('focus-to-stack').hidden = !answer?.refusal;
+    if (answer?.refusal) {
+      $('focus-to-stack').firstElementChild.href =
+        linkTo('stack', new URLSearchParams(this.addressOf(this.state).split('?')[1]), this.toStack());
+    }
+    for (const node of this.section.querySelectorAll('.figures dd')) node.parentElement.hidden = answer && !node.textContent;
     if (!answer) {
       clearPicture(picture);
       return;
@@ -434,9 +509,10 @@ class WhereToFocus extends SceneView {
       marks: [...(held ? [{ value: f.near.value, text: f.near.text, kind: 'near' },
                           { value: f.far.value, text: f.far.text, kind: 'far' }] : []),
               { value: f.focus.value, text: f.focus.text, kind: 'focus' }],
-      description: `Wanted sharp from ${f['near-wanted'].text} to ${f['far-wanted'].text}; focus at ` +
-                   `${f.focus.text}` + (held ? ` with ${f['f-number'].text}: sharp from ${f.near.text} to ` +
+      description: `Wanted sharp from ${f['near-wanted'].text} to ${f['far-wanted'].text}${fromWords(answer)}; ` +
+                   `focus at ${f.focus.text}` + (held ? ` with ${f['f-number'].text}: sharp from ${f.near.text} to ` +
                                                `${f.far.text}.` : `. ${answer.refusal}`),
+      sensorPlane: answer.fromSensor,
     });
   }
 }
@@ -449,7 +525,7 @@ const STACK_FORMAT = { text: 0, csv: 1, json: 2 };
 
 class FocusStacking extends SceneView {
   constructor() {
-    super('stack', [...CAMERA, 'f-number', 'near', 'far', 'overlap'],
+    super('stack', 'stack', [...CAMERA, 'f-number', 'near', 'far', 'from', 'overlap'],
           { 'focal-length': '50', units: 'feet', 'f-number': '8', near: '1.5', far: 'inf', overlap: '0' });
   }
 
@@ -518,6 +594,7 @@ class FocusStacking extends SceneView {
       marks: [{ value: wanted[0].value, text: wanted[0].text, kind: 'near' },
               { value: wanted[1].value, text: wanted[1].text, kind: 'far' }],
       description: `${answer.title}. The frames' sharp zones meet from ${wanted[1].text} to ${wanted[0].text}.`,
+      sensorPlane: answer.fromSensor,
     });
     this.card = answer;
     $('stack-card').replaceChildren();  // made when printed
@@ -536,7 +613,7 @@ class FocusStacking extends SceneView {
       item.append(element('span', { class: 'frame' }, frame.frame), element('span', { class: 'focus' }, frame.focus.text));
       list.append(item);
     }
-    card.append(element('h3', { class: 'card-title' }, answer.title),
+    card.append(element('h3', { class: 'card-title' }, unbroken(answer.title)),
                 element('p', { class: 'stack-card-head' }, 'frame, focus at'), list,
                 element('p', { class: 'card-foot' }, 'Focus each frame at its distance, farthest first; ' +
                             'merge the frames for one picture sharp throughout.'));
@@ -576,7 +653,12 @@ function activate(name) {
 function switchTo(name, own = {}) {
   document.dispatchEvent(new CustomEvent('plenoro-flush-address'));
   shownView?.flushAddress();
-  const here = new URLSearchParams(location.search);
+  history.pushState({ view: name }, '', linkTo(name, new URLSearchParams(location.search), own));
+  dispatchEvent(new PopStateEvent('popstate', { state: history.state }));
+}
+
+// The address of a view as switchTo opens it from the request `here`.
+function linkTo(name, here, own = {}) {
   const target = views.get(name);
   const query = target?.state ? new URLSearchParams(target.addressOf(target.state).split('?')[1])
     : new URLSearchParams(name === 'chart' ? {} : { view: name });
@@ -587,9 +669,11 @@ function switchTo(name, own = {}) {
     // One lens: the first of the chart's.
     query.set(field, field === 'focal-length' ? (here.get(field).trim().split(/[\s,]+/)[0] ?? '') : here.get(field));
   }
-  for (const [field, text] of Object.entries(own)) query.set(field, text);
-  history.pushState({ view: name }, '', `${location.pathname}${query.size ? `?${query}` : ''}`);
-  dispatchEvent(new PopStateEvent('popstate', { state: history.state }));
+  for (const [field, text] of Object.entries(own)) {
+    if (text) query.set(field, text);
+    else query.delete(field);
+  }
+  return `${location.pathname}${query.size ? `?${query}` : ''}`;
 }
 
 for (const link of document.querySelectorAll('.views-nav a')) {

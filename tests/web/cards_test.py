@@ -290,8 +290,8 @@ class KitCards(unittest.TestCase):
                 "return [...document.querySelectorAll('#card-sheets .card')].map((c) => c.dataset.typePt)")
             self.assertEqual(len(set(sizes)), 1)
             # The title names the sensor and the circle of confusion it stands for; the headings
-            # are the focus distances in their unit.
-            self.assertIn("4x5 (CoC 0.1 mm)", layout["cards"][0]["title"])
+            # are the focus distances in their unit. No number parts from its unit at a line's end.
+            self.assertIn("4x5 (CoC 0.1\u00a0mm)", layout["cards"][0]["title"])
             lenses = lens_charts(chart_arguments(query))
             for paper in PAPERS:
                 path = pathlib.Path(folder) / f"kit-{paper}.pdf"

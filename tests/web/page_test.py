@@ -111,6 +111,12 @@ class Typing(PageCase):
             self.assert_refused(driver, ["--focal-length", "35,5"], "focal-length")
             self.assertEqual(focal.get_attribute("aria-invalid"), "true")
 
+            # A field left empty is left out of the address: a shared link carries no empty field.
+            focal.send_keys(Keys.CONTROL, "a")
+            focal.send_keys(Keys.DELETE)
+            browser.wait_for(driver, lambda d: "focal-length" not in d.current_url, "no empty focal length")
+            self.assertNotIn("=&", driver.current_url + "&")
+
             focal.send_keys(Keys.CONTROL, "a")
             focal.send_keys("85")
             sensor = driver.find_element(By.ID, "sensor")

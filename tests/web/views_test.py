@@ -106,12 +106,12 @@ class Calculator(PictureCase):
         [("focal-length", "50"), ("coc", "0.02"), ("f-number", "8"), ("focus", "10")],  # the defaults
         [("focal-length", "50"), ("sensor", "full-frame"), ("f-number", "f/8"), ("focus", "50")],  # to infinity
         [("focal-length", "24"), ("coc", "0.019"), ("f-number", "3.5"), ("focus", "4.2"), ("units", "feet-inches")],
-        [("focal-length", "100"), ("coc", "0.03"), ("f-number", "22"), ("focus", "0.15"), ("units", "metres")],  # macro
+        [("focal-length", "100"), ("coc", "0.03"), ("f-number", "22"), ("focus", "0.15"), ("units", "metres")],  # macro: enlarged
         [("focal-length", "600"), ("coc", "0.03"), ("f-number", "4"), ("focus", "900"), ("units", "metres")],
     ]
     REFUSED = [
         ([("focal-length", "50"), ("f-number", "8"), ("focus", "0.04"), ("units", "metres")], "focus"),
-        ([("focal-length", "35,5"), ("f-number", "8"), ("focus", "3")], "focal-length"),
+        ([("focal-length", "35.5.5"), ("f-number", "8"), ("focus", "3")], "focal-length"),
         ([("focal-length", "50"), ("f-number", "0"), ("focus", "3")], "f-number"),
     ]
 
@@ -132,6 +132,13 @@ class Calculator(PictureCase):
                     self.assertEqual(len(picture["bands"]), 1)
                     self.assert_band(picture, picture["bands"][0], answer["near"], answer["far"])
                     self.assertIn(figures(driver, "calculator")["near"], picture["label"])
+                    # A zone too thin to see on the axis is enlarged beneath it, with the engine's texts.
+                    zoom, focus = driver.execute_script(
+                        "return [[...document.querySelectorAll('#calculator-picture .zoom text')].map((t) => t.textContent),"
+                        " document.querySelector('#calculator-picture .mark.focus text').textContent]")
+                    band = picture["bands"][0]
+                    depth = figures(driver, "calculator")["depth"]
+                    self.assertEqual(zoom, [f"depth of field {depth}", focus] if band[1] - band[0] < 6 else [])
             for query, field in self.REFUSED:
                 with self.subTest(query=query):
                     self.assertEqual(open_view(driver, "calculator", query), "problems")
@@ -273,8 +280,16 @@ class FocusView(PictureCase):
             self.assertEqual(status, 2)
             self.assertIn(refusal.text, errors)
             self.assertEqual(self.picture(driver, "focus")["bands"], [])
-            # A stack of frames holds it: the link opens the stacking plan for the same range.
-            driver.find_element(By.CSS_SELECTOR, "#focus-to-stack a").click()
+            # No box of the mark's figures stands empty.
+            self.assertEqual(driver.execute_script(
+                "return [...document.querySelectorAll('#focus .figures dd')]"
+                ".filter((d) => d.getClientRects().length && !d.textContent).length"), 0)
+            # A stack of frames holds it: the link opens the stacking plan for the same range, its
+            # address that plan's (a new tab too).
+            link = driver.find_element(By.CSS_SELECTOR, "#focus-to-stack a")
+            self.assertIn("view=stack", link.get_attribute("href"))
+            self.assertIn("near=0.5&far=inf", link.get_attribute("href"))
+            link.click()
             wait_for_view(driver, "stack")
             wanted = dict(query)
             self.assertEqual({name: fields(driver, "stack")[name] for name in ("near", "far")},
@@ -376,6 +391,10 @@ class StackView(PictureCase):
                 self.assertIn(text, joined)
             title = driver.find_element(By.CSS_SELECTOR, "#stack [data-result='plan']").text
             self.assertIn(" ".join(title.split()[:4]), joined)
+            # The card's title never breaks between a number and its unit.
+            card_title = driver.execute_script("return document.querySelector('#stack-card .card-title').textContent")
+            self.assertEqual(card_title.replace("\u00a0", " "), title)
+            self.assertNotRegex(card_title, r"\d (mm|m)\b")
 
 
 class Diffraction(unittest.TestCase):
@@ -516,7 +535,8 @@ class History(unittest.TestCase):
     def test_back_and_forward(self):
         with phone_browser() as driver:
             open_view(driver, "calculator", [("focal-length", "85"), ("sensor", "full-frame"), ("f-number", "1.8"),
-                                             ("focus", "2"), ("units", "metres")])
+                                             ("focus", "2"), ("units", "metres"), ("from", "sensor"),
+                                             ("print-size", "a4"), ("acuity", "6")])
             visits = []  # (view, address, fields, figures) as each view was left
             for view in ["calculator", "focus", "stack", "chart"]:
                 if visits:
@@ -564,6 +584,7 @@ class History(unittest.TestCase):
     COMMAS = [
         ("focus", [("near", "1,5"), ("far", "4,5")], "focus"),
         ("stack", [("f-number", "5,6"), ("near", "0,5"), ("far", "0,7")], "stack"),
+        ("calculator", [("focal-length", "35,5"), ("f-number", "2,8"), ("focus", "1,5")], "dof"),
     ]
 
     def test_decimal_comma(self):
@@ -571,10 +592,13 @@ class History(unittest.TestCase):
             for view, query, subcommand in self.COMMAS:
                 with self.subTest(view=view):
                     camera = [("focal-length", "50"), ("coc", "0.03"), ("units", "metres")]
+                    camera = [field for field in camera if field[0] not in dict(query)]
                     self.assertEqual(open_view(driver, view, [*camera, *query]), "answer")
                     expected = run(subcommand, [*camera, *((n, t.replace(",", ".")) for n, t in query)])
                     if view == "stack":
                         self.assertEqual(figures(driver, view)["plan"], expected.split("\r\n")[0])
+                    elif view == "calculator":
+                        self.assertEqual(figures(driver, view)["near"], labelled(expected)["Near limit"])
                     else:
                         self.assertEqual(figures(driver, view)["focus"], labelled(expected)["Focus at"])
 
@@ -630,6 +654,105 @@ class RememberedCamera(unittest.TestCase):
                 open_view(driver, "focus", [])
                 self.assertEqual(fields(driver, "focus")["focal-length"], "50")
                 self.assertEqual(fields(driver, "focus")["sensor"], "")
+
+
+class SensorPlaneAndPrint(unittest.TestCase):
+    """In the engine PLENORO_BROWSER names: distances from the sensor plane (from=sensor) and a
+    circle of confusion from a print (print-size, viewing-distance, acuity) in every view, each
+    the command line's answer for the same address; the circle of confusion used said as the
+    answer's question says it; the sensor plane marked in the picture only where the distances
+    start there; the print's fields folded open when the address uses them."""
+
+    CASES = [  # view, subcommand, address
+        ("calculator", "dof", [("focal-length", "50"), ("sensor", "full-frame"), ("f-number", "8"), ("focus", "3"),
+                               ("units", "metres"), ("from", "sensor")]),
+        ("calculator", "dof", [("focal-length", "50"), ("sensor", "full-frame"), ("print-size", "a3"),
+                               ("f-number", "8"), ("focus", "3"), ("units", "metres")]),
+        ("calculator", "dof", [("focal-length", "35"), ("sensor-size", "23.5x15.6"), ("print-size", "200x300"),
+                               ("viewing-distance", "2"), ("f-number", "5.6"), ("focus", "2")]),  # feet
+        ("focus", "focus", [("focal-length", "50"), ("sensor", "full-frame"), ("print-size", "8x10in"),
+                            ("acuity", "8"), ("near", "2"), ("far", "inf"), ("units", "metres"), ("from", "sensor")]),
+        ("calculator", "dof", [("focal-length", "50"), ("sensor", "full-frame"), ("f-number", "8"), ("focus", "inf"),
+                               ("units", "metres")]),
+        ("calculator", "dof", [("focal-length", "24"), ("coc", "0.02"), ("f-number", "11"), ("focus", "∞"),
+                               ("from", "sensor")]),
+        ("stack", "stack", [("focal-length", "50"), ("sensor", "aps-c"), ("print-size", "letter"),
+                            ("viewing-distance", "0.5"), ("f-number", "8"), ("near", "1"), ("far", "inf"),
+                            ("units", "metres"), ("from", "sensor")]),
+    ]
+
+    def assert_answer(self, driver, view, subcommand, query):
+        text = run(subcommand, query, keep={"stops"} if subcommand == "focus" else ())
+        question, lines = text.split("\r\n")[0], labelled(text)
+        shown = figures(driver, view)
+        if view == "calculator":
+            self.assertEqual({name: shown[name] for name in DOF_LABELS.values()},
+                             {DOF_LABELS[label]: value for label, value in lines.items() if label in DOF_LABELS})
+        elif view == "focus":
+            self.assertEqual([shown["focus"], shown["near"], shown["far"]],
+                             [lines["Focus at"], lines["Near limit"], lines["Far limit"]])
+        else:
+            self.assertEqual(shown["plan"], question)
+        self.assertEqual("(from a print " in question, "print-size" in dict(query))
+        if view != "stack":  # (the plan's title is the question)
+            coc = driver.find_element(By.CSS_SELECTOR, f"#{view} .coc-used span").text
+            self.assertIn(f"circle of confusion {coc}", question)
+        marked = driver.execute_script(
+            "return document.querySelectorAll(`#${arguments[0]}-picture .sensor-plane circle`).length", view)
+        self.assertEqual(marked, 1 if dict(query).get("from") == "sensor" else 0)
+        self.assertEqual(" from the sensor plane" in question, bool(marked))
+
+    def test_addresses(self):
+        with phone_browser() as driver:
+            for view, subcommand, query in self.CASES:
+                with self.subTest(view=view, address=query):
+                    self.assertEqual(open_view(driver, view, query), "answer")
+                    self.assert_answer(driver, view, subcommand, query)
+                    printed = "print-size" in dict(query)
+                    self.assertEqual(driver.execute_script(
+                        "return document.querySelector(`#${arguments[0]} .fold-print`).open", view), printed)
+                    for name, text in query:
+                        self.assertEqual(fields(driver, view)[name], text)
+                    if view == "calculator":  # the slider at its end for infinity, else before it
+                        slider = driver.find_element(By.ID, "calculator-focus-slider")
+                        self.assertEqual(slider.get_attribute("value") == slider.get_attribute("max"),
+                                         dict(query)["focus"] in ("inf", "∞"))
+
+    def test_nearer_than_the_lens_focuses(self):
+        """A range from the sensor nearer than the lens focuses: the command line's reason, and no
+        figure of the mark's (none empty, none "nan")."""
+        query = [("focal-length", "200"), ("coc", "0.01"), ("near", "0.5"), ("far", "inf"), ("units", "metres"),
+                 ("from", "sensor")]
+        with phone_browser() as driver:
+            self.assertEqual(open_view(driver, "focus", query), "answer")
+            refusal = driver.find_element(By.ID, "focus-refusal")
+            browser.wait_for(driver, lambda d: refusal.is_displayed(), "the reason")
+            status, _, errors = browser.run_chart(arguments("focus", query))
+            self.assertEqual(status, 2)
+            self.assertIn(refusal.text, errors)
+            shown = driver.execute_script("return [...document.querySelectorAll('#focus .figures dd')]"
+                                          ".filter((d) => d.getClientRects().length).map((d) => d.textContent)")
+            self.assertEqual(shown, [])
+            self.assertNotIn("nan", driver.find_element(By.ID, "focus").text.lower())
+
+    def test_chosen(self):
+        """The choices of the form put their fields into the address and the answer."""
+        with phone_browser() as driver:
+            query = [("focal-length", "50"), ("sensor", "full-frame"), ("f-number", "8"), ("focus", "3"),
+                     ("units", "metres")]
+            open_view(driver, "calculator", query)
+            choose(driver, "calculator-from", "sensor")
+            browser.wait_for(driver, lambda d: "from=sensor" in address(d), "from=sensor in the address")
+            query.append(("from", "sensor"))
+            self.assert_answer(driver, "calculator", "dof", query)
+            driver.find_element(By.CSS_SELECTOR, "#calculator .fold-print summary").click()
+            choose(driver, "calculator-print-size-choice", "a2")
+            browser.wait_for(driver, lambda d: "print-size=a2" in address(d), "print-size=a2 in the address")
+            self.assertEqual(fields(driver, "calculator")["print-size"], "a2")
+            self.assert_answer(driver, "calculator", "dof", [*query, ("print-size", "a2")])
+            choose(driver, "calculator-from", "")
+            browser.wait_for(driver, lambda d: "from=" not in address(d), "no from= in the address")
+            self.assert_answer(driver, "calculator", "dof", [*query[:-1], ("print-size", "a2")])
 
 
 # Every text of a picture's box, and whether any lies outside it or over a line it does not
