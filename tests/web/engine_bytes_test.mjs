@@ -169,6 +169,9 @@ const namedCharts = [
   { stops: 'half', 'focal-length': '24 200', format: 'csv' },
   { 'f-numbers': '1.8 f/3.5 6.3 13', distances: '4.2 0.35 12.50 1000000' },
   { 'focal-length': '2000', coc: '0.005', stops: 'third', 'f-stops': '1..128', distances: '0.1..1000' },
+  { from: 'sensor', 'focal-length': '24 85', distances: '1..100', units: 'metres', format: 'csv' },
+  { from: 'Sensor', 'focal-length': '50', distances: '0.35 4.2 12.5' },
+  { from: 'sensor', distances: '0.1..2' },        // refused: nearer than four focal lengths
   { 'f-numbers': '0.4 2mm', distances: '0 3m' },  // refused
   { 'f-stops': '4..8', 'f-numbers': '4' },        // refused
 ];
