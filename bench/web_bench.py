@@ -39,8 +39,18 @@ ROUNDS, CALLS, LOADS = 100, 20, 15
 WASM_SCRIPT = """
 const [lenses, distances, stops, format, rounds, calls, done] = arguments;
 (async () => {
-  const deflated = Uint8Array.from(atob(document.getElementById('plenoro-engine').textContent.trim()),
-                                   (c) => c.charCodeAt(0));
+  // The page's seven-bit text of the deflated module, read as the page reads it (plenoro.js).
+  const holder = document.getElementById('plenoro-engine'), text = holder.textContent;
+  const deflated = new Uint8Array(Number(holder.dataset.bytes)), escaped = [0x00, 0x0D, 0x3C];
+  let bits = 0, count = 0, at = 0;
+  const put = (value) => {
+    bits = (bits << 7) | value; count += 7;
+    if (count >= 8) { count -= 8; if (at < deflated.length) deflated[at++] = bits >> count; bits &= (1 << count) - 1; }
+  };
+  for (let i = 0; i < text.length; ++i) {
+    const code = text.charCodeAt(i);
+    if (code < 0x100) put(code); else { put(escaped[(code - 0x100) >> 7]); put((code - 0x100) & 0x7F); }
+  }
   const inflated = new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate'));
   const module = await WebAssembly.compile(await new Response(inflated).arrayBuffer());
   const imports = {};

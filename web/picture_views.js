@@ -8,9 +8,6 @@ import { $ } from './common.js';
 import { FIELDS, SceneView, addView, engineApi, showFigures, unitWords } from './views.js';
 import { clear, drawWith, svg, label } from './picture.js';
 
-// The engine's commands (the glue's Command numbers).
-const COMMAND = { blur: 4, frame: 5, equivalent: 6 };
-
 Object.assign(FIELDS, {
   background: { label: 'Background at', kind: 'text', hint: 'inf: at infinity' },
   'sensor-size': { label: 'or its size (mm)', kind: 'text', placeholder: '23.5x15.6', rare: true },
@@ -31,7 +28,7 @@ class PictureView extends SceneView {
   // The section's form, figures, picture and its key, after its heading: `extra` between the
   // figures and the picture.
   constructor(name, fields, defaults, { legend, figures, extra = '', key }) {
-    super(name, fields, defaults);
+    super(name, name, fields, defaults);
     this.distances = ['focus', 'background', 'frame-width', 'frame-height'];
     this.section.insertAdjacentHTML('beforeend', '<form autocomplete="off" novalidate><fieldset class="scene-fields" ' +
       `disabled><legend class="visually-hidden">${legend}</legend></fieldset><div class="message scene-question">` +
@@ -79,7 +76,7 @@ class PictureView extends SceneView {
   compute() {
     const api = engineApi();
     const { engine, resultText } = api;
-    const command = COMMAND[this.name];
+    const command = api.COMMAND[this.name];
     this.setOptions(command);
     const count = engine.plenoro_make_picture(command);
     if (count < 1) return { problems: api.readProblems() };

@@ -22,7 +22,7 @@ const MESSAGE_FIELD = {
   format: 'units',
 };
 // The engine's commands, whose options the glue sets by name.
-const COMMAND = { chart: 0, dof: 1, focus: 2, stack: 3 };
+const COMMAND = { chart: 0, dof: 1, focus: 2, stack: 3, blur: 4, frame: 5, equivalent: 6 };
 const LIST = { distances: 0, fStops: 1, sensors: 2, halfStops: 3, thirdStops: 4, focusSteps: 5 };
 const SERIES_LIST = { full: LIST.fStops, half: LIST.halfStops, third: LIST.thirdStops };
 // The kinds of names that the engine reads for the page (the glue's plenoro_read_name).
@@ -70,20 +70,42 @@ function showFailure(error) {
 
 // --- the engine -------------------------------------------------------------------------------
 
-function base64Bytes(text) {
-  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+// The bytes that the page's seven-bit text holds (the page's maker writes it): each character
+// one seven-bit value, most significant bits first, except those from U+0100 on, which hold an
+// escaped value (NUL, CR, "<", which the page's text cannot carry, by their index) and the value
+// after it; `length` bytes, the padding bits after them dropped.
+const SEVEN_BIT_ESCAPED = [0x00, 0x0D, 0x3C];
+function sevenBitBytes(text, length) {
+  const bytes = new Uint8Array(length);
+  let bits = 0, count = 0, at = 0;
+  const put = (value) => {
+    bits = (bits << 7) | value;
+    count += 7;
+    if (count >= 8) {
+      count -= 8;
+      if (at < length) bytes[at++] = bits >> count;
+      bits &= (1 << count) - 1;
+    }
+  };
+  for (let i = 0; i < text.length; ++i) {
+    const code = text.charCodeAt(i);
+    if (code < 0x100) {
+      put(code);
+    } else {
+      put(SEVEN_BIT_ESCAPED[(code - 0x100) >> 7]);
+      put((code - 0x100) & 0x7F);
+    }
+  }
   return bytes;
 }
 
-// The module travels inside the page deflated (zlib's format), as base64, and is inflated by the
-// browser's own DecompressionStream; it needs from its host only the few system calls of the C
+// The module travels inside the page deflated (zlib's format), as seven-bit text, and is
+// inflated by the browser's own DecompressionStream; it needs from its host only the few system calls of the C
 // library's files, which it never reaches on the page: they answer "not supported". Compiling
 // runs off the page's thread.
 async function loadEngine() {
-  const deflated = new Blob([base64Bytes($('plenoro-engine').textContent.trim())]);
+  const text = $('plenoro-engine');
+  const deflated = new Blob([sevenBitBytes(text.textContent, Number(text.dataset.bytes))]);
   const bytes = await new Response(deflated.stream().pipeThrough(new DecompressionStream('deflate'))).arrayBuffer();
   const module = await WebAssembly.compile(bytes);
   const imports = {};
