@@ -10,12 +10,14 @@ import { clear, drawWith, svg, label } from './picture.js';
 
 Object.assign(FIELDS, {
   background: { label: 'Background at', kind: 'text', hint: 'inf: at infinity' },
-  'sensor-size': { label: 'or its size (mm)', kind: 'text', placeholder: '23.5x15.6', rare: true },
   'frame-width': { label: 'or frame a width of', kind: 'number', rare: true },
   'frame-height': { label: 'or frame a height of', kind: 'number', rare: true },
   'to-sensor': { label: 'The other camera', kind: 'sensor', none: 'None: its size typed' },
   'to-sensor-size': { label: "or the other's size (mm)", kind: 'text', placeholder: '36x24', rare: true },
 });
+
+// A sensor's size goes with the rarely used fields here: these views make no print.
+FIELDS['sensor-size'].foldIn = { blur: 'more', frame: 'more', equivalent: 'more' };
 
 // A preset and a typed size of the same camera are one choice: picking one clears the other.
 const SIZE_OF = { sensor: 'sensor-size', 'to-sensor': 'to-sensor-size' };

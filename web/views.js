@@ -44,7 +44,9 @@ export const FIELDS = {
 };
 // The folds of the fields rarely changed: their summaries.
 const FOLDS = { print: 'Circle of confusion from a print' };
-const foldOf = (name) => FIELDS[name].fold ?? (FIELDS[name].rare ? 'more' : null);
+// The fold a field of a view goes in: its own fold in that view (foldIn), else its fold, else
+// the rarely used fields' one; null: none.
+const foldOf = (view, name) => FIELDS[name].foldIn?.[view] ?? FIELDS[name].fold ?? (FIELDS[name].rare ? 'more' : null);
 // The fields a view passes to another when the user switches: the lens, the sensor (or the
 // circle of confusion typed in its place) and the units. Every other field stays the view's own.
 const SHARED = ['focal-length', 'sensor', 'coc', 'units'];
@@ -91,7 +93,7 @@ export class SceneView {
     const fold = (kind) => {
       if (this.folds[kind]) return this.folds[kind].lastElementChild;
       const details = element('details', { class: `field more fold-${kind}` });
-      details.append(element('summary', {}, FOLDS[kind] ?? `More: ${this.fields.filter((n) => FIELDS[n].rare)
+      details.append(element('summary', {}, FOLDS[kind] ?? `More: ${this.fields.filter((n) => foldOf(this.name, n) === 'more')
         .map((n) => FIELDS[n].label.replace(/^or |^sensor's |\s*\(.*\)$/gi, '').toLowerCase()).join(', ')}`),
       element('div', { class: 'more-fields' }));
       this.folds[kind] = details;
@@ -137,7 +139,7 @@ export class SceneView {
       }
       this.extendField?.(name, field, control);
       field.append(element('p', { class: 'message', id: `${id}-message`, dir: 'ltr', 'aria-live': 'polite' }));
-      (foldOf(name) ? fold(foldOf(name)) : box).append(field);
+      (foldOf(this.name, name) ? fold(foldOf(this.name, name)) : box).append(field);
     }
     const form = this.section.querySelector('form');
     form.addEventListener('submit', (event) => event.preventDefault());
@@ -195,7 +197,7 @@ export class SceneView {
     }
     // A request that uses a folded field, or whose folded field has a problem, opens them.
     for (const n of this.fields) {
-      if (foldOf(n) && this.state[n] && this.state[n] !== (this.defaults[n] ?? '')) this.folds[foldOf(n)].open = true;
+      if (foldOf(this.name, n) && this.state[n] && this.state[n] !== (this.defaults[n] ?? '')) this.folds[foldOf(this.name, n)].open = true;
     }
     this.showSensorCoc();
     this.showExtra?.();
@@ -258,7 +260,7 @@ export class SceneView {
         general.push(problem.message);
       }
     }
-    for (const n of this.fields) if (foldOf(n) && byField.has(n)) this.folds[foldOf(n)].open = true;
+    for (const n of this.fields) if (foldOf(this.name, n) && byField.has(n)) this.folds[foldOf(this.name, n)].open = true;
     for (const name of this.fields) {
       const text = (byField.get(name) ?? []).join(' ');
       const message = $(`${this.id(name)}-message`);
