@@ -31,7 +31,7 @@ class PictureView extends SceneView {
   // The section's form, figures, picture and its key, after its heading: `extra` between the
   // figures and the picture.
   constructor(name, fields, defaults, { legend, figures, extra = '', key }) {
-    super(name, fields, defaults);
+    super(name, name, fields, defaults);
     this.distances = ['focus', 'background', 'frame-width', 'frame-height'];
     this.section.insertAdjacentHTML('beforeend', '<form autocomplete="off" novalidate><fieldset class="scene-fields" ' +
       `disabled><legend class="visually-hidden">${legend}</legend></fieldset><div class="message scene-question">` +
