@@ -125,6 +125,10 @@ bool PastDiffractionLimit(const ChartKitRequest& request, double fNumber) {
     return request.markDiffraction && fNumber > request.diffractionLimitFNumber;
 }
 
+std::string_view ChartFromLine(const ChartKitRequest& request) {
+    return request.fromSensor ? "Distances from the sensor plane" : "";
+}
+
 std::string ChartCellText(const ChartKitRequest& request, double focalLengthMm, double fNumber,
                           double distance) {
     const LensInUnits lens = ConvertLens(request, focalLengthMm);
@@ -239,7 +243,7 @@ void WriteTextChart(const ChartKitRequest& request, const ChartAxes& axes, doubl
         writer.WriteLine(line);
     }
     if (request.fromSensor) {
-        line += "Distances from the sensor plane";
+        line += ChartFromLine(request);
         writer.WriteLine(line);
     }
     writer.WriteLine(line);

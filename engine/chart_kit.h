@@ -128,6 +128,10 @@ ChartAxes ChartAxesOf(const ChartKitRequest& request);
 // Whether the row of the f-number is marked as past the diffraction limit.
 bool PastDiffractionLimit(const ChartKitRequest& request, double fNumber);
 
+// The text chart's header line that says where the distances are measured from: "Distances
+// from the sensor plane" for a chart from the sensor (fromSensor), empty from the lens.
+std::string_view ChartFromLine(const ChartKitRequest& request);
+
 // A lens's cell ("12-inf") and a row's hyperfocal distance, the texts its chart shows.
 std::string ChartCellText(const ChartKitRequest& request, double focalLengthMm, double fNumber,
                           double distance);

@@ -327,7 +327,7 @@ const Rows<PT>& FrameRows() {
                    "--sensor-size is required"),
          S::SensorSize(PICTURE_SENSOR_SIZE_HELP),
          S::FocusDistances("the distance focused at, in the units, beyond the focal length, at "
-                           "most 1000000; or several (default: infinity)"),
+                           "most 1000000, or inf for infinity; or several (default: infinity)"),
          {"frame-width", 0, ValueKind::Distance, Repeats::Once, "W",
           "in place of --focus: the width of the scene to frame across the longer side, in the "
           "units; the answer is focused where the frame holds it",

@@ -248,8 +248,9 @@ FrameOptionsResult ReadFrameOptions(const PictureOptionTexts& texts) {
                    problems);
 
     const UnitsAndFormat unitsAndFormat = ReadUnitsAndFormat(texts);
+    // Infinity typed (inf, infinity, \u221e) is the answer given without a focus.
     const std::vector<double> focus =
-        ReadDistances(texts.focusDistances, false, PictureOption::Focus, problems);
+        ReadDistances(texts.focusDistances, true, PictureOption::Focus, problems);
     FrameBy by = FrameBy::Focus;
     std::vector<double> sizes;
     const int ways = (texts.focusDistances.empty() ? 0 : 1) + (Given(texts.frameWidth) ? 1 : 0) +

@@ -32,7 +32,7 @@ struct PictureOptionTexts {
     std::string pixelPitch;                 // micrometres, alone: coc = two of it
     std::string sensorSize;                 // "23.5x15.6": the size of a camera without a preset
     std::vector<std::string> fNumbers;      // "1.4", "f/1.4"
-    std::vector<std::string> focusDistances;  // in the units (feet for feet-inches)
+    std::vector<std::string> focusDistances;  // in the units (feet for feet-inches); frame: or inf
     std::vector<std::string> backgrounds;     // likewise, or "inf"
     std::string frameWidth;                 // frame: the width to frame, in the units
     std::string frameHeight;                // frame: the height to frame
@@ -65,7 +65,7 @@ struct EquivalentOptionsResult {
 //  - blur: --f-number, --focus and --background required; the sensor's size (its preset's, or
 //    --sensor-size) for the blur's share of the frame.
 //  - frame: a sensor's size required (--sensor or --sensor-size); at most one of --focus,
-//    --frame-width and --frame-height; none: infinity.
+//    --frame-width and --frame-height; none: infinity, as a focus typed as inf is.
 //  - blur and frame: --from, where the distances are measured from (ReadDistanceOrigin).
 //  - equivalent: --f-number, a sensor and another sensor required; --coc, or the sensor's own.
 BlurOptionsResult ReadBlurOptions(const PictureOptionTexts& texts);

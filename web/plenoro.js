@@ -19,7 +19,7 @@ import {
 const MESSAGE_FIELD = {
   'focal-length': 'focal-length', coc: 'coc', sensor: 'coc', megapixels: 'coc', 'pixel-pitch': 'coc',
   distances: 'distances', 'f-stops': 'f-stops', stops: 'f-stops', 'f-numbers': 'f-stops', units: 'units',
-  format: 'units',
+  format: 'units', from: 'from',
 };
 // The engine's commands, whose options the glue sets by name.
 const COMMAND = { chart: 0, dof: 1, focus: 2, stack: 3, blur: 4, frame: 5, equivalent: 6 };
@@ -211,6 +211,7 @@ function optionTexts(state) {
     ['stops', state.stops],
     state.fNumbers.trim() ? ['f-numbers', state.fNumbers] : ['f-stops', state.fStops],
     ['units', state.units],
+    ['from', state.from],
     ['yes', state.confirmed ? 'yes' : ''],
   ];
 }
@@ -274,11 +275,12 @@ function readCharts(state, known) {
   const past = stops.map((_, r) => engine.plenoro_chart_past_diffraction(r) === 1);
   const lenses = [];
   for (let lens = 0; lens < count; ++lens) {
-    const [focalLength, coc, units] = [0, 1, 2].map((field) => resultText(engine.plenoro_chart_lens(lens, field)));
+    // fromLine: the engine's line for distances from the sensor plane, empty from the lens.
+    const [focalLength, coc, units, fromLine] = [0, 1, 2, 3].map((field) => resultText(engine.plenoro_chart_lens(lens, field)));
     const hyperfocalTexts = stops.map((_, r) => resultText(engine.plenoro_chart_hyperfocal(lens, r)));
-    const key = JSON.stringify([focalLength, coc, units, stops, distances, past, hyperfocalTexts]);
+    const key = JSON.stringify([focalLength, coc, units, fromLine, stops, distances, past, hyperfocalTexts]);
     lenses.push(known.get(key) ?? new LensChart({
-      key, focalLength, coc, units, stops, distances, past, hyperfocalTexts,
+      key, focalLength, coc, units, fromLine, stops, distances, past, hyperfocalTexts,
       grid: stops.map((_, r) => distances.map((_, c) => resultText(engine.plenoro_chart_cell(lens, r, c)))),
     }));
   }
@@ -296,7 +298,8 @@ const figures = new WeakMap();
 // technology, which reads the table) lie over the box's sides. Cells that stick to the box would
 // cost the browser a layer each, in every frame that changes the table.
 function chartFigure(lens) {
-  const caption = escaped(`Focal length ${lens.focalLength} mm, circle of confusion ${lens.coc} mm, distances in ${lens.units}`);
+  const caption = escaped(`Focal length ${lens.focalLength} mm, circle of confusion ${lens.coc} mm, distances in ${lens.units}` +
+                          (lens.fromLine && `. ${lens.fromLine}`));
   const head = lens.distances.map((distance) => `<th scope="col">${escapedContent(distance)}</th>`);
   const rows = lens.stops.map((text, r) => {
     const stop = escapedContent(text);
@@ -312,7 +315,7 @@ function chartFigure(lens) {
   const template = document.createElement('template');
   template.innerHTML =
     `<figure class="chart" data-focal-length="${escaped(lens.focalLength)}" data-coc="${escaped(lens.coc)}" ` +
-    `data-units="${escaped(lens.units)}"><figcaption>${caption}</figcaption><div class="chart-frame">` +
+    `data-units="${escaped(lens.units)}" data-from="${escaped(lens.fromLine)}"><figcaption>${caption}</figcaption><div class="chart-frame">` +
     `<div class="chart-box" tabindex="0" role="region" aria-label="${caption}">` +
     '<i class="edge" aria-hidden="true"></i><table class="chart"><thead><tr>' +
     `<th scope="col" class="corner" aria-label="f-number">f/</th>${head.join('')}<th scope="col" class="hyper">hyper</th>` +
@@ -379,7 +382,7 @@ const DEFAULTS = {
   focalLength: '50', coc: '0.02', sensor: '',
   distances: `${$('first-distance').value}..${$('last-distance').value}`,
   fStops: `${$('first-stop').value}..${$('last-stop').value}`,
-  units: 'feet', confirmed: false, stops: 'full', fNumbers: '', megapixels: '', pixelPitch: '',
+  units: 'feet', confirmed: false, stops: 'full', fNumbers: '', megapixels: '', pixelPitch: '', from: '',
 };
 
 // The state from the address: the command line's option names, e.g.
@@ -398,6 +401,7 @@ function stateFromAddress() {
   take('f-numbers', 'fNumbers');
   take('megapixels', 'megapixels');
   take('pixel-pitch', 'pixelPitch');
+  take('from', 'from');
   state.confirmed = query.has('yes');
   if (query.has('sensor') && !query.has('coc')) state.coc = '';  // the preset's value
   state.units = chartUnits(state.units);
@@ -416,6 +420,7 @@ function addressOf(state) {
   if (state.fNumbers.trim()) query.set('f-numbers', state.fNumbers);
   else query.set('f-stops', state.fStops);
   query.set('units', state.units);
+  query.set('from', state.from);  // none: from the lens
   // A field left empty is left out, as the other views leave it: its default on the way back.
   for (const [name, value] of [...query]) if (!value.trim()) query.delete(name);
   if (state.confirmed) query.set('yes', '');
@@ -440,8 +445,9 @@ function showState(state) {
   $('typed-f-numbers').value = state.fNumbers;
   $('megapixels').value = state.megapixels;
   $('pixel-pitch').value = state.pixelPitch;
+  $('from').value = state.from === 'sensor' ? 'sensor' : '';
   // An address that uses them opens the further choices.
-  if (state.fNumbers || !range || state.megapixels || state.pixelPitch || state.stops !== DEFAULTS.stops) {
+  if (state.fNumbers || !range || state.megapixels || state.pixelPitch || state.from || state.stops !== DEFAULTS.stops) {
     $('more-choices').open = true;
   }
   // The units as the engine reads them ("Metres", "meters": metres); units the chart does not
@@ -628,7 +634,7 @@ function clearCharts() {
 // --- the charts -------------------------------------------------------------------------------
 
 function showProblems(problems) {
-  for (const id of ['focal-length', 'coc', 'distances', 'f-stops', 'units']) {
+  for (const id of ['focal-length', 'coc', 'distances', 'f-stops', 'units', 'from']) {
     const text = problems.filter((p) => p.field === id).map((p) => p.message).join(' ');
     const target = id === 'coc' ? $('coc-message-text') : $(`${id}-message`);
     if (target.textContent !== text) target.textContent = text;
@@ -687,6 +693,7 @@ function readForm() {
     pixelPitch: $('pixel-pitch').value,
     fStops: `${$('first-stop').value}..${$('last-stop').value}`,
     units: $('units').value,
+    from: $('from').value,
   };
 }
 

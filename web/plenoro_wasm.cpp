@@ -239,10 +239,12 @@ PLENORO_EXPORT(plenoro_read_chart) std::int32_t plenoro_read_chart() {
 }
 
 // A lens's heading: field 0 its focal length ("50", mm), 1 the circle of confusion ("0.02", mm),
-// 2 the units of its distances ("feet", "metres").
+// 2 the units of its distances ("feet", "metres"), 3 the text chart's line that says where they
+// are measured from ("Distances from the sensor plane"; empty from the lens).
 PLENORO_EXPORT(plenoro_chart_lens) std::size_t plenoro_chart_lens(int lens, int field) {
     const ChartKitRequest& request = *lastRead.request;
     if (field == 2) return Answer(request.units == DistanceUnits::Metres ? "metres" : "feet");
+    if (field == 3) return Answer(ChartFromLine(request));
     return Answer(FormatGeneral(field == 0 ? request.focalLengthsMm.at(static_cast<std::size_t>(lens))
                                            : request.circleOfConfusionMm));
 }

@@ -124,6 +124,10 @@ TEST_F(PictureCommands, RefusalsNameTheOptionAndValueAndWriteNothing) {
         {{"blur", "--f-number", "8", "--focus", "3", "--background", "5", "--from", "film"},
          "plenoro-chart: --from: 'film' is not where distances are measured from: lens or "
          "sensor\n"},
+        // A frame's focus that is no distance: infinity is the word or the sign.
+        {{"frame", "--sensor", "aps-c", "--focus", "-inf"},
+         "plenoro-chart: --focus: '-inf' is not a distance: use a number above 0 and at most "
+         "1000000, or inf\n"},
         // A background of 0 or below.
         {{"blur", "--f-number", "2", "--focus", "3", "--background", "0"},
          "plenoro-chart: --background: '0' is not a distance: use a number above 0 and at most "
@@ -204,6 +208,27 @@ TEST_F(PictureCommands, FromTheLensAndNoFromGiveTheSameBytes) {
             EXPECT_EQ(fromLens.out, none.out) << Describe(args);
             EXPECT_EQ(none.out.find("sensor plane"), std::string::npos) << Describe(args);
             EXPECT_EQ(none.out.find("\"from\""), std::string::npos) << Describe(args);
+        }
+    }
+}
+
+// A frame focused at infinity typed (inf, infinity, \u221e) is the frame without --focus, from
+// the lens and from the sensor, in text and JSON.
+TEST_F(PictureCommands, FrameAtInfinityTypedAndNoFocusGiveTheSameBytes) {
+    const Args frame = {"frame", "--focal-length", "35", "85", "--sensor", "aps-c", "--units",
+                        "metres"};
+    for (const Args& extra : std::vector<Args>{{}, {"--from", "sensor"}, {"--format", "json"},
+                                               {"--from", "sensor", "--format", "json"}}) {
+        Args none = frame;
+        none.insert(none.end(), extra.begin(), extra.end());
+        const Outcome atInfinity = Run(none);
+        ASSERT_EQ(atInfinity.status, 0) << Describe(none) << "\n" << atInfinity.err;
+        for (const char* typed : {"inf", "Infinity", "\u221e", " INF "}) {
+            Args args = none;
+            args.insert(args.end(), {"--focus", typed});
+            const Outcome outcome = Run(args);
+            EXPECT_EQ(outcome.status, 0) << Describe(args) << "\n" << outcome.err;
+            EXPECT_EQ(outcome.out, atInfinity.out) << Describe(args);
         }
     }
 }

@@ -178,6 +178,7 @@ def open_page_at(driver, address):
 CHARTS_SCRIPT = """
 return [...document.querySelectorAll('figure.chart')].map((figure) => ({
   focalLength: figure.dataset.focalLength, coc: figure.dataset.coc, units: figure.dataset.units,
+  from: figure.dataset.from,
   headings: [...figure.querySelectorAll('thead th:not(.corner)')].map((c) => c.textContent),
   rows: [...figure.querySelectorAll('tbody tr')].map((r) => [...r.children].map((c) => c.textContent)),
 }));
@@ -207,6 +208,8 @@ def chart_lines(charts):
             lines += [f"Circle of confusion: {chart['coc']} mm", "Distances in metres"]
         else:
             lines.append(f"Circle of confustion: {chart['coc']} mm")
+        if chart["from"]:  # the engine's line for distances from the sensor plane
+            lines.append(chart["from"])
         lines.append("")
         lines.append("".join(heading.rjust(9) for heading in chart["headings"]))
         for row in chart["rows"]:

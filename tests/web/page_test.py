@@ -66,6 +66,8 @@ class Addresses(PageCase):
         # third stops between two marks; typed f-numbers and typed distances, in the order typed
         [("focal-length", "35"), ("stops", "third"), ("f-stops", "f/2.8..f/8"), ("units", "metres")],
         [("focal-length", "24 50"), ("f-numbers", "1.8 3.5 7.1 5.6"), ("distances", "1.2 4.2 0.8 12.5")],
+        # distances from the sensor mark: the columns, cells and hyperfocal distances, and the line that says so
+        [("focal-length", "35 85"), ("from", "sensor"), ("distances", "1..30"), ("units", "metres")],
     ]
     REFUSED = [
         ([("distances", "50..2")], "distances"),  # an empty range
@@ -73,6 +75,8 @@ class Addresses(PageCase):
         ([("focal-length", "35,5")], "focal-length"),
         ([("focal-length", "24 0 50")], "focal-length"),
         ([("coc", "0.02"), ("sensor", "aps-c")], "coc"),
+        ([("focal-length", "100"), ("from", "sensor"), ("distances", "0.3 1 3"), ("units", "metres")], "distances"),
+        ([("from", "film")], "from"),
     ]
 
     def test_charts_and_refusals(self):

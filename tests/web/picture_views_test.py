@@ -75,6 +75,9 @@ ADDRESSES = [
      "frame-width"),  # the person small
     ("frame", [("focal-length", "35"), ("sensor-size", "36x24"), ("frame-width", "6"), ("units", "feet-inches")],
      "frame-width"),
+    # infinity typed, as the empty field: the angles alone, no frame to draw
+    ("frame", [("focal-length", "35"), ("sensor", "aps-c"), ("focus", "∞"), ("units", "metres")],
+     "angle-horizontal-deg"),
     ("equivalent", [("focal-length", "25"), ("f-number", "1.4"), ("sensor", "four-thirds"),
                     ("to-sensor", "full-frame")], "equivalent-focal-length-mm"),
     ("equivalent", [("focal-length", "50"), ("f-number", "2.8"), ("sensor", "full-frame"),
@@ -102,6 +105,10 @@ return { title: svg.querySelector('title').textContent, role: svg.getAttribute('
 class PictureViews(unittest.TestCase):
     def assert_picture(self, driver, view, query, first):
         answers = json.loads(run(view, query, form="json"))
+        if view == "frame" and answers[0]["frame_width"] is None:  # at infinity: the note in its place
+            self.assertTrue(driver.find_element(By.ID, "frame-infinity").is_displayed())
+            self.assertIsNone(driver.execute_script(PICTURE_SCRIPT, view))
+            return
         picture = browser.wait_for(driver, lambda d: (lambda p: p and p["outside"] == 0 and p)(
             d.execute_script(PICTURE_SCRIPT, view)), "every label inside the picture")
         self.assertEqual(picture["role"], "img")
