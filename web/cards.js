@@ -94,10 +94,11 @@ function chartTable(lenses, [rowStart, rowEnd], [columnStart, columnEnd], classN
 // --- pocket cards -------------------------------------------------------------------------------
 
 // The card's title: the lens, the sensor's name with the circle of confusion it stands for (or
-// the typed circle of confusion), and the units.
+// the typed circle of confusion), the units, and the engine's line when the distances are from
+// the sensor plane.
 function cardTitle(lens, sensor) {
   const setting = sensor ? `${sensor} (CoC ${lens.coc} mm)` : `CoC ${lens.coc} mm`;
-  return unbroken(`${lens.focalLength} mm · ${setting} · ${lens.units}`);
+  return unbroken(`${lens.focalLength} mm · ${setting} · ${lens.units}${lens.fromLine ? ` · ${lens.fromLine}` : ''}`);
 }
 
 // One card: the lens's rows and columns (index ranges) of its chart, in type of `size` points.

@@ -182,7 +182,9 @@ TEST_F(PictureCommands, OutputFileHelpAndVersion) {
                   std::string::npos);
         for (std::size_t at = 0, end; (end = help.out.find('\n', at)) != std::string::npos;
              at = end + 1) {
-            EXPECT_LE(end - at, 80u) << help.out.substr(at, end - at);
+            // (the console's line end on Windows, "\r\n", takes no column)
+            const std::size_t columns = end - at - (end > at && help.out[end - 1] == '\r');
+            EXPECT_LE(columns, 80u) << help.out.substr(at, end - at);
         }
         const Outcome version = Run({subcommand, "--version"});
         EXPECT_EQ(version.status, 0);
