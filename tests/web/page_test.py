@@ -98,7 +98,8 @@ class Addresses(PageCase):
             for text, typed in self.DISTANCES:
                 with self.subTest(distances=text):
                     browser.open_page(driver, [("distances", text)])
-                    self.assertEqual(driver.find_element(By.ID, "typed-distances").get_attribute("value"), typed)
+                    self.assertEqual(driver.execute_script("return document.getElementById('typed-distances').value"),
+                                     typed)
 
 
 class Typing(PageCase):
