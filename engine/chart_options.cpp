@@ -372,6 +372,10 @@ void RefuseWithoutPrint(const ChartOptionTexts& texts, Problems& problems) {
 
 }  // namespace
 
+bool IsDistanceRange(const std::vector<std::string>& distanceValues) {
+    return distanceValues.size() == 1 && IsRangeText(distanceValues.front());
+}
+
 ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
     ChartOptionsResult result;
     std::vector<ChartOptionProblem>& problems = result.problems;
@@ -447,8 +451,7 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
 
     std::string problem;
     // The distances' words are one range, or typed distances.
-    const bool distanceRangeWord =
-        texts.distanceValues.size() == 1 && IsRangeText(texts.distanceValues.front());
+    const bool distanceRangeWord = IsDistanceRange(texts.distanceValues);
     const std::string& distanceRange =
         distanceRangeWord ? texts.distanceValues.front() : texts.distances;
     std::vector<std::string> typedProblems;

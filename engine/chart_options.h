@@ -80,6 +80,10 @@ struct ChartOptionsResult {
 // for the nearest column).
 ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts);
 
+// True when the words typed for the distances (distanceValues) are one range FIRST..LAST, as
+// ReadChartOptions takes them; otherwise they are typed distances ("2..50 100" too).
+bool IsDistanceRange(const std::vector<std::string>& distanceValues);
+
 // The rank of an option in the order problems are listed in: the lens, its circle of confusion
 // (typed, a sensor's or from pixels), the distances, the f-numbers, the units and format.
 int ChartOptionOrder(ChartOption option);

@@ -622,6 +622,11 @@ std::string CommandOptions::Text(std::string_view name) const {
     return values_[static_cast<std::size_t>(index)].front();
 }
 
+std::vector<std::string> CommandOptions::Values(std::string_view name) const {
+    const int index = RowIndex(name);
+    return index < 0 ? std::vector<std::string>() : values_[static_cast<std::size_t>(index)];
+}
+
 ChartOptionTexts CommandOptions::ChartTexts() const { return FilledTexts(ChartRows(), values_); }
 
 DofOptionTexts CommandOptions::DofTexts() const { return FilledTexts(DofRows(), values_); }

@@ -136,6 +136,9 @@ public:
 
     // The text given to an option given once (empty: not given), e.g. "output".
     std::string Text(std::string_view name) const;
+    // The values of an option as the texts set or added make them (a list's words: "24, 35mm"
+    // as "24" and "35mm"); empty for a name the command has not.
+    std::vector<std::string> Values(std::string_view name) const;
 
     // The problems of the texts as they are, every one found, in the order the command's reader
     // lists them; empty when the request can be made.

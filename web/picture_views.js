@@ -56,7 +56,7 @@ class PictureView extends SceneView {
     const inches = (units) => api.readName(api.NAME.units, units) === 'feet-inches';
     if (event.target.name === 'units' && !inches(this.state.units) && !inches(event.target.value)) {
       for (const field of this.distances.filter((f) => this.fields.includes(f))) {
-        const words = this.state[field].trim().split(/\s+/);
+        const words = api.optionValues(api.COMMAND[this.name], field, this.state[field]);
         if (words.length < 2) continue;
         const converted = words.map((word) => api.convertDistance(this.state.units, event.target.value, word)).join(' ');
         this.state = { ...this.state, [field]: converted };

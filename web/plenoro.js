@@ -170,6 +170,18 @@ function convertDistance(from, to, text) {
   return resultText(engine.plenoro_convert_distance()) || text;
 }
 
+// The values an option of a command (COMMAND's) takes from a typed text, as the engine splits
+// it: the lenses of "24, 35mm;50" are "24", "35mm" and "50".
+function optionValues(command, name, text) {
+  putInput(name + text);
+  const values = [];
+  for (let length; (length = engine.plenoro_option_value(command, name.length, values.length));) values.push(resultText(length));
+  return values;
+}
+
+// A typed f-number's value as the engine reads it ("F/8" and "8.0" are 8); NaN for none.
+const readFNumber = (text) => (putInput(text), engine.plenoro_read_f_number());
+
 // Units as the chart takes them: the chart writes feet or metres, so a request in feet and
 // inches (from a view, or a link) gets its chart in the unit its figures are in: feet.
 function chartUnits(text) {
@@ -435,7 +447,8 @@ function showState(state) {
   const preset = sensors.find((sensor) => sensor.name === state.sensor);
   $('sensor').value = preset ? preset.name : '';
   $('coc').value = preset && !state.coc ? preset.coc : state.coc;
-  const range = state.distances.includes('..');
+  putInput(state.distances);
+  const range = engine.plenoro_distance_range() === 1;  // as the chart reads the words
   $('typed-distances').value = range ? '' : state.distances;
   const series = readName(NAME.series, state.stops);
   if (SERIES_LIST[series] !== undefined) {
@@ -497,7 +510,7 @@ document.addEventListener('plenoro-view', safely((event) => {
       state = stateFromAddress();
     } else {
       const lens = query.get('focal-length');
-      const first = state.focalLength.trim().split(/[\s,]+/)[0];
+      const first = optionValues(COMMAND.chart, 'focal-length', state.focalLength)[0];
       state = { ...state,
                 focalLength: lens && lens !== first ? lens : state.focalLength,
                 units: query.get('units') || state.units };
@@ -766,7 +779,7 @@ safely(() => {
   // The other views' scripts get the engine and the lists.
   document.dispatchEvent(new CustomEvent('plenoro-engine', { detail: {
     engine, resultText, resultBytes, listTexts, setOptions, COMMAND, readName, readProblems, download, sensors,
-    convertDistance,
+    convertDistance, optionValues, readFNumber,
     seriesLabels, LIST, NAME,
   } }));
   showState(state);

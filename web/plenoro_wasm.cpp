@@ -744,6 +744,34 @@ PLENORO_EXPORT(plenoro_read_name) std::size_t plenoro_read_name(int kind) {
     return Answer(*units == AnswerUnits::Metres ? "metres" : *units == AnswerUnits::Feet ? "feet" : "feet-inches");
 }
 
+// The values an option of a command takes from a typed text, as plenoro_set_option sets them
+// (the input buffer holds the name, its first nameLength bytes, then the text): the lenses of
+// "24, 35mm;50" ("24", "35mm", "50"), the distances of "3, 1.8". The one at `index`: its length
+// in plenoro_result, 0 past the last.
+PLENORO_EXPORT(plenoro_option_value) std::size_t plenoro_option_value(int command, std::size_t nameLength, int index) {
+    const std::string_view buffer(input);
+    const std::string_view name = buffer.substr(0, nameLength < buffer.size() ? nameLength : buffer.size());
+    CommandOptions options(static_cast<Command>(command));
+    options.Set(name, buffer.substr(name.size()));
+    const std::vector<std::string> values = options.Values(name);
+    return Answer(static_cast<std::size_t>(index) < values.size() ? values[static_cast<std::size_t>(index)] : "");
+}
+
+// 1 when the chart reads the distances typed in the input buffer as one range FIRST..LAST
+// ("2..50"), 0 when as typed distances ("2 4.5", "2..50 100").
+PLENORO_EXPORT(plenoro_distance_range) int plenoro_distance_range() {
+    CommandOptions options(Command::Chart);
+    options.Set("distances", input);
+    return IsDistanceRange(options.ChartTexts().distanceValues) ? 1 : 0;
+}
+
+// The f-number typed in the input buffer, as every command reads one ("F/8", "f/ 5,6", "8.0"),
+// for the page to match with a mark's; NaN for a text that is not one.
+PLENORO_EXPORT(plenoro_read_f_number) double plenoro_read_f_number() {
+    std::string problem;
+    return ReadFNumberText(input, problem).value_or(NAN);
+}
+
 // The question of the last answer made (command 1 the calculator's, 2 where to focus): the first
 // line of its text, as the command line writes it ("24 mm at f/8, circle of confusion 0.03 mm,
 // focused at 2.00 m"), which heads the printed answer. The length in plenoro_result; 0 with

@@ -379,8 +379,8 @@ class Calculator extends SceneView {
                             ...series.map((label) => element('option', { value: label.replace(/^f\//, '') }, label)));
       marks.dataset.series = this.state.stops;
     }
-    const typed = this.state['f-number'].trim().replace(/^f\//i, '');
-    marks.value = [...marks.options].some((o) => o.value === typed) ? typed : '';
+    const typed = api.readFNumber(this.state['f-number']);
+    marks.value = [...marks.options].find((o) => api.readFNumber(o.value) === typed)?.value ?? '';
   }
 
   showExtra() {
@@ -668,8 +668,9 @@ function linkTo(name, here, own = {}) {
   else if (here.get('coc')) query.delete('sensor');
   for (const field of SHARED) {
     if (!here.get(field)) continue;
-    // One lens: the first of the chart's.
-    query.set(field, field === 'focal-length' ? (here.get(field).trim().split(/[\s,]+/)[0] ?? '') : here.get(field));
+    // One lens: the first of the chart's, as the engine splits its list.
+    query.set(field, field === 'focal-length' ? (api?.optionValues(api.COMMAND.chart, field, here.get(field))[0] ?? '')
+      : here.get(field));
   }
   for (const [field, text] of Object.entries(own)) {
     if (text) query.set(field, text);

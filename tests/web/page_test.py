@@ -19,7 +19,7 @@ def chart_arguments(query):
     for name, value in query:
         if name == "yes":
             arguments.append("--yes")
-        elif name in ("focal-length", "f-numbers") or (name == "distances" and ".." not in value):
+        elif name in ("focal-length", "f-numbers") or (name == "distances" and (".." not in value or " " in value)):
             arguments += [f"--{name}", *value.split()]
         else:
             arguments += [f"--{name}", value]
@@ -71,6 +71,7 @@ class Addresses(PageCase):
     ]
     REFUSED = [
         ([("distances", "50..2")], "distances"),  # an empty range
+        ([("distances", "2..50 100")], "distances"),  # a range among typed distances
         ([("f-stops", "f/32..f/4")], "f-stops"),
         ([("focal-length", "35,5")], "focal-length"),
         ([("focal-length", "24 0 50")], "focal-length"),
@@ -90,6 +91,19 @@ class Addresses(PageCase):
                 with self.subTest(query=query):
                     browser.open_page(driver, query)
                     self.assert_refused(driver, chart_arguments(query), field)
+
+    # The address's distances as the chart reads them: one range goes to the lists, anything
+    # else (a range among other words too) shows as typed in the field, with its message.
+    DISTANCES = [("2..50", ""), ("\u00a02..50 ", ""), ("1.2 4.2", "1.2 4.2"), ("2..50 100", "2..50 100"),
+                 ("1,5..20", "1,5..20")]
+
+    def test_distances_shown(self):
+        with browser.driver() as driver:
+            for text, typed in self.DISTANCES:
+                with self.subTest(distances=text):
+                    browser.open_page(driver, [("distances", text)])
+                    self.assertEqual(driver.execute_script("return document.getElementById('typed-distances').value"),
+                                     typed)
 
 
 class Typing(PageCase):

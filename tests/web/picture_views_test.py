@@ -174,9 +174,12 @@ class PictureViews(unittest.TestCase):
             expected = blur_figures(run("blur", query))
             browser.wait_for(driver, lambda d: figures(d, "blur")["blur-mm"] == expected["blur-mm"], "the typed answer")
             browser.wait_for(driver, lambda d: "background=inf" in d.current_url, "the typed background in the address")
-            # Units that change convert the distances typed, each of a field's several.
+            # Units that change convert the distances typed, each of a field's several as the
+            # engine splits them.
             for view, before, after in (
                     ("blur", [("focus", "3 1.8"), ("background", "10")], {"focus": "9.84 5.91", "background": "32.8"}),
+                    ("blur", [("focus", "3, 1.8"), ("background", "10")], {"focus": "9.84 5.91"}),
+                    ("blur", [("focus", "3,1.8"), ("background", "10")], {"focus": "9.84 5.91"}),
                     ("frame", [("frame-width", "2")], {"frame-width": "6.56"})):
                 with self.subTest(view=view, units="feet"):
                     open_view(driver, view, [*before, ("units", "metres")])

@@ -182,6 +182,18 @@ class Calculator(PictureCase):
             picture = self.picture(driver, "calculator")
             self.assert_band(picture, picture["bands"][0], answer["near"], answer["far"])
 
+    # A typed f-number and the series' mark that shows it: the mark whose f-number the engine
+    # reads as the same (none for a text that is not one).
+    MARKS = [("F/8", "8"), ("8.0", "8"), ("f/ 5.6", "5.6"), ("5,6", "5.6"), ("\u00a0f/11", "11"), ("7", ""),
+             ("f8", "")]
+
+    def test_typed_f_number_marks(self):
+        with browser.chromium() as driver:
+            for typed, mark in self.MARKS:
+                with self.subTest(f_number=typed):
+                    open_view(driver, "calculator", [("f-number", typed), ("stops", "third")])
+                    self.assertEqual(driver.find_element(By.ID, "calculator-f-mark").get_attribute("value"), mark)
+
 
 def phone(driver, height=740):
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
@@ -570,6 +582,24 @@ class History(unittest.TestCase):
                         self.assertEqual(figures(driver, expected[0]), expected[3])
             # No entry was rewritten while the views came and went.
             self.assertEqual(address(driver), visits[0][1])
+
+    # The chart's lenses as typed, and the one lens the other views get: the first as the engine
+    # splits the list, whose chart the calculator then shows (the chart keeps its list).
+    LENSES = [("24, 35", "24"), ("24;35", "24"), ("24\u00a035", "24"), ("35 mm 50", "35 mm"), ("24,35,50", "24"),
+              ("35,5", "35,5")]
+
+    def test_first_lens_goes_along(self):
+        with phone_browser() as driver:
+            for lenses, lens in self.LENSES:
+                with self.subTest(lenses=lenses):
+                    browser.open_page(driver, [("focal-length", lenses), ("coc", "0.03"), ("units", "metres")])
+                    go_to(driver, "calculator")
+                    self.assertEqual(fields(driver, "calculator")["focal-length"], lens)
+                    query = [("focal-length", lens.replace(",", ".")), ("coc", "0.03"), ("f-number", "8"),
+                             ("focus", "10"), ("units", "metres")]
+                    self.assertEqual(figures(driver, "calculator")["near"], labelled(run("dof", query))["Near limit"])
+                    go_to(driver, "chart")
+                    self.assertEqual(driver.find_element(By.ID, "focal-length").get_attribute("value"), lenses)
 
     # A change of units: the typed distances before and after, as the engine converts them.
     CONVERSIONS = [
