@@ -82,16 +82,14 @@ measure kit "$work/expected-kit.csv" "'$chart' -o '$work/chart.out' ${kit[*]}" \
         "$kit_floor_command"
 fi
 
-# The subcommands: printf writes their bytes from arguments, one line each (the texts hold no
-# quote that the command line would read).
+# The subcommands: printf writes their bytes from arguments, one line each, each quoted as a
+# shell quotes it (a quote in the text, "the frame's width", closed, escaped and reopened), which
+# hyperfine's own reading of a command line takes as the shell does.
 floor_of_lines() {  # FILE: a printf command that writes its bytes
-    if grep -q "'" "$1"; then
-        echo "cli_startup: $1 holds a quote that the command line would read" >&2
-        exit 1
-    fi
-    local command="/usr/bin/printf %s" line
+    local command="/usr/bin/printf %s" line quote="'\\''"
     while IFS= read -r line || [[ -n $line ]]; do
-        command+=" '${line%$'\r'}"$'\r\n'"'"
+        line=${line%$'\r'}
+        command+=" '${line//\'/$quote}"$'\r\n'"'"
     done <"$1"
     printf '%s' "$command"
 }
