@@ -237,15 +237,20 @@ const resizes = new ResizeObserver((entries) => {
   }
 });
 
-// The container's width is read once; after that the observer's reports of it are used, so that
-// drawing never makes the browser lay out the page at once (on every keystroke).
-export function draw(container, picture) {
+// A container's entry: its width, read once; after that the observer's reports of it are used,
+// so that drawing never makes the browser lay out the page at once (on every keystroke).
+function entryOf(container) {
   let entry = pictures.get(container);
   if (!entry) {
     entry = { width: Math.floor(container.clientWidth) };
     pictures.set(container, entry);
     resizes.observe(container);
   }
+  return entry;
+}
+
+export function draw(container, picture) {
+  const entry = entryOf(container);
   entry.picture = picture;
   if (entry.width > 0) render(container, entry);
 }
@@ -254,12 +259,7 @@ export function draw(container, picture) {
 // description }, the markup drawn at the container's width (again whenever that changes) and
 // its text alternative.
 export function drawWith(container, make) {
-  let entry = pictures.get(container);
-  if (!entry) {
-    entry = { width: Math.floor(container.clientWidth) };
-    pictures.set(container, entry);
-    resizes.observe(container);
-  }
+  const entry = entryOf(container);
   entry.make = make;
   if (entry.width > 0) renderMade(container, entry);
 }
