@@ -111,18 +111,37 @@ export function rememberedCamera() {
   }
 }
 
-// The camera's fields of a request (name -> text), kept; a browser without storage keeps none.
+// The camera's fields of a request (name -> text), kept once the typing pauses, and at once when
+// the page is hidden or left: the browser writes its storage before the call returns, too slow
+// for every keystroke. A browser without storage keeps none.
+let pendingCamera = null;
+let cameraTimer = 0;
 export function rememberCamera(fields) {
-  const camera = Object.fromEntries(CAMERA_FIELDS.filter((name) => fields[name]).map((name) => [name, String(fields[name])]));
+  pendingCamera = Object.fromEntries(CAMERA_FIELDS.filter((name) => fields[name]).map((name) => [name, String(fields[name])]));
+  clearTimeout(cameraTimer);
+  cameraTimer = setTimeout(keepCamera, ADDRESS_PAUSE_MS);
+}
+
+function keepCamera() {
+  clearTimeout(cameraTimer);
+  cameraTimer = 0;
+  if (!pendingCamera) return;
+  const camera = JSON.stringify(pendingCamera);
+  pendingCamera = null;
   try {
-    localStorage.setItem(CAMERA_KEY, JSON.stringify(camera));
+    if (localStorage.getItem(CAMERA_KEY) === camera) return;
+    localStorage.setItem(CAMERA_KEY, camera);
   } catch {
     return;
   }
   document.dispatchEvent(new CustomEvent('plenoro-camera'));
 }
+addEventListener('pagehide', keepCamera);
+document.addEventListener('visibilitychange', keepCamera);
 
 export function forgetCamera() {
+  clearTimeout(cameraTimer);
+  pendingCamera = null;
   try {
     localStorage.removeItem(CAMERA_KEY);
   } catch {

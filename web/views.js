@@ -83,7 +83,14 @@ export class SceneView {
     return $(this.id(field));
   }
 
-  // The form, built once the engine's lists are known.
+  // The form, built once the engine's lists are known and the view is first shown: a page opened
+  // on one view builds no other view's form before its first answer.
+  ensureForm() {
+    if (this.formBuilt) return;
+    this.formBuilt = true;
+    this.buildForm();
+  }
+
   buildForm() {
     const box = this.section.querySelector('.scene-fields');
     // The fields rarely changed, folded away until opened: the answer comes first on a phone.
@@ -294,6 +301,7 @@ export class SceneView {
   }
 
   activate() {
+    this.ensureForm();
     this.state = this.stateFromAddress();
     this.showState();
     this.update();
@@ -692,7 +700,6 @@ for (const link of document.querySelectorAll('.views-nav a')) {
 document.addEventListener('plenoro-view', (event) => activate(event.detail.view));
 document.addEventListener('plenoro-engine', safely((event) => {
   api = event.detail;
-  for (const view of views.values()) view.buildForm();
   if (shownView) shownView.activate();
 }));
 for (const event of ['blur', 'pagehide', 'copy', 'beforeprint']) addEventListener(event, () => shownView?.flushAddress());
