@@ -125,7 +125,7 @@ const UPPER_ROW = 12;  // the near limit's text, where it would touch the far li
 const ANCHOR = { near: 'end', far: 'start', focus: 'middle', hyperfocal: 'middle' };
 
 // The picture's parts, each its markup: the title, the camera, the bands, the wanted range (when
-// asked), the axis and each mark.
+// asked), the axis, each tick and each mark.
 function parts(container, picture, width) {
   const { x, end, infinity } = scale(picture, width);
   const list = [svg('title', { id: `${container.id}-title` }, escaped(picture.description)), CAMERA,
@@ -144,7 +144,8 @@ function parts(container, picture, width) {
     list.push(svg('rect', { class: 'wanted', x: from, y: WANTED.y, width: Math.max(1, to - from),
                             height: WANTED.height }));
   }
-  // The axis, its break before infinity, its ticks.
+  // The axis, its break before infinity, its ticks: each tick a part of its own, so that a focus
+  // line moving over a label changes that tick alone.
   // The lines that run down through the tick labels' row: the focus and the hyperfocal distance.
   const focusLines = picture.marks.filter((mark) => mark.kind === 'focus' || mark.kind === 'hyperfocal')
     .map((mark) => x(mark.value));
@@ -153,12 +154,14 @@ function parts(container, picture, width) {
     svg('line', { x1: end + 12, y1: AXIS_Y, x2: infinity, y2: AXIS_Y }) +
     svg('line', { class: 'break', x1: end + 6, y1: AXIS_Y + 5, x2: end + 10, y2: AXIS_Y - 5 }) +
     svg('line', { class: 'break', x1: end + 10, y1: AXIS_Y + 5, x2: end + 14, y2: AXIS_Y - 5 }) +
-    svg('text', { x: infinity, y: AXIS_Y + 17, 'text-anchor': 'middle', class: 'infinity' }, '∞') +
-    chooseTicks(picture.ticks, x, end).map((tick) => svg('g', { class: 'tick', 'data-value': tick.value, 'data-x': tick.at },
+    svg('text', { x: infinity, y: AXIS_Y + 17, 'text-anchor': 'middle', class: 'infinity' }, '∞')));
+  for (const tick of chooseTicks(picture.ticks, x, end)) {
+    list.push(svg('g', { class: 'axis tick', 'data-value': tick.value, 'data-x': tick.at },
       svg('line', { x1: tick.at, y1: AXIS_Y, x2: tick.at, y2: AXIS_Y + 5 }) +
       // A label such a line would run through is left out; the tick stays.
       (focusLines.some((at) => Math.abs(at - tick.at) < (tick.text.length * CHAR_WIDTH) / 2 + 3) ? ''
-        : svg('text', { x: tick.at, y: AXIS_Y + 17, 'text-anchor': 'middle' }, escaped(tick.text))))).join('')));
+        : svg('text', { x: tick.at, y: AXIS_Y + 17, 'text-anchor': 'middle' }, escaped(tick.text)))));
+  }
   // The marks and their texts; the near limit's a row higher where it would touch the far's.
   const textLeft = (mark, anchor) => {
     const at = x(mark.value);
@@ -194,12 +197,14 @@ function render(container, entry) {
   const root = container.firstElementChild;
   if (root?.tagName === 'svg' && entry.shown?.width === width && entry.shown.height === height &&
       entry.shown.list.length === list.length) {
-    list.forEach((markup, i) => {
-      if (markup === entry.shown.list[i]) return;
+    // The parts that changed, read by the browser in one go (each reading has a cost of its own).
+    const changed = list.flatMap((markup, i) => (markup === entry.shown.list[i] ? [] : [i]));
+    if (changed.length) {
       const template = document.createElement('template');
-      template.innerHTML = `<svg>${markup}</svg>`;
-      root.children[i].replaceWith(template.content.firstChild.firstChild);
-    });
+      template.innerHTML = `<svg>${changed.map((i) => list[i]).join('')}</svg>`;
+      const made = [...template.content.firstChild.children];
+      changed.forEach((i, k) => root.children[i].replaceWith(made[k]));
+    }
   } else {
     container.innerHTML = svg('svg', { class: 'sharp-picture', width, height, viewBox: `0 0 ${width} ${height}`,
                                        role: 'img', 'aria-labelledby': `${container.id}-title` }, list.join(''));
