@@ -193,6 +193,36 @@ std::vector<PictureProblem> CheckBlurRequest(const BlurRequest& request) {
     if (request.sensorSize) {
         CheckSensorSize(problems, PictureField::Sensor, &*request.sensorSize, {});
     }
+    // A point so near the lens that its blur passes the largest number (a background of 5e-324
+    // feet behind a focus of a million) has no answer to write: refused, not written as "inf".
+    if (problems.empty()) {
+        const DistanceUnits answerUnits = PictureDistanceUnits(request.units);
+        const double frameWidthMm = request.sensorSize ? request.sensorSize->widthMm : 0;
+        for (const double background : request.backgrounds) {
+            bool finite = true;
+            for (const double focalLengthMm : request.focalLengthsMm) {
+                for (const double fNumber : request.fNumbers) {
+                    for (const double focus : request.focusDistances) {
+                        const BlurAnswer answer = ComputeBlurAnswer(
+                            focalLengthMm, request.circleOfConfusionMm, fNumber, focus,
+                            background, answerUnits, frameWidthMm, request.from);
+                        // (Without a sensor's size the share of the frame is NONE, no number.)
+                        finite = finite && std::isfinite(answer.blurMm) &&
+                                 std::isfinite(answer.blurCocs) &&
+                                 std::isfinite(answer.blurAtSubjectMm) &&
+                                 (frameWidthMm <= 0 || std::isfinite(answer.blurFramePercent));
+                    }
+                }
+            }
+            if (!finite) {
+                problems.push_back({PictureField::Background,
+                                    QuotedNumber(background) +
+                                        " is too near the lens: its blur passes any number that "
+                                        "can be written; give a farther distance",
+                                    FormatShortest(background)});
+            }
+        }
+    }
     return problems;
 }
 

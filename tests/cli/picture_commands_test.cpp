@@ -135,6 +135,11 @@ TEST_F(PictureCommands, RefusalsNameTheOptionAndValueAndWriteNothing) {
         {{"blur", "--f-number", "2", "--focus", "3", "--background", "-4"},
          "plenoro-chart: --background: '-4' is not a distance: use a number above 0 and at most "
          "1000000, or inf\n"},
+        // A background so near that its blur passes the largest number (found by the fuzzer:
+        // the answer said "inf mm").
+        {{"blur", "--f-number", "f/1.8", "--focus", "999999.99", "--background", "5e-324"},
+         "plenoro-chart: --background: '5e-324' is too near the lens: its blur passes any number "
+         "that can be written; give a farther distance\n"},
         // A sensor without a size where one is needed.
         {{"frame", "--focal-length", "50"},
          "plenoro-chart: --sensor: a sensor is required for its size: name it with --sensor, or "

@@ -17,6 +17,7 @@ import tempfile
 import urllib.parse
 
 from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.remote.webdriver import WebDriver as RemoteWebDriver
 from selenium.webdriver.support.ui import WebDriverWait
@@ -117,15 +118,32 @@ def firefox(width=1280, height=900):
 
 
 def set_page_size(driver, width, height):
-    """Sizes the window so that the page itself (the viewport) is width x height."""
-    driver.set_window_size(width, height)
-    inner = driver.execute_script("return [innerWidth, innerHeight]")
-    driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
-    # The window is resized by the time the command returns; a browser whose window has a
-    # smaller limit (WebKit's MiniBrowser is at least 447 px wide) keeps its own size.
-    inner = driver.execute_script("return [innerWidth, innerHeight]")
-    if inner != [width, height]:
-        raise ValueError(f"this browser's page cannot be {width} x {height}: it is {inner[0]} x {inner[1]}")
+    """Sizes the window so that the page itself (the viewport) is width x height: the window's
+    size corrected by what its frame and toolbars take, measured again until the page has the
+    size (a window manager-less X server may apply a resize after the command returns, and a
+    browser's toolbars may still be taking their room). A browser whose window has a smaller
+    limit (WebKit's MiniBrowser is at least 447 px wide) keeps its own size: an error, once the
+    wait is over."""
+    page = lambda: driver.execute_script("return [innerWidth, innerHeight]")
+    # The size as the page has it once two frames have been drawn (WebDriver waits for the
+    # promise): a resize still on its way has come by then.
+    settled = lambda: driver.execute_script(
+        "return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame("
+        "() => done([innerWidth, innerHeight]))))")
+    window = [width, height]
+    driver.set_window_size(*window)
+    inner = settled()
+    for _ in range(10):
+        if inner == [width, height]:
+            return
+        window = [window[0] + width - inner[0], window[1] + height - inner[1]]
+        driver.set_window_size(*window)
+        try:
+            WebDriverWait(driver, WAIT_SECONDS / 10).until(lambda d: page() == [width, height])
+        except TimeoutException:
+            pass
+        inner = settled()
+    raise ValueError(f"this browser's page cannot be {width} x {height}: it is {inner[0]} x {inner[1]}")
 
 
 ENGINES = {"chromium": chromium, "webkit": webkit, "firefox": firefox}
