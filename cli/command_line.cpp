@@ -201,7 +201,7 @@ std::optional<int> ReadCommandLine(CommandOptions& options,
 int RefuseUsage(const std::string& message, std::string_view subcommand) {
     ReportMessage(message);
     if (subcommand.empty()) {
-        ReportMessage("run with --help for the options.");
+        ReportMessage("run " + std::string(PROGRAM_NAME) + " --help for the options.");
     } else {
         ReportMessage("run " + std::string(PROGRAM_NAME) + " " + std::string(subcommand) +
                       " --help for the options.");
@@ -243,7 +243,9 @@ std::string CommandHelp(const CommandTable& table, const CommandProse& prose) {
     AppendHelpOption(help, "--version", "show the version and exit");
     help += '\n';
     std::string numbers =
-        "Numbers are decimal, with a point, not a comma (35.5). Units, formats, sensors, series "
+        "Numbers are decimal, with a point (35.5); an option of one number, or a list of one "
+        "value, also takes a decimal comma (2,8; in a list, one digit after it). Units, formats, "
+        "sensors, series "
         "and f/ may be written in any case, and spaces around a value are dropped (a value of "
         "spaces alone is as if not given).";
     if (!addingUp.empty()) {

@@ -74,9 +74,9 @@ std::optional<int> ReadCommandLine(CommandOptions& options,
                                    const std::vector<std::string>& arguments,
                                    const std::string& help);
 
-// Writes "plenoro-chart: MESSAGE" and where to look for the options on standard error ("run with
-// --help for the options.", or for a subcommand "run plenoro-chart dof --help for the
-// options."); returns the status of a usage error, 2.
+// Writes "plenoro-chart: MESSAGE" and where to look for the options on standard error ("run
+// plenoro-chart --help for the options.", or for a subcommand "run plenoro-chart dof --help for
+// the options."); returns the status of a usage error, 2.
 int RefuseUsage(const std::string& message, std::string_view subcommand = {});
 
 // Writes each problem on standard error: "--coc: MESSAGE"; for the question about a large

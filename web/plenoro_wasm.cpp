@@ -805,7 +805,7 @@ PLENORO_EXPORT(plenoro_convert_distance) std::size_t plenoro_convert_distance() 
     const std::string_view text = all.substr(second + 1);
     if (!from || !to || text.find_first_not_of(" \t") == std::string_view::npos) return Answer({});
     std::optional<double> distance =
-        ReadDistanceText(DecimalCommaAsPoint(text), true, problem, *from == AnswerUnits::FeetInches);
+        ReadDistanceText(DecimalCommaAsPoint(text), {*from == AnswerUnits::FeetInches, true}, problem);
     if (!distance) return Answer({});
     if (std::isinf(*distance)) return Answer("inf");
     const bool fromMetres = *from == AnswerUnits::Metres;

@@ -5,6 +5,8 @@
 
 #include "number_text.h"
 #include "text_to_double.h"
+#include "typed_sizes.h"
+#include "typed_text.h"
 
 namespace {
 
@@ -19,15 +21,6 @@ constexpr NamedPrint NAMED_PRINTS[] = {
     {"letter", {8.5 * MM_PER_INCH, 11 * MM_PER_INCH}},
 };
 
-constexpr std::string_view SPACES = " \t";
-constexpr std::string_view TIMES_SIGN = "\xC3\x97";  // U+00D7 in UTF-8
-
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(SPACES);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(SPACES) - first + 1);
-}
-
 bool SameLetters(std::string_view text, std::string_view lowerCase) {
     if (text.size() != lowerCase.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -38,52 +31,26 @@ bool SameLetters(std::string_view text, std::string_view lowerCase) {
     return true;
 }
 
-// A side's length: the whole text a number, positive and finite.
-std::optional<double> ReadSide(std::string_view text) {
-    text = Trimmed(text);
-    if (text.empty()) return std::nullopt;
-    std::size_t used = 0;
-    const double value = TextToDouble(text, used);
-    if (used != text.size() || !std::isfinite(value) || !(value > 0)) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 PrintSizeReading ReadPrintSize(std::string_view typed) {
     PrintSizeReading reading;
-    std::string_view text = Trimmed(typed);
+    const std::string_view text = TrimmedOptionText(typed);
     for (const NamedPrint& named : NAMED_PRINTS) {
         if (SameLetters(text, named.name)) {
             reading.size = named.size;
             return reading;
         }
     }
-    const std::string problem = "the print size '" + std::string(typed) +
-                                "' is not a4, a3, a2, letter or two sides WxH in mm "
-                                "(200x300) or inches (8x10in), each above 0";
-    double scale = 1;
-    if (text.size() > 2 && SameLetters(text.substr(text.size() - 2), "in")) {
-        scale = MM_PER_INCH;
-        text.remove_suffix(2);
-    }
-    std::size_t cross = text.find_first_of("xX");
-    std::size_t crossLength = 1;
-    if (cross == std::string_view::npos) {
-        cross = text.find(TIMES_SIGN);
-        crossLength = TIMES_SIGN.size();
-    }
-    if (cross == std::string_view::npos) {
-        reading.problem = problem;
+    std::string problem;
+    const std::optional<TypedSides> sides = ReadTypedSides(text, problem);
+    if (sides && std::isfinite(sides->firstMm) && std::isfinite(sides->secondMm)) {
+        reading.size = PrintSize{sides->firstMm, sides->secondMm};
         return reading;
     }
-    const std::optional<double> width = ReadSide(text.substr(0, cross));
-    const std::optional<double> height = ReadSide(text.substr(cross + crossLength));
-    if (!width || !height || !std::isfinite(*width * scale) || !std::isfinite(*height * scale)) {
-        reading.problem = problem;
-        return reading;
-    }
-    reading.size = PrintSize{*width * scale, *height * scale};
+    reading.problem = "the print size " + QuotedOptionText(typed) +
+                      " is not a4, a3, a2, letter or two sides WxH in mm (200x300), cm "
+                      "(50x70cm) or inches (8x10in), each above 0";
     return reading;
 }
 

@@ -32,9 +32,9 @@ struct PrintSizeReading {
 };
 
 // Reads a print size: a name, a4 (210 x 297 mm), a3 (297 x 420), a2 (420 x 594) or letter
-// (8.5 x 11 in), or two sides "WxH" in millimetres ("200x300"), or in inches with "in" after
-// them ("8x10in"), the "x" also "X" or "×"; names and "in" in any case, spaces around the text
-// and around the "x" ignored. Each side positive and finite.
+// (8.5 x 11 in), in any case, or two sides "WxH" as every size is typed (ReadTypedSides): in
+// millimetres ("200x300", "200,5x300", "200x300mm"), centimetres ("50x70cm") or inches
+// ("8x10in"). Spaces around the text (Unicode's too) are ignored.
 PrintSizeReading ReadPrintSize(std::string_view text);
 
 // The print's diagonal in mm.

@@ -321,7 +321,7 @@ std::optional<double> ReadPrintCircleOfConfusion(const ChartOptionTexts& texts,
     std::optional<double> viewingDistanceMm;
     if (given(texts.viewingDistance)) {
         const std::optional<double> distance =
-            ReadDistanceText(texts.viewingDistance, false, problem);
+            ReadDistanceText(texts.viewingDistance, {texts.feetInches, false}, problem);
         std::string unitsProblem;
         const std::optional<AnswerUnits> units = ReadUnits(texts.units, true, unitsProblem);
         if (!distance) Refuse(problems, ChartOption::ViewingDistance, problem);
@@ -568,6 +568,11 @@ std::string ChartUnitsText(std::string_view answerUnits) {
     std::string problem;
     const std::optional<AnswerUnits> units = ReadUnits(answerUnits, true, problem);
     return units == AnswerUnits::Metres ? "metres" : "feet";
+}
+
+bool IsFeetInchesUnits(std::string_view answerUnits) {
+    std::string problem;
+    return ReadUnits(answerUnits, true, problem) == AnswerUnits::FeetInches;
 }
 
 std::optional<DistanceOrigin> ReadDistanceOrigin(std::string_view text, std::string& problem) {

@@ -58,6 +58,8 @@ struct ChartOptionTexts {
     std::string acuity;
     // Where the columns' distances and the cells' are measured from: "lens" (empty) or "sensor".
     std::string from;
+    // An answer's units are feet-inches: the viewing distance may be typed in feet and inches.
+    bool feetInches = false;
 };
 
 using ChartOptionProblem = OptionProblem<ChartOption>;
@@ -102,6 +104,29 @@ std::optional<DistanceOrigin> ReadDistanceOrigin(std::string_view text, std::str
 // distance of a print): feet and inches read as feet, an unknown name as none (refused by the
 // answer's own reading of its units).
 std::string ChartUnitsText(std::string_view answerUnits);
+// True when an answer's units text names feet-inches.
+bool IsFeetInchesUnits(std::string_view answerUnits);
+
+// The lens and its circle of confusion (typed, a sensor's, from pixels or from a print) of a
+// command's texts, for ReadChartOptions: every command reads them as the chart does. The texts
+// name these fields as ChartOptionTexts does; their units are an answer's (feet-inches too).
+template <class Texts>
+ChartOptionTexts LensTextsOf(const Texts& texts) {
+    ChartOptionTexts lens;
+    lens.focalLengths = texts.focalLengths;
+    lens.circleOfConfusion = texts.circleOfConfusion;
+    lens.sensor = texts.sensor;
+    lens.confirmLargeCircleOfConfusion = texts.confirmLargeCircleOfConfusion;
+    lens.megapixels = texts.megapixels;
+    lens.pixelPitch = texts.pixelPitch;
+    lens.sensorSize = texts.sensorSize;
+    lens.printSize = texts.printSize;
+    lens.viewingDistance = texts.viewingDistance;
+    lens.acuity = texts.acuity;
+    lens.units = ChartUnitsText(texts.units);
+    lens.feetInches = IsFeetInchesUnits(texts.units);
+    return lens;
+}
 
 // The command line's name of an option ("--focal-length"), for messages: the option table's.
 std::string ChartOptionFlag(ChartOption option);

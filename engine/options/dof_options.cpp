@@ -34,19 +34,7 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
     };
 
     // The lens, read as the chart reads it.
-    ChartOptionTexts lensTexts;
-    lensTexts.focalLengths = texts.focalLengths;
-    lensTexts.circleOfConfusion = texts.circleOfConfusion;
-    lensTexts.sensor = texts.sensor;
-    lensTexts.confirmLargeCircleOfConfusion = texts.confirmLargeCircleOfConfusion;
-    lensTexts.megapixels = texts.megapixels;
-    lensTexts.pixelPitch = texts.pixelPitch;
-    lensTexts.sensorSize = texts.sensorSize;
-    lensTexts.printSize = texts.printSize;
-    lensTexts.viewingDistance = texts.viewingDistance;
-    lensTexts.acuity = texts.acuity;
-    lensTexts.units = ChartUnitsText(texts.units);
-    const ChartOptionsResult lens = ReadChartOptions(lensTexts);
+    const ChartOptionsResult lens = ReadChartOptions(LensTextsOf(texts));
     for (const ChartOptionProblem& problem : lens.problems) {
         problems.push_back({LensOption(problem.option), problem.message, problem.needsConfirmation,
                             problem.value});
@@ -73,7 +61,7 @@ DofOptionsResult ReadDofOptions(const DofOptionTexts& texts) {
     }
     messages.clear();
     const std::vector<ChartAxisValue> focus =
-        ReadTypedDistances(texts.focusDistances, messages, units == AnswerUnits::FeetInches, true);
+        ReadTypedDistances(texts.focusDistances, messages, {units == AnswerUnits::FeetInches, true});
     for (std::string& message : messages) refuse(DofOption::Focus, std::move(message));
     if (texts.focusDistances.empty()) {
         refuse(DofOption::Focus, "a focus distance is required: give the distance focused at, "

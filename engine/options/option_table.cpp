@@ -34,8 +34,8 @@ constexpr std::string_view FOCUS_HELP =
     "required: the distance focused at, in the units, beyond the focal length, at most "
     "1000000; or several";
 constexpr std::string_view ANSWER_UNITS_HELP =
-    "distances in feet (default), metres (also: meters) or feet-inches: feet and whole inches "
-    "(5' 2\"), the distances typed in feet";
+    "distances in feet (default), metres (also: meters) or feet-inches: feet and inches to an "
+    "eighth (6' 7 1/2\"), typed so or in feet";
 constexpr std::string_view TEXT_OR_JSON_HELP = "text (default) or json";
 constexpr std::string_view NEAR_HELP =
     "the nearest distance to be sharp (required), above 0 and at most 1000000";
@@ -148,8 +148,13 @@ struct Shared {
     }
     // The circle of confusion from a print of the picture.
     static Rows<Texts> PrintRows() {
+        Rows<Texts> rows = {SensorSize()};
+        for (const OptionRow<Texts>& row : PrintOnlyRows()) rows.push_back(row);
+        return rows;
+    }
+    // The print itself, for a command whose sensor's size serves more than the print.
+    static Rows<Texts> PrintOnlyRows() {
         return {
-            SensorSize(),
             {"print-size", 0, ValueKind::PrintSize, Repeats::Once, "WxH|NAME", PRINT_SIZE_HELP,
              Number(Option::PrintSize), &Texts::printSize},
             {"viewing-distance", 0, ValueKind::Distance, Repeats::Once, "D", VIEWING_DISTANCE_HELP,
@@ -307,8 +312,9 @@ const Rows<PT>& BlurRows() {
                                  "place of --coc (plenoro-chart --help lists them)"),
         {S::SensorSize("the frame's width and height in millimetres (23.5x15.6), each side 0.1 "
                        "to 1000 mm, for the blur's share of the frame's width (without it or "
-                       "--sensor: none)"),
-         S::From(), S::Units(),
+                       "--sensor: none)")},
+        S::PrintOnlyRows(),
+        {S::From(), S::Units(),
          S::Format(
              "text (default): a block per answer, figures to three significant digits; or json: "
              "an array of one object per answer with the keys focal_length_mm, coc_mm, "
@@ -443,22 +449,17 @@ std::string_view BareName(std::string_view name) {
     return name;
 }
 
-// The words of a typed text, apart by spaces (Unicode's too) or commas.
-std::vector<std::string> Words(std::string_view text) {
-    std::vector<std::string> words;
-    std::string word;
-    const std::string_view trimmed = TrimmedOptionText(text);
-    for (std::size_t at = 0; at <= trimmed.size(); ++at) {
-        const bool end = at == trimmed.size() || trimmed[at] == ' ' || trimmed[at] == ',';
-        if (!end) {
-            word += trimmed[at];
-            continue;
-        }
-        const std::string_view piece = TrimmedOptionText(word);
-        if (!piece.empty()) words.emplace_back(piece);
-        word.clear();
-    }
-    return words;
+bool IsDistanceKind(ValueKind kind) {
+    return kind == ValueKind::Distance || kind == ValueKind::FarDistance ||
+           kind == ValueKind::DistanceRange;
+}
+
+// The values of a list as given: a field's words (Set), or the command line's arguments, each
+// one value but for lenses, whose arguments may list several (LensesOfArguments); a distance's
+// feet and its inches given as two are one value again (6' 7").
+std::vector<std::string> ListWords(ValueKind kind, const std::vector<std::string>& given) {
+    if (kind == ValueKind::FocalLength) return LensesOfArguments(given);
+    return IsDistanceKind(kind) ? JoinFeetInchesWords(given) : given;
 }
 
 template <class Texts>
@@ -472,8 +473,7 @@ Texts FilledTexts(const Rows<Texts>& rows, const std::vector<std::vector<std::st
         } else if (row.text != nullptr) {
             texts.*row.text = given.empty() ? std::string() : given.front();
         } else if (row.values != nullptr) {
-            texts.*row.values =
-                row.kind == ValueKind::FocalLength ? LensesOfArguments(given) : given;
+            texts.*row.values = ListWords(row.kind, given);
         }
     }
     return texts;
@@ -587,9 +587,9 @@ bool CommandOptions::Set(std::string_view name, std::string_view text) {
             values.emplace_back();
         }
     } else if (option.repeats == Repeats::AddsUp) {
-        values = option.kind == ValueKind::FocalLength ? SplitLensList(text)
-                 : option.kind == ValueKind::Distance  ? JoinFeetInchesWords(Words(text))
-                                                       : Words(text);
+        // Every list's words by one rule, the lens lists' (spaces, ';' and a comma that does
+        // not stand between two digits: "1,4" is one value, "1, 4" two).
+        values = ListWords(option.kind, SplitLensList(text));
     } else if (!TrimmedOptionText(text).empty()) {
         values.emplace_back(text);
     }
@@ -624,7 +624,10 @@ std::string CommandOptions::Text(std::string_view name) const {
 
 std::vector<std::string> CommandOptions::Values(std::string_view name) const {
     const int index = RowIndex(name);
-    return index < 0 ? std::vector<std::string>() : values_[static_cast<std::size_t>(index)];
+    if (index < 0) return {};
+    const OptionDeclaration& option = table_->options[static_cast<std::size_t>(index)];
+    const std::vector<std::string>& given = values_[static_cast<std::size_t>(index)];
+    return option.repeats == Repeats::AddsUp ? ListWords(option.kind, given) : given;
 }
 
 ChartOptionTexts CommandOptions::ChartTexts() const { return FilledTexts(ChartRows(), values_); }
@@ -644,6 +647,16 @@ PictureOptionTexts CommandOptions::PictureTexts() const {
 }
 
 std::vector<NamedOptionProblem> CommandOptions::Problems() const {
+    std::vector<NamedOptionProblem> problems = ReadProblems();
+    // In the order of help, the same for every command: by the row of the option each names.
+    std::stable_sort(problems.begin(), problems.end(),
+                     [this](const NamedOptionProblem& a, const NamedOptionProblem& b) {
+                         return RowIndex(a.option) < RowIndex(b.option);
+                     });
+    return problems;
+}
+
+std::vector<NamedOptionProblem> CommandOptions::ReadProblems() const {
     switch (table_->command) {
         case Command::Chart: return Named(ReadChartOptions(ChartTexts()).problems, &ChartOptionName);
         case Command::Dof: return Named(ReadDofOptions(DofTexts()).problems, &DofOptionName);

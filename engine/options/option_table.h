@@ -124,8 +124,9 @@ public:
     const CommandTable& Table() const { return *table_; }
 
     // Sets the option named `name` ("focal-length" or "--focal-length"; "o" or "-o") to a typed
-    // text: for an option whose values add up, the text's words (a list of lenses as
-    // SplitLensList reads it); for a flag, "yes" (or "true", "1") sets it, anything else clears
+    // text: for an option whose values add up, the text's words, every list's by the rule of
+    // a list of lenses (SplitLensList: "1,4" one value, "1, 4" two), a distance's feet and
+    // inches one word; for a flag, "yes" (or "true", "1") sets it, anything else clears
     // it. Returns false where the command has no such option.
     bool Set(std::string_view name, std::string_view text);
     // Adds one value of the command line (a list's values one argument at a time, kept whole so
@@ -137,11 +138,12 @@ public:
     // The text given to an option given once (empty: not given), e.g. "output".
     std::string Text(std::string_view name) const;
     // The values of an option as the texts set or added make them (a list's words: "24, 35mm"
-    // as "24" and "35mm"); empty for a name the command has not.
+    // as "24" and "35mm", "1,4" as one); empty for a name the command has not.
     std::vector<std::string> Values(std::string_view name) const;
 
-    // The problems of the texts as they are, every one found, in the order the command's reader
-    // lists them; empty when the request can be made.
+    // The problems of the texts as they are, every one found, in the order of the options in
+    // help (each option's in the order its reader finds them); empty when the request can be
+    // made.
     std::vector<NamedOptionProblem> Problems() const;
 
     // The texts in the command's own form, for its reader (ReadChartOptions, ReadDofOptions,
@@ -153,6 +155,7 @@ public:
 
 private:
     int RowIndex(std::string_view name) const;
+    std::vector<NamedOptionProblem> ReadProblems() const;
 
     const CommandTable* table_;
     std::vector<std::vector<std::string>> values_;  // per option, in the table's order

@@ -23,6 +23,10 @@ PictureOption FromChartOption(ChartOption option) {
         case ChartOption::Sensor: return PictureOption::Sensor;
         case ChartOption::Megapixels: return PictureOption::Megapixels;
         case ChartOption::PixelPitch: return PictureOption::PixelPitch;
+        case ChartOption::SensorSize: return PictureOption::SensorSize;
+        case ChartOption::PrintSize: return PictureOption::PrintSize;
+        case ChartOption::ViewingDistance: return PictureOption::ViewingDistance;
+        case ChartOption::Acuity: return PictureOption::Acuity;
         default: return PictureOption::FocalLength;
     }
 }
@@ -79,31 +83,30 @@ std::optional<SensorFormat> ReadFormat(std::string_view name, PictureOption name
     return std::nullopt;
 }
 
-// Typed distances, each as every command reads one; `infinityTaken`: also "inf".
-std::vector<double> ReadDistances(const std::vector<std::string>& texts, bool infinityTaken,
+// Typed distances, a list read as every command reads one.
+std::vector<double> ReadDistances(const std::vector<std::string>& texts, DistanceReading reading,
                                   PictureOption option, Problems& problems) {
+    std::vector<std::string> messages;
+    std::vector<std::string> refused;
     std::vector<double> values;
-    for (const std::string& text : texts) {
-        std::string problem;
-        if (const std::optional<double> value = ReadDistanceText(text, infinityTaken, problem)) {
-            values.push_back(*value);
-        } else {
-            Refuse(problems, option, std::move(problem), std::string(TrimmedOptionText(text)));
-        }
+    for (const ChartAxisValue& value : ReadTypedDistances(texts, messages, reading, &refused)) {
+        values.push_back(value.value);
+    }
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        Refuse(problems, option, std::move(messages[i]), std::move(refused[i]));
     }
     return values;
 }
 
 std::vector<double> ReadFNumbers(const std::vector<std::string>& texts, Problems& problems) {
+    std::vector<std::string> messages;
+    std::vector<std::string> refused;
     std::vector<double> values;
-    for (const std::string& text : texts) {
-        std::string problem;
-        if (const std::optional<double> value = ReadFNumberText(text, problem)) {
-            values.push_back(*value);
-        } else {
-            Refuse(problems, PictureOption::FNumber, std::move(problem),
-                   std::string(TrimmedOptionText(text)));
-        }
+    for (const ChartAxisValue& value : ReadTypedFNumbers(texts, messages, &refused)) {
+        values.push_back(value.value);
+    }
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        Refuse(problems, PictureOption::FNumber, std::move(messages[i]), std::move(refused[i]));
     }
     if (texts.empty()) {
         Refuse(problems, PictureOption::FNumber,
@@ -128,7 +131,7 @@ struct UnitsAndFormat {
 };
 
 UnitsAndFormat ReadUnitsAndFormat(const PictureOptionTexts& texts) {
-    UnitsAndFormat read;
+    UnitsAndFormat read;  // every distance is read in the units
     read.units = ReadUnits(texts.units, true, read.unitsProblem);
     read.format = ReadFormatName(texts.format, {"text", "json"}, read.formatProblem);
     return read;
@@ -138,6 +141,11 @@ UnitsAndFormat ReadUnitsAndFormat(const PictureOptionTexts& texts) {
 void RefuseUnitsAndFormat(const UnitsAndFormat& read, Problems& problems) {
     if (!read.units) Refuse(problems, PictureOption::Units, read.unitsProblem);
     if (!read.format) Refuse(problems, PictureOption::Format, read.formatProblem);
+}
+
+// How the distances of the request are read: in feet and inches where those are its units.
+DistanceReading DistancesIn(const UnitsAndFormat& read, bool infinityTaken) {
+    return {read.units == AnswerUnits::FeetInches, infinityTaken};
 }
 
 AnswerFormat FormatOf(const UnitsAndFormat& read) {
@@ -175,18 +183,18 @@ BlurOptionsResult ReadBlurOptions(const PictureOptionTexts& texts) {
     BlurOptionsResult result;
     Problems& problems = result.problems;
 
-    ChartOptionTexts lensTexts;
-    lensTexts.focalLengths = texts.focalLengths;
-    lensTexts.circleOfConfusion = texts.circleOfConfusion;
-    lensTexts.sensor = texts.sensor;
-    lensTexts.megapixels = texts.megapixels;
-    lensTexts.pixelPitch = texts.pixelPitch;
-    lensTexts.confirmLargeCircleOfConfusion = texts.confirmLargeCircleOfConfusion;
+    // The lens and its circle of confusion; the sensor's size is the print's only with a print.
+    ChartOptionTexts lensTexts = LensTextsOf(texts);
+    if (!Given(texts.printSize)) lensTexts.sensorSize.clear();
     const std::optional<ChartKitRequest> lens = ReadLens(lensTexts, problems);
 
-    // The frame's size: the named sensor's (its name was read with the lens), or one typed.
+    // The frame's size: the named sensor's (its name was read with the lens), or one typed;
+    // not both (with a print, the print's reading says so).
     std::optional<SensorSize> size;
-    if (Given(texts.sensorSize)) {
+    if (Given(texts.sensorSize) && Given(texts.sensor) && !Given(texts.printSize)) {
+        Refuse(problems, PictureOption::SensorSize,
+               "a sensor and a sensor size were both given: give one of them");
+    } else if (Given(texts.sensorSize)) {
         const std::optional<SensorFormat> format =
             ReadFormat("", PictureOption::Sensor, texts.sensorSize, PictureOption::SensorSize, "",
                        problems);
@@ -200,15 +208,16 @@ BlurOptionsResult ReadBlurOptions(const PictureOptionTexts& texts) {
 
     const UnitsAndFormat unitsAndFormat = ReadUnitsAndFormat(texts);
     const std::vector<double> fNumbers = ReadFNumbers(texts.fNumbers, problems);
-    const std::vector<double> focus =
-        ReadDistances(texts.focusDistances, false, PictureOption::Focus, problems);
+    const std::vector<double> focus = ReadDistances(
+        texts.focusDistances, DistancesIn(unitsAndFormat, false), PictureOption::Focus, problems);
     if (texts.focusDistances.empty()) {
         Refuse(problems, PictureOption::Focus,
                "a focus distance is required: give the distance focused at, in the units of "
                "the answer, or several (3 4.2 10)");
     }
     const std::vector<double> backgrounds =
-        ReadDistances(texts.backgrounds, true, PictureOption::Background, problems);
+        ReadDistances(texts.backgrounds, DistancesIn(unitsAndFormat, true),
+                      PictureOption::Background, problems);
     if (texts.backgrounds.empty()) {
         Refuse(problems, PictureOption::Background,
                "a background distance is required: give the distance of the point whose blur "
@@ -249,8 +258,8 @@ FrameOptionsResult ReadFrameOptions(const PictureOptionTexts& texts) {
 
     const UnitsAndFormat unitsAndFormat = ReadUnitsAndFormat(texts);
     // Infinity typed (inf, infinity, \u221e) is the answer given without a focus.
-    const std::vector<double> focus =
-        ReadDistances(texts.focusDistances, true, PictureOption::Focus, problems);
+    const std::vector<double> focus = ReadDistances(
+        texts.focusDistances, DistancesIn(unitsAndFormat, true), PictureOption::Focus, problems);
     FrameBy by = FrameBy::Focus;
     std::vector<double> sizes;
     const int ways = (texts.focusDistances.empty() ? 0 : 1) + (Given(texts.frameWidth) ? 1 : 0) +
@@ -263,9 +272,15 @@ FrameOptionsResult ReadFrameOptions(const PictureOptionTexts& texts) {
     } else if (Given(texts.frameWidth) || Given(texts.frameHeight)) {
         const bool width = Given(texts.frameWidth);
         by = width ? FrameBy::FrameWidth : FrameBy::FrameHeight;
-        sizes = ReadDistances({width ? texts.frameWidth : texts.frameHeight}, false,
-                              width ? PictureOption::FrameWidth : PictureOption::FrameHeight,
-                              problems);
+        std::string problem;
+        if (const std::optional<double> size =
+                ReadDistanceText(width ? texts.frameWidth : texts.frameHeight,
+                                 DistancesIn(unitsAndFormat, false), problem)) {
+            sizes.push_back(*size);
+        } else {
+            Refuse(problems, width ? PictureOption::FrameWidth : PictureOption::FrameHeight,
+                   std::move(problem));
+        }
     }
     const std::optional<DistanceOrigin> from = ReadFrom(texts, problems);
     RefuseUnitsAndFormat(unitsAndFormat, problems);

@@ -20,7 +20,8 @@
 // The web page's glue may hand out these numbers: a new option goes at the end.
 enum class PictureOption {
     FocalLength, CircleOfConfusion, Sensor, Megapixels, PixelPitch, SensorSize, FNumber, Focus,
-    Background, FrameWidth, FrameHeight, ToSensor, ToSensorSize, Units, Format, From
+    Background, FrameWidth, FrameHeight, ToSensor, ToSensorSize, Units, Format, From, PrintSize,
+    ViewingDistance, Acuity
 };
 
 // Each text empty: not given. A command reads only the texts it has options for.
@@ -43,6 +44,11 @@ struct PictureOptionTexts {
     bool confirmLargeCircleOfConfusion = false;
     std::string output;                     // the command line's file; none: standard output
     std::string from;                       // blur, frame: "lens" or "sensor"; none: lens
+    // blur: a circle of confusion from a print, as the chart reads it (ChartOptionTexts), the
+    // sensor's size from --sensor or --sensor-size.
+    std::string printSize;
+    std::string viewingDistance;
+    std::string acuity;
 };
 
 using PictureOptionProblem = OptionProblem<PictureOption>;

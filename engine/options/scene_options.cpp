@@ -62,7 +62,7 @@ std::optional<double> ReadDistance(std::string_view text, bool mayBeInfinite, bo
         problem = std::string(missing) + " is missing";
         return std::nullopt;
     }
-    return ReadDistanceText(text, mayBeInfinite, problem, feetInches);
+    return ReadDistanceText(text, {feetInches, mayBeInfinite}, problem);
 }
 
 // The lens, circle of confusion, units and wanted range, which both subcommands read alike.
@@ -72,19 +72,7 @@ CommonReading ReadCommon(const SceneOptionTexts& texts, Problems& problems) {
 
     // The lens and its circle of confusion (typed, a sensor's or from pixels) as the chart
     // reads them.
-    ChartOptionTexts lens;
-    lens.focalLengths = texts.focalLengths;
-    lens.confirmLargeCircleOfConfusion = texts.confirmLargeCircleOfConfusion;
-    lens.circleOfConfusion = texts.circleOfConfusion;
-    lens.sensor = texts.sensor;
-    lens.megapixels = texts.megapixels;
-    lens.pixelPitch = texts.pixelPitch;
-    lens.sensorSize = texts.sensorSize;
-    lens.printSize = texts.printSize;
-    lens.viewingDistance = texts.viewingDistance;
-    lens.acuity = texts.acuity;
-    lens.units = ChartUnitsText(texts.units);
-    const ChartOptionsResult chart = ReadChartOptions(lens);
+    const ChartOptionsResult chart = ReadChartOptions(LensTextsOf(texts));
     for (const ChartOptionProblem& problem : chart.problems) {
         problems.push_back({FromChartOption(problem.option), problem.message,
                             problem.needsConfirmation, problem.value});

@@ -165,7 +165,11 @@ bool EndsInNumber(std::string_view text) {
 struct Reading {
     bool alone = false;
     bool feetInches = false;
+    std::vector<std::string>* refused = nullptr;  // each refused text, trimmed, where wanted
+    bool ofLongerList = false;  // the texts are one of a longer list's values
 };
+
+bool IsListOfOne(const std::vector<std::string>& texts) { return texts.size() == 1; }
 
 std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
                                             const std::vector<std::string>& texts,
@@ -173,6 +177,19 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
                                             Reading reading = {}) {
     std::vector<ChartAxisValue> values;
     for (const std::string& typed : texts) {
+        if (reading.refused != nullptr) {
+            // Each text refused adds one problem: its text goes beside it.
+            const std::size_t before = problems.size();
+            std::vector<ChartAxisValue> one =
+                ReadTypedValues(kind, {typed}, problems,
+                                {reading.alone, reading.feetInches, nullptr, texts.size() > 1});
+            if (problems.size() != before) {
+                reading.refused->emplace_back(TrimmedOptionText(typed));
+            } else {
+                values.insert(values.end(), one.begin(), one.end());
+            }
+            continue;
+        }
         std::string_view label = TrimmedOptionText(typed);
         if (StartsWithPrefix(label, kind.prefix)) label = TrimmedOptionText(label.substr(kind.prefix.size()));
         if (kind.infinityTaken &&
@@ -224,7 +241,9 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
         // Alone, "2,8" is 2.8; in a list the comma parts the values and the text as typed is
         // refused with its fix.
         const std::optional<double> withComma =
-            reading.alone ? ReadStrictNumber(DecimalCommaAsPoint(label)) : std::nullopt;
+            ReadStrictNumber(reading.alone ? DecimalCommaAsPoint(label)
+                                           : ListValueAsPoint(label, IsListOfOne(texts) &&
+                                                                         !reading.ofLongerList));
         const std::optional<double> value = withComma ? withComma : ReadStrictNumber(label, &problem);
         if (!value) {
             problems.push_back(problem);
@@ -265,15 +284,17 @@ std::string_view StopSeriesName(StopSeries series) {
 }
 
 std::vector<ChartAxisValue> ReadTypedFNumbers(const std::vector<std::string>& texts,
-                                              std::vector<std::string>& problems) {
-    return ReadTypedValues(F_NUMBER, texts, problems);
+                                              std::vector<std::string>& problems,
+                                              std::vector<std::string>* refused) {
+    return ReadTypedValues(F_NUMBER, texts, problems, {false, false, refused});
 }
 
 std::vector<ChartAxisValue> ReadTypedDistances(const std::vector<std::string>& texts,
                                                std::vector<std::string>& problems,
-                                               bool feetInches, bool infinityTaken) {
-    return ReadTypedValues(infinityTaken ? FOCUS_DISTANCE : DISTANCE, texts, problems,
-                           {false, feetInches});
+                                               DistanceReading reading,
+                                               std::vector<std::string>* refused) {
+    return ReadTypedValues(reading.infinityTaken ? FOCUS_DISTANCE : DISTANCE, texts, problems,
+                           {false, reading.feetInches, refused});
 }
 
 std::vector<std::string> JoinFeetInchesWords(const std::vector<std::string>& words) {
@@ -307,7 +328,7 @@ std::optional<double> ReadOneValue(const ValueKind& kind, std::string_view text,
                                    std::string& problem, bool feetInches = false) {
     std::vector<std::string> problems;
     const std::vector<ChartAxisValue> values =
-        ReadTypedValues(kind, {std::string(text)}, problems, {true, feetInches});
+        ReadTypedValues(kind, {std::string(text)}, problems, {true, feetInches, nullptr});
     if (values.empty()) {
         problem = problems.empty() ? std::string() : problems.front();
         return std::nullopt;
@@ -321,9 +342,10 @@ std::optional<double> ReadFNumberText(std::string_view text, std::string& proble
     return ReadOneValue(F_NUMBER, text, problem);
 }
 
-std::optional<double> ReadDistanceText(std::string_view text, bool infinityTaken,
-                                       std::string& problem, bool feetInches) {
-    return ReadOneValue(infinityTaken ? FAR_DISTANCE : DISTANCE, text, problem, feetInches);
+std::optional<double> ReadDistanceText(std::string_view text, DistanceReading reading,
+                                       std::string& problem) {
+    return ReadOneValue(reading.infinityTaken ? FAR_DISTANCE : DISTANCE, text, problem,
+                        reading.feetInches);
 }
 
 std::optional<int> ReadFormatName(std::string_view text,

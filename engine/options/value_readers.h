@@ -24,20 +24,29 @@ std::optional<StopSeries> ReadStopSeries(std::string_view text, std::string& pro
 std::string_view StopSeriesName(StopSeries series);
 
 // Reads typed f-numbers (each with or without "f/" in front) or distances, one text each, in
-// the order given. Each value's label is its text as typed, trimmed and without "f/". Every text
+// the order given; where `refused` is given, each refused text (trimmed) is added to it too,
+// beside its problem. Each value's label is its text as typed, trimmed and without "f/". Every text
 // that is refused adds its message to `problems`, which quotes the text: "'35,5' is not a
 // number: ...", "'0' is not a distance: use a number above 0 and at most 1000000". The values
 // are complete only when no problem was added.
 std::vector<ChartAxisValue> ReadTypedFNumbers(const std::vector<std::string>& texts,
-                                              std::vector<std::string>& problems);
-// Distances in feet and inches (`feetInches`, the units feet-inches) may also be written so:
-// 6'7", 6' 7", 6' 7 1/2", 6', 7 1/2" (with the primes or curly quotes as marks too), the inches
-// below 12; elsewhere such a text is refused with the units that read it. Where
-// `infinityTaken` (a focus distance), "inf", "infinity" (any case) and "\u221e" are +infinity.
+                                              std::vector<std::string>& problems,
+                                              std::vector<std::string>* refused = nullptr);
+// How every typed distance of a request is read, set once from its options and handed to each
+// distance read: in feet and inches (`feetInches`, the units feet-inches) a distance may also be
+// written 6'7", 6' 7", 6' 7 1/2", 6', 7 1/2" (with the primes or curly quotes as marks too), the
+// inches below 12, and elsewhere such a text is refused with the units that read it; where
+// `infinityTaken` (a focus distance, a far limit), "inf", "infinity" (any case) and "\u221e" are
+// +infinity.
+struct DistanceReading {
+    bool feetInches = false;
+    bool infinityTaken = false;
+};
+
 std::vector<ChartAxisValue> ReadTypedDistances(const std::vector<std::string>& texts,
                                                std::vector<std::string>& problems,
-                                               bool feetInches = false,
-                                               bool infinityTaken = false);
+                                               DistanceReading reading = {},
+                                               std::vector<std::string>* refused = nullptr);
 
 // The words of a list of distances as typed in one field, apart by spaces or commas, with the
 // words of one figure in feet and inches joined again ("6'", "7", "1/2\"" as "6' 7 1/2\"").
@@ -49,11 +58,12 @@ bool IsRangeText(std::string_view text);
 
 // One typed value, read as the lists above read each of theirs: the same text gives the same
 // number or the same message whichever command or field reads it; being one value, not a list,
-// it also takes a decimal comma ("2,8" is 2.8). A far limit also takes "inf" or "infinity" (any
+// it also takes a decimal comma ("2,8" is 2.8); a list that holds one value alone takes one as
+// ListValueAsPoint says ("2,8", not "8,11"). A far limit also takes "inf" or "infinity" (any
 // case) and the sign "\u221e" for infinity; no number is read as infinity.
 std::optional<double> ReadFNumberText(std::string_view text, std::string& problem);
-std::optional<double> ReadDistanceText(std::string_view text, bool infinityTaken,
-                                       std::string& problem, bool feetInches = false);
+std::optional<double> ReadDistanceText(std::string_view text, DistanceReading reading,
+                                       std::string& problem);
 
 // The index of a format among `names` (trimmed of every space, any case; blank: 0, the default),
 // or nothing with "'xml' is not one of the formats: text, csv, json".

@@ -11,6 +11,7 @@
 // several such commas ("24,35,50") is a list. Empty for a blank text.
 std::vector<std::string> SplitLensList(std::string_view text);
 
-// The lenses of the command line's values of the focal length, each split as above; a blank
+// The values of a list option (lenses, f-numbers, distances) as given, the command line's
+// arguments or a field's text, each split as above; a blank
 // value is kept as it is (so that it is refused, named), and a lone "mm" joins the lens before.
 std::vector<std::string> LensesOfArguments(const std::vector<std::string>& arguments);

@@ -98,8 +98,18 @@ std::string WhyNotANumber(std::string_view text) {
     if (std::count(number.begin(), number.end(), ',') == 1) {
         const std::string withPoint = Replaced(number, ',', '.');
         if (WholeNumber(withPoint)) {
-            return "in a list, write the decimal point as '.' (" + EscapedText(Trimmed(withPoint)) +
-                   ")";
+            std::string why = "in a list, write the decimal point as '.' (" +
+                              EscapedText(Trimmed(withPoint)) + ")";
+            // Two numbers parted by the comma, the second of two digits or more ("8,11"):
+            // perhaps two values of the list (one digit after it is a decimal comma).
+            const std::string apart = Replaced(number, ',', ' ');
+            const std::size_t space = apart.find(' ');
+            const std::string second = apart.substr(space + 1);
+            if (number == Trimmed(text) && second.size() >= 2 && IsDigit(second[0]) &&
+                second[0] != '0' && WholeNumber(apart.substr(0, space)) && WholeNumber(second)) {
+                why += ", or two values apart with a space (" + EscapedText(Trimmed(apart)) + ")";
+            }
+            return why;
         }
     }
     for (const char separator : {'_', '\'', ' ', ','}) {
@@ -205,6 +215,16 @@ std::string DecimalCommaAsPoint(std::string_view text) {
     std::string withPoint = Replaced(number, ',', '.');
     if (!WholeNumber(withPoint)) return std::string(text);
     return withPoint;
+}
+
+std::string ListValueAsPoint(std::string_view text, bool alone) {
+    const std::string_view number = Trimmed(text);
+    const std::size_t comma = number.find(',');
+    if (!alone || comma == std::string_view::npos || comma + 2 != number.size() ||
+        comma == 0 || !IsDigit(number[comma - 1]) || !IsDigit(number[comma + 1])) {
+        return std::string(text);
+    }
+    return DecimalCommaAsPoint(number);
 }
 
 std::optional<double> ReadBareNumber(std::string_view typed, std::string_view unitRule,

@@ -39,6 +39,13 @@ std::optional<double> ReadStrictNumber(std::string_view text, std::string* probl
 // it; a list keeps the point, since its values are apart by commas.
 std::string DecimalCommaAsPoint(std::string_view text);
 
+// The one rule of a decimal comma in a list (focal lengths, f-numbers, distances): a list that
+// holds one value alone takes a decimal comma with one digit after it ("2,8", "3,5", "24,5"), as
+// a photographer writes an f-number or a distance; any other comma between digits ("8,11",
+// "2,8" beside another value) may part two values as well as a decimal, and is refused with both
+// fixes. `alone`: the value is the list's only one. Any other text as it is.
+std::string ListValueAsPoint(std::string_view text, bool alone);
+
 // A number typed alone (DecimalCommaAsPoint) read as ReadStrictNumber reads it, with nothing after it, not even "mm": a unit or a
 // word after the number is refused with the number alone as the fix, `unitRule` saying what the
 // number is in ("distances are in metres": "'2m' is not a number: distances are in metres,

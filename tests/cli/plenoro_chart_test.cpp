@@ -233,7 +233,7 @@ TEST_F(PlenoroChart, RefusedValuesAndUsageErrorsWriteNothing) {
 }
 
 TEST_F(PlenoroChart, RefusedArgumentsSayWhatIsWrongAndWriteNothing) {
-    const std::string usageHint = "plenoro-chart: run with --help for the options.\n";
+    const std::string usageHint = "plenoro-chart: run plenoro-chart --help for the options.\n";
     struct Case {
         Args args;
         std::string err;
@@ -315,7 +315,7 @@ TEST_F(PlenoroChart, CommandLinesAsANewUserTriesThem) {
         Names files;              // besides "earlier.txt", which stays as it was
     };
     const std::string chartStart = "Focal length: 50 mm\r\n";
-    const std::string usage = "plenoro-chart: run with --help for the options.";
+    const std::string usage = "plenoro-chart: run plenoro-chart --help for the options.";
     const std::string nbsp = "\u00a0";
     const Case cases[] = {
         // numbers that give no meaningful chart

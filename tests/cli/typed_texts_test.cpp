@@ -174,7 +174,7 @@ TEST_F(TypedTexts, EveryCommandSaysItAlike) {
         std::string goal; // what --yes lets happen
     };
     const Command commands[] = {
-        {{}, {}, "plenoro-chart: run with --help for the options.\n", "make the chart"},
+        {{}, {}, "plenoro-chart: run plenoro-chart --help for the options.\n", "make the chart"},
         {{"dof"}, {"--f-number", "8", "--focus", "10"},
          "plenoro-chart: run plenoro-chart dof --help for the options.\n", "answer"},
         {{"focus"}, {"--near", "10", "--far", "inf"},

@@ -34,7 +34,7 @@ TEST(CommandOptions, SetByNameAndProblemsNamedByOption) {
     EXPECT_EQ(stackProblems[0].message, "'0.1' is not an f-number: use a number from 0.5 to 1024");
     EXPECT_EQ(stackProblems[1].option, "format");
     stack.Clear();
-    EXPECT_EQ(stack.Problems().front().option, "near");  // required, and now missing
+    EXPECT_EQ(stack.Problems().front().option, "f-number");  // required, and now missing
 }
 
 // Every option's name names it back, and every problem number of a command has its option.

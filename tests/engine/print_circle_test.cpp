@@ -43,9 +43,12 @@ TEST(PrintCircle, PrintSizesAsTyped) {
         {"LETTER", 215.9, 279.4}, {"200x300", 200, 300},   {"200 X 300", 200, 300},
         {"8x10in", 203.2, 254}, {"8 x 10 IN", 203.2, 254}, {"4\xC3\x97" "6in", 101.6, 152.4},
         {"13x18", 13, 18},      {"0x10", 0, 0},            {"-8x10in", 0, 0},
-        {"8x", 0, 0},           {"x10", 0, 0},             {"8x10cm", 0, 0},
+        {"8x", 0, 0},           {"x10", 0, 0},             {"8x10cm", 80, 100},
         {"a5", 0, 0},           {"", 0, 0},                {"inf x 10", 0, 0},
-        {"nanx10", 0, 0},       {"8,5x11in", 0, 0},        {"1e308x1e308in", 0, 0},
+        {"nanx10", 0, 0},       {"8,5x11in", 215.9, 279.4}, {"1e308x1e308in", 0, 0},
+        // As a sensor's size is typed: a no-break space around it, a decimal comma, mm after.
+        {"a4\u00a0", 210, 297}, {"\u2003200,5x300", 200.5, 300}, {"200x300mm", 200, 300},
+        {"200mm x 300mm", 200, 300}, {"50x70cm", 500, 700}, {"50mmx70cm", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -54,7 +57,8 @@ TEST(PrintCircle, PrintSizesAsTyped) {
             EXPECT_FALSE(reading.size);
             EXPECT_EQ(reading.problem, std::string("the print size '") + c.text +
                                            "' is not a4, a3, a2, letter or two sides WxH in "
-                                           "mm (200x300) or inches (8x10in), each above 0");
+                                           "mm (200x300), cm (50x70cm) or inches (8x10in), each "
+                                           "above 0");
             continue;
         }
         ASSERT_TRUE(reading.size);
@@ -62,4 +66,8 @@ TEST(PrintCircle, PrintSizesAsTyped) {
         EXPECT_NEAR(reading.size->widthMm, c.widthMm, 1e-12);
         EXPECT_NEAR(reading.size->heightMm, c.heightMm, 1e-12);
     }
+    // The text in the message is escaped as in every other message.
+    EXPECT_EQ(ReadPrintSize("a4\x1b[2J\n").problem,
+              "the print size 'a4\\u001b[2J\\u000a' is not a4, a3, a2, letter or two sides WxH in mm "
+              "(200x300), cm (50x70cm) or inches (8x10in), each above 0");
 }
