@@ -57,8 +57,8 @@ int StackCommand(const std::vector<std::string>& arguments) {
     const StackRequest& request = *read.request;
     const StackPlan checked = PlanFocusStack(request);
     if (checked.refusal != StackRefusal::None) {
-        ReportMessage(checked.message);
-        return STATUS_REFUSED;
+        // A plan that cannot be made is a near limit too near for it, as the page files it.
+        return ReportOptionProblems(options.Table(), {{"near", checked.message, false, {}}});
     }
     return WriteChartOutput(
         options.Text("output"),
