@@ -7,6 +7,7 @@
 
 #include "chart_options.h"
 #include "console_text.h"
+#include "typed_text.h"
 #include "windows_text.h"
 
 #include <csignal>
@@ -31,9 +32,6 @@ namespace {
 // The name that stands for standard output, as for most Unix tools.
 constexpr std::string_view STANDARD_OUTPUT_NAME = "-";
 
-// A file name as a message shows it: any control or invisible character in it escaped.
-std::string Quoted(const std::string& name) { return "'" + EscapedText(name) + "'"; }
-
 void Report(const std::string& message) { ReportMessage(message); }
 
 // `error` is the errno of the failed call, or 0 where the C library set none.
@@ -42,7 +40,7 @@ std::string ErrnoText(int error) {
 }
 
 void ReportCannotOpen(const std::string& name, const std::string& reason) {
-    Report("cannot open " + Quoted(name) + " for writing: " + reason);
+    Report("cannot open " + QuotedOptionText(name) + " for writing: " + reason);
 }
 
 // What is written, as a failure names it: "the chart" (WriteChartOutput's `what`).
@@ -364,7 +362,7 @@ int WriteDirectly(const std::string& name, const NativePath& path,
     }
     std::string reason;
     if (WriteAndClose(file, writeChart, reason)) return OUTPUT_WRITTEN;
-    ReportCannotWrite(Quoted(name), reason, false);
+    ReportCannotWrite(QuotedOptionText(name), reason, false);
     return OUTPUT_FAILED;
 }
 
@@ -381,8 +379,8 @@ int WriteWhole(const std::string& name, const NativePath& path, bool replacing,
     std::FILE* file = CreateNewFileBeside(target, complete, reason);
     if (file == nullptr && replacing) {
         // The file itself may be writable in a folder that is not.
-        Report("cannot make the new chart beside " + Quoted(name) + ", in its folder: " +
-               reason + " (" + Quoted(name) + " is left as it was)");
+        Report("cannot make the new chart beside " + QuotedOptionText(name) + ", in its folder: " +
+               reason + " (" + QuotedOptionText(name) + " is left as it was)");
         return OUTPUT_FAILED;
     }
     if (file == nullptr) {
@@ -406,7 +404,7 @@ int WriteWhole(const std::string& name, const NativePath& path, bool replacing,
         pendingFile = nullptr;
     }
     if (written) return OUTPUT_WRITTEN;
-    ReportCannotWrite(Quoted(name), reason, replacing);
+    ReportCannotWrite(QuotedOptionText(name), reason, replacing);
     return OUTPUT_FAILED;
 }
 

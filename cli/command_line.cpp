@@ -5,6 +5,7 @@
 
 #include "chart_options.h"
 #include "console_text.h"
+#include "typed_text.h"
 
 namespace {
 
@@ -12,8 +13,6 @@ constexpr int STATUS_ANSWERED = 0;  // the help or the version was written
 constexpr int STATUS_USAGE_ERROR = 2;
 constexpr int STATUS_REFUSED = 2;  // a value refused
 constexpr std::string_view OPTIONS_END = "--";
-
-std::string Quoted(std::string_view text) { return "'" + EscapedText(text) + "'"; }
 
 // Whether an argument is an option (or meant as one) rather than a value: it starts with '-'
 // and is neither "-" alone (standard output) nor a number ("-35", which the value's own check
@@ -87,13 +86,13 @@ OptionSet::Outcome OptionSet::Parse(const std::vector<std::string>& arguments,
         const std::string& argument = arguments[i];
         if (argument == OPTIONS_END) {
             if (i + 1 < count) {
-                return refuse("unexpected argument " + Quoted(arguments[i + 1]) +
+                return refuse("unexpected argument " + QuotedOptionText(arguments[i + 1]) +
                               " (after '--' nothing is read as an option)");
             }
             break;
         }
         if (!LooksLikeOption(argument)) {
-            std::string message = "unexpected argument " + Quoted(argument);
+            std::string message = "unexpected argument " + QuotedOptionText(argument);
 #ifdef _WIN32
             if (argument.size() > 1 && argument[0] == '/') {
                 message += " (options start with '--', as /? lists them)";
@@ -104,7 +103,7 @@ OptionSet::Outcome OptionSet::Parse(const std::vector<std::string>& arguments,
         std::optional<std::string_view> attached;
         const std::string name(OptionName(argument, attached));
         Option* option = Find(name);
-        if (option == nullptr) return refuse("unknown option " + Quoted(name));
+        if (option == nullptr) return refuse("unknown option " + QuotedOptionText(name));
         ++option->count;
         if (option->kind == Kind::FLAG) {
             if (attached) return refuse(name + " takes no value: give " + name + " alone");
@@ -128,7 +127,7 @@ OptionSet::Outcome OptionSet::Parse(const std::vector<std::string>& arguments,
                 std::optional<std::string_view> unused;
                 const std::string_view next = arguments[i + 1];
                 if (Find(OptionName(next, unused)) == nullptr) {
-                    message += " (" + Quoted(next) + " is read as an option: write " +
+                    message += " (" + QuotedOptionText(next) + " is read as an option: write " +
                                option->name + "=" + EscapedText(next) +
                                " for a value that starts with '-')";
                 }
@@ -139,8 +138,8 @@ OptionSet::Outcome OptionSet::Parse(const std::vector<std::string>& arguments,
         if (option->kind == Kind::VALUE) {
             if (value.empty()) return refuse(name + " needs a value");
             if (option->count > 1) {
-                return refuse(name + " was given twice (" + Quoted(*option->value) + ", then " +
-                              Quoted(value) + "): give it once");
+                return refuse(name + " was given twice (" + QuotedOptionText(*option->value) +
+                              ", then " + QuotedOptionText(value) + "): give it once");
             }
             *option->value = value;
             continue;

@@ -18,20 +18,19 @@ constexpr BlurFigure JSON_LENS_FIGURES[] = {
     BlurFigure::FocalLength, BlurFigure::CircleOfConfusion, BlurFigure::FNumber,
 };
 
-void WriteJson(PictureAnswerStream& stream, const BlurAnswer& answer) {
+void WriteJson(AnswerStream& stream, const BlurAnswer& answer) {
     const auto number = [&](BlurFigure figure) {
         stream.JsonNumber(JsonKeyOfFigure(BlurFigureName(figure)), BlurFigureValue(answer, figure));
     };
     stream.JsonOpen();
     for (const BlurFigure figure : JSON_LENS_FIGURES) number(figure);
-    stream.JsonString("units", PictureUnitsName(answer.units));
-    if (answer.from == DistanceOrigin::Sensor) stream.JsonString("from", "sensor");
+    stream.JsonUnits(answer.units, answer.from);
     for (const BlurFigure figure : JSON_DISTANCE_FIGURES) number(figure);
     stream.JsonTruth("sharp", answer.sharp);
     stream.JsonClose();
 }
 
-void WriteText(PictureAnswerStream& stream, const BlurAnswer& answer, AnswerUnits units) {
+void WriteText(AnswerStream& stream, const BlurAnswer& answer, AnswerUnits units) {
     const auto text = [&](BlurFigure figure) { return BlurFigureText(answer, figure, units); };
     stream.Title(text(BlurFigure::FocalLength) + " at " + text(BlurFigure::FNumber) +
                  ", circle of confusion " + text(BlurFigure::CircleOfConfusion) +
@@ -230,7 +229,7 @@ bool WriteBlurAnswers(const BlurRequest& request, ChartSink& sink) {
     if (!CheckBlurRequest(request).empty()) return false;
     const DistanceUnits units = PictureDistanceUnits(request.units);
     const double frameWidthMm = request.sensorSize ? request.sensorSize->widthMm : 0;
-    PictureAnswerStream stream(request.format, sink);
+    AnswerStream stream(request.format, sink);
     for (const double focalLengthMm : request.focalLengthsMm) {
         for (const double fNumber : request.fNumbers) {
             for (const double focus : request.focusDistances) {
@@ -238,13 +237,10 @@ bool WriteBlurAnswers(const BlurRequest& request, ChartSink& sink) {
                     const BlurAnswer answer =
                         ComputeBlurAnswer(focalLengthMm, request.circleOfConfusionMm, fNumber,
                                           focus, background, units, frameWidthMm, request.from);
-                    stream.Begin();
-                    if (request.format == AnswerFormat::Json) {
-                        WriteJson(stream, answer);
-                    } else {
-                        WriteText(stream, answer, request.units);
-                    }
-                    if (!stream.End()) return false;
+                    const bool written =
+                        stream.Answer([&] { WriteJson(stream, answer); },
+                                      [&] { WriteText(stream, answer, request.units); });
+                    if (!written) return false;
                 }
             }
         }

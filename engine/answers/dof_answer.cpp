@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <string_view>
 
 #include "diffraction.h"
@@ -13,7 +12,6 @@
 
 namespace {
 
-constexpr std::string_view LINE_END = "\r\n";
 constexpr int SIGNIFICANT_DIGITS = 3;
 constexpr double INFINITE = HUGE_VAL;
 
@@ -137,7 +135,6 @@ const char* const FIGURE_LABELS[DOF_FIGURE_COUNT] = {
     "Near limit:", "Far limit:", "Depth of field:", "In front of focus:", "Behind focus:",
     "Hyperfocal distance:", "Near limit at hyperfocal:", "Focus:",
 };
-constexpr std::size_t LABEL_WIDTH = 27;
 constexpr DofFigure TEXT_FIGURES[] = {DofFigure::Near,   DofFigure::Far,
                                       DofFigure::Depth,  DofFigure::InFront,
                                       DofFigure::Behind, DofFigure::Hyperfocal,
@@ -146,38 +143,32 @@ constexpr DofFigure TEXT_FIGURES[] = {DofFigure::Near,   DofFigure::Far,
 // From this magnification on, the text block shows it and the effective f-number.
 constexpr double SHOWN_MAGNIFICATION = 0.1;
 
-void AppendLabelledLine(std::string& out, std::string_view label, std::string_view text) {
-    out += label;
-    out.append(LABEL_WIDTH - label.size(), ' ');
-    out += text;
-    out += LINE_END;
-}
-
-void AppendTextBlock(std::string& out, const DofAnswer& answer, AnswerUnits units,
-                     const std::string& circleOfConfusionFrom) {
-    AppendGeneral(out, answer.focalLengthMm);
-    out += " mm at f/";
-    AppendGeneral(out, answer.fNumber);
-    out += ", circle of confusion ";
-    AppendGeneral(out, answer.circleOfConfusionMm);
-    out += " mm";
-    AppendCircleOfConfusionFrom(out, circleOfConfusionFrom);
-    out += ", focused at ";
-    out += FormatAnswerDistance(answer.focus, units);
+void WriteText(AnswerStream& stream, const DofAnswer& answer, AnswerUnits units,
+               const std::string& circleOfConfusionFrom) {
+    std::string title;
+    AppendGeneral(title, answer.focalLengthMm);
+    title += " mm at f/";
+    AppendGeneral(title, answer.fNumber);
+    title += ", circle of confusion ";
+    AppendGeneral(title, answer.circleOfConfusionMm);
+    title += " mm";
+    AppendCircleOfConfusionFrom(title, circleOfConfusionFrom);
+    title += ", focused at ";
+    title += FormatAnswerDistance(answer.focus, units);
     if (answer.from == DistanceOrigin::Sensor) {
-        out += std::isinf(answer.focus) ? ", the distances from the sensor plane"
-                                        : " from the sensor plane";
+        title += std::isinf(answer.focus) ? ", the distances from the sensor plane"
+                                          : " from the sensor plane";
     }
-    out += LINE_END;
+    stream.Title(title);
     for (const DofFigure figure : TEXT_FIGURES) {
-        AppendLabelledLine(out, FIGURE_LABELS[static_cast<int>(figure)],
-                           DofFigureText(answer, figure, units));
+        stream.Labelled(FIGURE_LABELS[static_cast<int>(figure)],
+                        DofFigureText(answer, figure, units));
     }
     if (answer.magnification >= SHOWN_MAGNIFICATION) {
-        AppendLabelledLine(out, "Magnification:",
-                           FormatSignificant(answer.magnification, SIGNIFICANT_DIGITS) + "x");
-        AppendLabelledLine(out, "Effective f-number:",
-                           "f/" + FormatSignificant(answer.effectiveFNumber, SIGNIFICANT_DIGITS));
+        stream.Labelled("Magnification:",
+                        FormatSignificant(answer.magnification, SIGNIFICANT_DIGITS) + "x");
+        stream.Labelled("Effective f-number:",
+                        "f/" + FormatSignificant(answer.effectiveFNumber, SIGNIFICANT_DIGITS));
     }
 }
 
@@ -199,52 +190,22 @@ constexpr JsonNumberField DISTANCE_FIELDS[] = {
     {"hyperfocal", &DofAnswer::hyperfocal}, {"hyperfocal_near", &DofAnswer::hyperfocalNear},
     {"magnification", &DofAnswer::magnification},
     {"effective_f_number", &DofAnswer::effectiveFNumber},
+    {"airy_mm", &DofAnswer::airyMm},
 };
 
-void AppendJsonKey(std::string& out, const char* key) {
-    out += "    \"";
-    out += key;
-    out += "\": ";
-}
-
-void AppendJsonNumbers(std::string& out, const DofAnswer& answer,
-                       const JsonNumberField* fields, std::size_t count, bool last) {
-    for (std::size_t i = 0; i < count; ++i) {
-        AppendJsonKey(out, fields[i].key);
-        const double value = answer.*fields[i].value;
-        if (std::isfinite(value)) {
-            AppendShortest(out, value);
-        } else {
-            out += "null";
-        }
-        if (!last || i + 1 < count) out += ',';
-        out += LINE_END;
+void WriteJson(AnswerStream& stream, const DofAnswer& answer,
+               const std::string& circleOfConfusionFrom) {
+    stream.JsonOpen();
+    for (const JsonNumberField& field : LENS_FIELDS) {
+        stream.JsonNumber(field.key, answer.*field.value);
     }
-}
-
-void AppendJsonObject(std::string& out, const DofAnswer& answer,
-                      const std::string& circleOfConfusionFrom) {
-    out += "  {";
-    out += LINE_END;
-    AppendJsonNumbers(out, answer, LENS_FIELDS, std::size(LENS_FIELDS), false);
-    AppendCircleOfConfusionFromJson(out, "    ", circleOfConfusionFrom);
-    AppendJsonKey(out, "units");
-    out += answer.units == DistanceUnits::Metres ? "\"metres\"," : "\"feet\",";
-    out += LINE_END;
-    if (answer.from == DistanceOrigin::Sensor) {
-        AppendJsonKey(out, "from");
-        out += "\"sensor\",";
-        out += LINE_END;
+    if (!circleOfConfusionFrom.empty()) stream.JsonString("coc_from", circleOfConfusionFrom);
+    stream.JsonUnits(answer.units, answer.from);
+    for (const JsonNumberField& field : DISTANCE_FIELDS) {
+        stream.JsonNumber(field.key, answer.*field.value);
     }
-    AppendJsonNumbers(out, answer, DISTANCE_FIELDS, std::size(DISTANCE_FIELDS), false);
-    AppendJsonKey(out, "airy_mm");
-    AppendShortest(out, answer.airyMm);
-    out += ',';
-    out += LINE_END;
-    AppendJsonKey(out, "diffraction");
-    out += answer.diffraction ? "true" : "false";
-    out += LINE_END;
-    out += "  }";
+    stream.JsonTruth("diffraction", answer.diffraction);
+    stream.JsonClose();
 }
 
 }  // namespace
@@ -383,15 +344,13 @@ bool WriteDofAnswers(const DofRequest& request, ChartSink& sink) {
                 const DofAnswer answer =
                     ComputeDofAnswer(focalLengthMm, request.circleOfConfusionMm, fNumber, focus,
                                      units, request.from);
-                std::string& out = stream.Next();
-                if (request.format == AnswerFormat::Json) {
-                    AppendJsonObject(out, answer, request.circleOfConfusionFrom);
-                } else {
-                    AppendTextBlock(out, answer, request.units, request.circleOfConfusionFrom);
-                }
-                if (!stream.Done()) return false;
+                const std::string& from = request.circleOfConfusionFrom;
+                const bool written =
+                    stream.Answer([&] { WriteJson(stream, answer, from); },
+                                  [&] { WriteText(stream, answer, request.units, from); });
+                if (!written) return false;
             }
         }
     }
-    return stream.End();
+    return stream.Finish();
 }

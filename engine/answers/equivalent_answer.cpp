@@ -51,7 +51,7 @@ constexpr EquivalentFigure JSON_ANSWER_FIGURES[] = {
     EquivalentFigure::EquivalentFNumber, EquivalentFigure::EquivalentCircleOfConfusion,
 };
 
-void WriteJson(PictureAnswerStream& stream, const EquivalentAnswer& answer) {
+void WriteJson(AnswerStream& stream, const EquivalentAnswer& answer) {
     const auto number = [&](EquivalentFigure figure) {
         stream.JsonNumber(JsonKeyOfFigure(EquivalentFigureName(figure)),
                           EquivalentFigureValue(answer, figure));
@@ -64,7 +64,7 @@ void WriteJson(PictureAnswerStream& stream, const EquivalentAnswer& answer) {
     stream.JsonClose();
 }
 
-void WriteText(PictureAnswerStream& stream, const EquivalentAnswer& answer) {
+void WriteText(AnswerStream& stream, const EquivalentAnswer& answer) {
     const auto text = [&](EquivalentFigure figure) { return EquivalentFigureText(answer, figure); };
     stream.Title(text(EquivalentFigure::FocalLength) + " at " + text(EquivalentFigure::FNumber) +
                  " on " + FormatName(answer.sensor, answer.sensorSize) +
@@ -188,19 +188,15 @@ std::vector<PictureProblem> CheckEquivalentRequest(const EquivalentRequest& requ
 
 bool WriteEquivalentAnswers(const EquivalentRequest& request, ChartSink& sink) {
     if (!CheckEquivalentRequest(request).empty()) return false;
-    PictureAnswerStream stream(request.format, sink);
+    AnswerStream stream(request.format, sink);
     for (const double focalLengthMm : request.focalLengthsMm) {
         for (const double fNumber : request.fNumbers) {
             const EquivalentAnswer answer =
                 ComputeEquivalentAnswer(focalLengthMm, fNumber, request.circleOfConfusionMm,
                                         *request.sensor, *request.toSensor);
-            stream.Begin();
-            if (request.format == AnswerFormat::Json) {
-                WriteJson(stream, answer);
-            } else {
-                WriteText(stream, answer);
-            }
-            if (!stream.End()) return false;
+            const bool written = stream.Answer([&] { WriteJson(stream, answer); },
+                                               [&] { WriteText(stream, answer); });
+            if (!written) return false;
         }
     }
     return stream.Finish();

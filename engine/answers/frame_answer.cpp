@@ -23,20 +23,19 @@ constexpr FrameFigure JSON_SCENE_FIGURES[] = {
     FrameFigure::FrameHeight,
 };
 
-void WriteJson(PictureAnswerStream& stream, const FrameAnswer& answer) {
+void WriteJson(AnswerStream& stream, const FrameAnswer& answer) {
     const auto number = [&](FrameFigure figure) {
         stream.JsonNumber(JsonKeyOfFigure(FrameFigureName(figure)),
                           FrameFigureValue(answer, figure));
     };
     stream.JsonOpen();
     for (const FrameFigure figure : JSON_LENS_FIGURES) number(figure);
-    stream.JsonString("units", PictureUnitsName(answer.units));
-    if (answer.from == DistanceOrigin::Sensor) stream.JsonString("from", "sensor");
+    stream.JsonUnits(answer.units, answer.from);
     for (const FrameFigure figure : JSON_SCENE_FIGURES) number(figure);
     stream.JsonClose();
 }
 
-void WriteText(PictureAnswerStream& stream, const FrameAnswer& answer, FrameBy by,
+void WriteText(AnswerStream& stream, const FrameAnswer& answer, FrameBy by,
                AnswerUnits units) {
     const auto text = [&](FrameFigure figure) { return FrameFigureText(answer, figure, units); };
     std::string title = text(FrameFigure::FocalLength) + " on " +
@@ -209,20 +208,17 @@ bool WriteFrameAnswers(const FrameRequest& request, ChartSink& sink) {
     const std::vector<double>& values =
         !byFocus ? request.frameSizes
                  : request.focusDistances.empty() ? atInfinity : request.focusDistances;
-    PictureAnswerStream stream(request.format, sink);
+    AnswerStream stream(request.format, sink);
     for (const double focalLengthMm : request.focalLengthsMm) {
         for (const double value : values) {
             const FrameAnswer answer =
                 byFocus ? ComputeFrameAnswer(focalLengthMm, sensor, value, units, request.from)
                         : ComputeFrameAnswerFor(focalLengthMm, sensor, request.by, value, units,
                                                 request.from);
-            stream.Begin();
-            if (request.format == AnswerFormat::Json) {
-                WriteJson(stream, answer);
-            } else {
-                WriteText(stream, answer, request.by, request.units);
-            }
-            if (!stream.End()) return false;
+            const bool written =
+                stream.Answer([&] { WriteJson(stream, answer); },
+                              [&] { WriteText(stream, answer, request.by, request.units); });
+            if (!written) return false;
         }
     }
     return stream.Finish();

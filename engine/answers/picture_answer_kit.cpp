@@ -5,28 +5,12 @@
 
 #include "chart_options.h"
 #include "number_text.h"
+#include "typed_text.h"
 #include "value_readers.h"
 
 namespace {
 
-constexpr std::string_view LINE_END = "\r\n";
 constexpr int SIGNIFICANT_DIGITS = 3;
-constexpr std::size_t LABEL_WIDTH = 27;  // as the depth-of-field answer's labels
-constexpr std::string_view JSON_INDENT = "    ";
-// The bytes go to the sink in blocks of whole answers of about this size.
-constexpr std::size_t BLOCK_BYTES = 1 << 16;
-
-void AppendJsonKey(std::string& out, std::string_view key) {
-    out += JSON_INDENT;
-    out += '"';
-    out += key;
-    out += "\": ";
-}
-
-void AppendJsonLineEnd(std::string& out) {
-    out += ',';
-    out += LINE_END;
-}
 
 bool IsPositiveFinite(double value) { return value > 0 && std::isfinite(value); }
 
@@ -50,7 +34,7 @@ const PictureValueRange CIRCLE_OF_CONFUSION_RANGE = {COC_MIN_MM, COC_MAX_MM, fal
 const PictureValueRange F_NUMBER_RANGE = {MIN_TYPED_F_NUMBER, MAX_TYPED_F_NUMBER, false, {}};
 const PictureValueRange DISTANCE_RANGE = {0, MAX_TYPED_DISTANCE, true, {}};
 
-std::string QuotedNumber(double value) { return "'" + FormatShortest(value) + "'"; }
+std::string QuotedNumber(double value) { return QuotedOptionText(FormatShortest(value)); }
 
 double FocusInMillimetres(double focus, DistanceUnits units) {
     return focus * MillimetresPerChartUnit(units);
@@ -123,10 +107,6 @@ DistanceUnits PictureDistanceUnits(AnswerUnits units) {
     return units == AnswerUnits::Metres ? DistanceUnits::Metres : DistanceUnits::Feet;
 }
 
-const char* PictureUnitsName(DistanceUnits units) {
-    return units == DistanceUnits::Metres ? "metres" : "feet";
-}
-
 std::string SignificantText(double value, std::string_view unit) {
     if (std::isnan(value)) return {};
     std::string text = FormatSignificant(value, SIGNIFICANT_DIGITS);
@@ -143,91 +123,4 @@ std::string JsonKeyOfFigure(std::string_view figureName) {
         if (c == '-') c = '_';
     }
     return key;
-}
-
-void PictureAnswerStream::Begin() {
-    if (format_ == AnswerFormat::Json) {
-        out_ += answers_ == 0 ? "[" : ",";
-        out_ += LINE_END;
-    } else if (answers_ > 0) {
-        out_ += LINE_END;  // an empty line between two blocks
-    }
-    ++answers_;
-}
-
-bool PictureAnswerStream::End() { return out_.size() < BLOCK_BYTES || Flush(); }
-
-bool PictureAnswerStream::Finish() {
-    if (answers_ == 0) return false;
-    if (format_ == AnswerFormat::Json) {
-        out_ += LINE_END;
-        out_ += ']';
-        out_ += LINE_END;
-    }
-    return Flush();
-}
-
-bool PictureAnswerStream::Flush() {
-    const bool written = sink_.Write(out_);
-    out_.clear();
-    return written;
-}
-
-void PictureAnswerStream::Title(std::string_view title) {
-    out_ += title;
-    out_ += LINE_END;
-}
-
-void PictureAnswerStream::Labelled(std::string_view label, std::string_view text) {
-    out_ += label;
-    out_.append(label.size() < LABEL_WIDTH ? LABEL_WIDTH - label.size() : 1, ' ');
-    out_ += text;
-    out_ += LINE_END;
-}
-
-void PictureAnswerStream::JsonOpen() {
-    out_ += "  {";
-    out_ += LINE_END;
-}
-
-void PictureAnswerStream::JsonClose() {
-    out_.erase(out_.size() - LINE_END.size() - 1, 1);  // the last line's comma
-    out_ += "  }";
-}
-
-void PictureAnswerStream::JsonNumber(std::string_view key, double value) {
-    AppendJsonKey(out_, key);
-    if (std::isfinite(value)) {
-        AppendShortest(out_, value);
-    } else {
-        out_ += "null";
-    }
-    AppendJsonLineEnd(out_);
-}
-
-void PictureAnswerStream::JsonString(std::string_view key, std::string_view value) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    AppendJsonKey(out_, key);
-    out_ += '"';
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out_ += '\\';
-            out_ += c;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            out_ += "\\u00";
-            out_ += HEX[byte >> 4];
-            out_ += HEX[byte & 0xF];
-        } else {
-            out_ += c;
-        }
-    }
-    out_ += '"';
-    AppendJsonLineEnd(out_);
-}
-
-void PictureAnswerStream::JsonTruth(std::string_view key, bool value) {
-    AppendJsonKey(out_, key);
-    out_ += value ? "true" : "false";
-    AppendJsonLineEnd(out_);
 }

@@ -1,15 +1,14 @@
 // What the answers about how the picture will look share (the blur of a point off the focus,
 // the angles of view and framing, the same picture on another camera): the problems a request
-// is refused for, and the writing of their answers into a ChartSink as the depth-of-field
-// answers are written: a labelled text block per answer or a JSON array of objects, CR LF line
-// ends, numbers in JSON as the shortest text that reads back as the engine's double.
+// is refused for, and the texts and JSON keys of their figures. Their answers are written
+// through the AnswerStream as the depth-of-field answers are.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "answer_stream.h"
 #include "chart_kit.h"
 #include "dof_answer.h"
 #include "sensor_size.h"
@@ -73,8 +72,6 @@ double FocusInMillimetres(double focus, DistanceUnits units);
 
 // The unit an answer computes in: feet also for feet and inches.
 DistanceUnits PictureDistanceUnits(AnswerUnits units);
-// The JSON text of the unit: "feet" or "metres".
-const char* PictureUnitsName(DistanceUnits units);
 
 // Three significant digits and the unit, as the depth-of-field answers write lengths in mm:
 // "0.708 mm"; `unit` empty: the number alone. A NaN (no such figure) is an empty text.
@@ -82,43 +79,3 @@ std::string SignificantText(double value, std::string_view unit);
 
 // A JSON key from a figure's name: "blur-frame-percent" -> "blur_frame_percent".
 std::string JsonKeyOfFigure(std::string_view figureName);
-
-// Collects an answer's bytes and hands them to the sink in blocks of whole lines, so that a
-// request of any number of answers is written as it is computed, in memory independent of
-// their count:
-//  - Text: the blocks parted by an empty line;
-//  - Json: "[", the objects parted by commas, "]".
-class PictureAnswerStream {
-public:
-    PictureAnswerStream(AnswerFormat format, ChartSink& sink) : format_(format), sink_(sink) {}
-
-    AnswerFormat format() const { return format_; }
-
-    // Starts an answer, after the one before if any.
-    void Begin();
-    // Ends an answer: false when the sink refused a write.
-    bool End();
-    // Ends the last answer: false when there was none or the sink refused a write.
-    bool Finish();
-
-    // The lines of an answer's text block: a title line, then a label padded to the width of
-    // the depth-of-field answers' labels and its text.
-    void Title(std::string_view title);
-    void Labelled(std::string_view label, std::string_view text);
-
-    // The lines of a JSON object, four spaces in: a number (null for an infinity or a NaN), a
-    // string (escaped), a truth value; the last line of an object drops its comma (Close).
-    void JsonNumber(std::string_view key, double value);
-    void JsonString(std::string_view key, std::string_view value);
-    void JsonTruth(std::string_view key, bool value);
-    void JsonOpen();
-    void JsonClose();
-
-private:
-    bool Flush();
-
-    AnswerFormat format_;
-    ChartSink& sink_;
-    std::string out_;
-    std::size_t answers_ = 0;
-};

@@ -4,17 +4,15 @@
 #include <cstddef>
 #include <string_view>
 
+#include "json_csv.h"
+#include "line_end.h"
 #include "number_text.h"
 #include "print_circle.h"
 
 namespace {
 
-constexpr std::string_view LINE_END = "\r\n";
 constexpr int SIGNIFICANT_DIGITS = 3;
 constexpr int F_NUMBER_DECIMALS = 2;  // an exact f-number: f/12.72
-constexpr std::size_t LABEL_WIDTH = 27;  // as the depth-of-field answer's labels
-// A plan's bytes go to the sink in blocks of whole lines of about this size.
-constexpr std::size_t STACK_BLOCK_BYTES = 1 << 16;
 // The narrowest columns of a plan's table: "frame" and a distance ("0.0804 m", "infinity",
 // "328' 1\""); a longer text widens its row's column, still parted by two spaces.
 constexpr std::size_t FRAME_COLUMN = 5;
@@ -56,93 +54,42 @@ std::string DiffractionJudgement(const FocusRequest& request, const FocusAnswer&
            ", within the " + coc + " circle of confusion)";
 }
 
-void AppendLabelled(std::string& out, std::string_view label, std::string_view text) {
-    out += label;
-    out.append(label.size() < LABEL_WIDTH ? LABEL_WIDTH - label.size() : 1, ' ');
-    out += text;
-    out += LINE_END;
-}
-
-void AppendFocusBlock(std::string& out, const FocusRequest& request, const FocusAnswer& answer) {
+void WriteFocusText(AnswerStream& stream, const FocusRequest& request,
+                    const FocusAnswer& answer) {
     const auto text = [&](FocusFigure figure) { return FocusFigureText(request, answer, figure); };
-    AppendGeneral(out, request.focalLengthMm);
-    out += " mm, circle of confusion ";
-    AppendGeneral(out, request.circleOfConfusionMm);
-    out += " mm";
-    AppendCircleOfConfusionFrom(out, request.circleOfConfusionFrom);
-    out += ", wanted sharp from ";
-    out += text(FocusFigure::NearWanted);
-    out += " to ";
-    out += text(FocusFigure::FarWanted);
-    if (request.from == DistanceOrigin::Sensor) out += FROM_SENSOR_WORDS;
-    out += LINE_END;
-    AppendLabelled(out, "Focus at:", text(FocusFigure::Focus));
+    std::string title;
+    AppendGeneral(title, request.focalLengthMm);
+    title += " mm, circle of confusion ";
+    AppendGeneral(title, request.circleOfConfusionMm);
+    title += " mm";
+    AppendCircleOfConfusionFrom(title, request.circleOfConfusionFrom);
+    title += ", wanted sharp from ";
+    title += text(FocusFigure::NearWanted);
+    title += " to ";
+    title += text(FocusFigure::FarWanted);
+    if (request.from == DistanceOrigin::Sensor) title += FROM_SENSOR_WORDS;
+    stream.Title(title);
+    stream.Labelled("Focus at:", text(FocusFigure::Focus));
     if (HasMark(answer)) {
-        AppendLabelled(out, "f-number:",
-                       text(FocusFigure::FNumber) + ", the first " + SeriesWords(request.series) +
-                           " mark from " + text(FocusFigure::FNumberExact) + " that holds it");
-        AppendLabelled(out, "Near limit:", text(FocusFigure::Near));
-        AppendLabelled(out, "Far limit:", text(FocusFigure::Far));
-        AppendLabelled(out, "Diffraction:", text(FocusFigure::Diffraction));
+        stream.Labelled("f-number:",
+                        text(FocusFigure::FNumber) + ", the first " + SeriesWords(request.series) +
+                            " mark from " + text(FocusFigure::FNumberExact) + " that holds it");
+        stream.Labelled("Near limit:", text(FocusFigure::Near));
+        stream.Labelled("Far limit:", text(FocusFigure::Far));
+        stream.Labelled("Diffraction:", text(FocusFigure::Diffraction));
     } else {
-        AppendLabelled(out, "f-number:",
-                       text(FocusFigure::FNumber) + " holds it: it takes " +
-                           text(FocusFigure::FNumberExact) + "; focus stacking can do it");
+        stream.Labelled("f-number:",
+                        text(FocusFigure::FNumber) + " holds it: it takes " +
+                            text(FocusFigure::FNumberExact) + "; focus stacking can do it");
     }
-    AppendLabelled(out, "Diffraction limit:",
-                   text(FocusFigure::DiffractionLimit) +
-                       ": stopped down further, it softens the whole picture");
-    AppendLabelled(out, "Sharpest f-number:",
-                   text(FocusFigure::OptimumMark) + " (exactly " +
-                       text(FocusFigure::OptimumFNumber) +
-                       "): least blur from defocus and diffraction, " +
-                       text(FocusFigure::OptimumBlur));
-}
-
-void AppendJsonKey(std::string& out, std::string_view indent, std::string_view key) {
-    out += indent;
-    out += '"';
-    out += key;
-    out += "\": ";
-}
-
-// A number, or null for an infinity or a NaN (a figure the answer does not have).
-void AppendJsonNumber(std::string& out, double value) {
-    if (std::isfinite(value)) {
-        AppendShortest(out, value);
-    } else {
-        out += "null";
-    }
-}
-
-const char* UnitsName(DistanceUnits units) {
-    return units == DistanceUnits::Metres ? "metres" : "feet";
-}
-
-// A line of a JSON object: the key, the number (null for an infinity or a NaN) and a comma.
-void AppendJsonField(std::string& out, std::string_view indent, std::string_view key,
-                     double value) {
-    AppendJsonKey(out, indent, key);
-    AppendJsonNumber(out, value);
-    out += ',';
-    out += LINE_END;
-}
-
-// The "units" line of a JSON object: "metres", or "feet" (also for feet and inches); then, for
-// distances measured from the sensor plane, a "from" line (from the lens, none: the object is as
-// it always was).
-void AppendJsonUnits(std::string& out, std::string_view indent, DistanceUnits units,
-                     DistanceOrigin from) {
-    AppendJsonKey(out, indent, "units");
-    out += '"';
-    out += UnitsName(units);
-    out += "\",";
-    out += LINE_END;
-    if (from == DistanceOrigin::Sensor) {
-        AppendJsonKey(out, indent, "from");
-        out += "\"sensor\",";
-        out += LINE_END;
-    }
+    stream.Labelled("Diffraction limit:",
+                    text(FocusFigure::DiffractionLimit) +
+                        ": stopped down further, it softens the whole picture");
+    stream.Labelled("Sharpest f-number:",
+                    text(FocusFigure::OptimumMark) + " (exactly " +
+                        text(FocusFigure::OptimumFNumber) +
+                        "): least blur from defocus and diffraction, " +
+                        text(FocusFigure::OptimumBlur));
 }
 
 struct FocusJsonField {
@@ -163,34 +110,33 @@ constexpr FocusJsonField FOCUS_JSON_FIGURES[] = {
     {"optimum_blur_mm", FocusFigure::OptimumBlur},
 };
 
-void AppendFocusJson(std::string& out, const FocusRequest& request, const FocusAnswer& answer) {
-    constexpr std::string_view INDENT = "    ";
-    const auto field = [&](std::string_view key, double value) {
-        AppendJsonField(out, INDENT, key, value);
-    };
-    out += "  {";
-    out += LINE_END;
-    field("focal_length_mm", request.focalLengthMm);
-    field("coc_mm", request.circleOfConfusionMm);
-    AppendCircleOfConfusionFromJson(out, INDENT, request.circleOfConfusionFrom);
-    AppendJsonUnits(out, INDENT, request.units, request.from);
-    field("near_wanted", request.nearWanted);
-    field("far_wanted", request.farWanted);
+void WriteFocusJson(AnswerStream& stream, const FocusRequest& request,
+                    const FocusAnswer& answer) {
+    stream.JsonOpen();
+    stream.JsonNumber("focal_length_mm", request.focalLengthMm);
+    stream.JsonNumber("coc_mm", request.circleOfConfusionMm);
+    if (!request.circleOfConfusionFrom.empty()) {
+        stream.JsonString("coc_from", request.circleOfConfusionFrom);
+    }
+    stream.JsonUnits(request.units, request.from);
+    stream.JsonNumber("near_wanted", request.nearWanted);
+    stream.JsonNumber("far_wanted", request.farWanted);
     for (const FocusJsonField& figure : FOCUS_JSON_FIGURES) {
         if (figure.figure != FocusFigure::Diffraction) {
-            field(figure.key, FocusFigureValue(request, answer, figure.figure));
-            continue;
+            stream.JsonNumber(figure.key, FocusFigureValue(request, answer, figure.figure));
+        } else if (!HasMark(answer)) {
+            stream.JsonNull(figure.key);
+        } else {
+            stream.JsonTruth(figure.key, answer.diffraction);
         }
-        AppendJsonKey(out, INDENT, figure.key);
-        out += !HasMark(answer) ? "null," : answer.diffraction ? "true," : "false,";
-        out += LINE_END;
     }
-    // The last field has no comma.
-    out.erase(out.size() - LINE_END.size() - 1, 1);
-    out += "  }";
+    stream.JsonClose();
 }
 
 // ---- Plans
+
+// A frame's figures in the order of the table's and the CSV's columns after "frame".
+constexpr StackFigure STACK_FIGURES[] = {StackFigure::Focus, StackFigure::Near, StackFigure::Far};
 
 void AppendRightAligned(std::string& out, std::string_view text, std::size_t width) {
     if (text.size() < width) out.append(width - text.size(), ' ');
@@ -210,7 +156,7 @@ std::size_t DigitCount(std::int64_t value) {
 class PlanWriter final : public StackFrameSink {
 public:
     PlanWriter(const StackRequest& request, StackFormat format, ChartSink& sink)
-        : request_(request), format_(format), sink_(sink) {}
+        : request_(request), format_(format), stream_(AnswerFormat::Text, sink) {}
 
     bool Begin(std::int64_t frameCount) override {
         switch (format_) {
@@ -230,8 +176,7 @@ public:
             case StackFormat::Csv: CsvRow(frame); break;
             case StackFormat::Json: JsonRow(frame); break;
         }
-        if (out_.size() < STACK_BLOCK_BYTES) return true;
-        return Flush();
+        return stream_.End();
     }
 
     // The rest of the bytes, after the last frame.
@@ -243,16 +188,10 @@ public:
             out_ += '}';
             out_ += LINE_END;
         }
-        return Flush();
+        return stream_.Flush();
     }
 
 private:
-    bool Flush() {
-        const bool written = sink_.Write(out_);
-        out_.clear();
-        return written;
-    }
-
     void BeginText(std::int64_t frameCount) {
         frameWidth_ = DigitCount(frameCount);
         if (frameWidth_ < FRAME_COLUMN) frameWidth_ = FRAME_COLUMN;
@@ -260,7 +199,7 @@ private:
         out_ += LINE_END;
         out_ += LINE_END;
         AppendRightAligned(out_, "frame", frameWidth_);
-        for (const StackFigure figure : {StackFigure::Focus, StackFigure::Near, StackFigure::Far}) {
+        for (const StackFigure figure : STACK_FIGURES) {
             out_ += COLUMN_GAP;
             AppendRightAligned(out_, StackFigureName(figure), DISTANCE_COLUMN);
         }
@@ -269,7 +208,7 @@ private:
 
     void TextRow(const StackFrame& frame) {
         AppendRightAligned(out_, std::to_string(frame.frame), frameWidth_);
-        for (const StackFigure figure : {StackFigure::Focus, StackFigure::Near, StackFigure::Far}) {
+        for (const StackFigure figure : STACK_FIGURES) {
             out_ += COLUMN_GAP;
             AppendRightAligned(out_, StackFigureText(request_, frame, figure), DISTANCE_COLUMN);
         }
@@ -278,9 +217,9 @@ private:
 
     void CsvRow(const StackFrame& frame) {
         out_ += std::to_string(frame.frame);
-        for (const StackFigure figure : {StackFigure::Focus, StackFigure::Near, StackFigure::Far}) {
+        for (const StackFigure figure : STACK_FIGURES) {
             out_ += ',';
-            AppendShortest(out_, StackFigureValue(frame, figure));  // "inf" for infinity
+            AppendCsvNumber(out_, StackFigureValue(frame, figure));
         }
         out_ += LINE_END;
     }
@@ -288,14 +227,16 @@ private:
     void BeginJson() {
         constexpr std::string_view INDENT = "  ";
         const auto field = [this, INDENT](std::string_view key, double value) {
-            AppendJsonField(out_, INDENT, key, value);
+            AppendJsonNumberLine(out_, INDENT, key, value);
         };
         out_ += '{';
         out_ += LINE_END;
         field("focal_length_mm", request_.focalLengthMm);
         field("coc_mm", request_.circleOfConfusionMm);
         field("f_number", request_.fNumber);
-        AppendCircleOfConfusionFromJson(out_, INDENT, request_.circleOfConfusionFrom);
+        if (!request_.circleOfConfusionFrom.empty()) {
+            AppendJsonStringLine(out_, INDENT, "coc_from", request_.circleOfConfusionFrom);
+        }
         AppendJsonUnits(out_, INDENT, request_.units, request_.from);
         field("near_wanted", request_.nearWanted);
         field("far_wanted", request_.farWanted);
@@ -309,10 +250,10 @@ private:
         out_ += LINE_END;
         out_ += "    {\"frame\": ";
         out_ += std::to_string(frame.frame);
-        for (const StackFigure figure : {StackFigure::Focus, StackFigure::Near, StackFigure::Far}) {
-            out_ += ", \"";
-            out_ += StackFigureName(figure);
-            out_ += "\": ";
+        for (const StackFigure figure : STACK_FIGURES) {
+            out_ += ", ";
+            AppendJsonString(out_, StackFigureName(figure));
+            out_ += ": ";
             AppendJsonNumber(out_, StackFigureValue(frame, figure));
         }
         out_ += '}';
@@ -320,9 +261,9 @@ private:
 
     const StackRequest& request_;
     StackFormat format_;
-    ChartSink& sink_;
+    AnswerStream stream_;
+    std::string& out_ = stream_.text();
     std::size_t frameWidth_ = FRAME_COLUMN;
-    std::string out_;
 };
 
 }  // namespace
@@ -415,19 +356,16 @@ bool WriteFocusAnswers(const std::vector<FocusRequest>& requests,
                        ChartSink& sink) {
     AnswerStream stream(format, sink);
     for (std::size_t i = 0; i < requests.size() && i < answers.size(); ++i) {
+        const FocusRequest& request = requests[i];
         const FocusAnswer& answer = answers[i];
         if (answer.refusal != FocusRefusal::None && answer.refusal != FocusRefusal::NoMarkHolds) {
             continue;
         }
-        std::string& out = stream.Next();
-        if (format == AnswerFormat::Json) {
-            AppendFocusJson(out, requests[i], answer);
-        } else {
-            AppendFocusBlock(out, requests[i], answer);
-        }
-        if (!stream.Done()) return false;
+        const bool written = stream.Answer([&] { WriteFocusJson(stream, request, answer); },
+                                           [&] { WriteFocusText(stream, request, answer); });
+        if (!written) return false;
     }
-    return stream.End();
+    return stream.Finish();
 }
 
 const char* StackFigureName(StackFigure figure) {

@@ -6,6 +6,7 @@
 
 #include "distance_text.h"
 #include "dof_formulas.h"
+#include "line_end.h"
 #include "number_text.h"
 #include "print_circle.h"
 #include "sensor_plane.h"
@@ -21,7 +22,6 @@ constexpr std::size_t HYPERFOCAL_WIDTH = 6;
 // heading "hyper" ends with its values): the width of the f-number column.
 constexpr std::size_t HEADING_SHIFT = STOP_WIDTH;
 
-constexpr std::string_view LINE_END = "\r\n";
 constexpr std::string_view CSV_HEADER =
     "focal_length_mm,coc_mm,units,f_number,distance,near,far,hyperfocal";
 constexpr std::string_view CSV_DIFFRACTION_HEADER = ",past_diffraction_limit";

@@ -57,7 +57,3 @@ std::string PrintCircleOfConfusionFrom(const PrintSize& print, double sensorWidt
                                        double acuityLpPerMm);
 // After a circle of confusion in a text: " (from " and `from` and ")"; nothing when it is empty.
 void AppendCircleOfConfusionFrom(std::string& out, std::string_view from);
-// A JSON object's line "coc_from": "..." with a comma and CR LF after it, at `indent`; nothing
-// when `from` is empty.
-void AppendCircleOfConfusionFromJson(std::string& out, std::string_view indent,
-                                     std::string_view from);

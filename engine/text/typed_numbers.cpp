@@ -19,8 +19,6 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 
 std::string_view Trimmed(std::string_view text) { return TrimmedOptionText(text); }
 
-std::string Quoted(std::string_view text) { return QuotedOptionText(text); }
-
 // ---- Numbers
 
 // The number part of a trimmed text: without a trailing "mm" (in any case) and the spaces before.
@@ -126,7 +124,8 @@ std::string WhyNotANumber(std::string_view text) {
     TextToDouble(whole, used);
     if (used == 0) return {};
     const std::string_view rest = whole.substr(used);
-    std::string why = Quoted(whole.substr(0, used)) + " is followed by " + Quoted(rest);
+    std::string why =
+        QuotedOptionText(whole.substr(0, used)) + " is followed by " + QuotedOptionText(rest);
     const std::string_view restWord = Trimmed(rest);
     if (!restWord.empty() && IsLetter(restWord.front())) {
         why += " (lengths are in mm: only 'mm' may follow the number)";
@@ -135,7 +134,7 @@ std::string WhyNotANumber(std::string_view text) {
 }
 
 std::string NotANumberMessage(std::string_view text, const std::string& why) {
-    return Quoted(text) + " is not a number" + (why.empty() ? "" : ": " + why);
+    return QuotedOptionText(text) + " is not a number" + (why.empty() ? "" : ": " + why);
 }
 
 // One of the two lengths with its range, as the messages name them.
@@ -162,7 +161,7 @@ const Length CIRCLE_OF_CONFUSION = {
 // The length a text gives, or why it gives none; `alone`: typed alone, with a decimal comma too.
 std::optional<double> ReadLength(const Length& length, std::string_view text, bool alone,
                                  std::string& problem) {
-    const std::string shown = Quoted(text);
+    const std::string shown = QuotedOptionText(text);
     const std::string examples = std::string(" (") + length.examples + ")";
     if (Trimmed(text).empty()) {
         problem = shown + " is not a " + length.name + ": use a number from " + length.range +
@@ -238,7 +237,7 @@ std::optional<double> ReadBareNumber(std::string_view typed, std::string_view un
         const char next = Trimmed(trimmed.substr(used)).front();
         const bool letter = IsLetter(next) || static_cast<unsigned char>(next) >= 0x80;  // "µm"
         if (letter) {
-            problem = Quoted(text) + " is not a number: " + std::string(unitRule) +
+            problem = QuotedOptionText(text) + " is not a number: " + std::string(unitRule) +
                       ", written as the number alone (" + std::string(trimmed.substr(0, used)) +
                       ")";
             return std::nullopt;
@@ -252,11 +251,11 @@ std::optional<double> ReadPositiveNumber(std::string_view text, std::string_view
     const std::optional<double> value = ReadBareNumber(text, unitRule, problem);
     if (!value) return std::nullopt;
     if (!(*value > 0)) {
-        problem = Quoted(text) + " is not above zero";
+        problem = QuotedOptionText(text) + " is not above zero";
         return std::nullopt;
     }
     if (std::isinf(*value)) {
-        problem = Quoted(text) + " is too large";
+        problem = QuotedOptionText(text) + " is too large";
         return std::nullopt;
     }
     return value;

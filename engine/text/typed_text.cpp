@@ -75,14 +75,11 @@ std::string_view Trimmed(std::string_view text) {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// A text as a message quotes it: escaped, between single quotes.
-std::string Quoted(std::string_view text) { return "'" + EscapedText(text) + "'"; }
-
 }  // namespace
 
 std::string_view TrimmedOptionText(std::string_view text) { return Trimmed(text); }
 
-std::string QuotedOptionText(std::string_view text) { return Quoted(text); }
+std::string QuotedOptionText(std::string_view text) { return "'" + EscapedText(text) + "'"; }
 
 std::string EscapedText(std::string_view text) {
     static constexpr char HEX[] = "0123456789abcdef";

@@ -27,9 +27,10 @@ bool IsSpaceCharacter(char32_t c);
 std::string EscapedText(std::string_view text);
 
 // A typed text without the spaces around it (a no-break space and Unicode's other spaces are
-// spaces too), and a text quoted for a message, escaped as EscapedText shows it: the option
-// readers of every command trim and quote alike.
+// spaces too): the option readers of every command trim alike.
 std::string_view TrimmedOptionText(std::string_view text);
+// A text as every message quotes it (a typed value, an argument, a file name): escaped as
+// EscapedText shows it, between single quotes ("'a4\u00a0'").
 std::string QuotedOptionText(std::string_view text);
 
 // Whether two texts are the same but for the case of ASCII letters ("Metres" and "metres"): how
