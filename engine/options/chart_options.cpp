@@ -19,8 +19,6 @@ namespace {
 
 std::string_view Trimmed(std::string_view text) { return TrimmedOptionText(text); }
 
-std::string Quoted(std::string_view text) { return QuotedOptionText(text); }
-
 std::string Lowered(std::string_view text) {
     std::string lowered(text);
     std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
@@ -118,7 +116,7 @@ std::optional<IndexRange> ReadRange(const ListOfLabels& list, std::string_view t
     const std::string_view text = Trimmed(typed);
     const std::size_t separator = text.find(RANGE_SEPARATOR);
     if (separator == std::string_view::npos) {
-        problem = Quoted(typed) + " is not FIRST..LAST, two of the " + list.entries + ": " +
+        problem = QuotedOptionText(typed) + " is not FIRST..LAST, two of the " + list.entries + ": " +
                   AllLabels(list);
         return std::nullopt;
     }
@@ -127,14 +125,14 @@ std::optional<IndexRange> ReadRange(const ListOfLabels& list, std::string_view t
     int indices[2] = {0, 0};
     for (int end = 0; end < 2; ++end) {
         if (ends[end].empty()) {
-            problem = Quoted(typed) + " lacks its " + (end == 0 ? "first " : "last ") +
+            problem = QuotedOptionText(typed) + " lacks its " + (end == 0 ? "first " : "last ") +
                       list.entry + ": write FIRST..LAST (" +
                       RangeText(list, list.defaultFirst, list.defaultLast) + ")";
             return std::nullopt;
         }
         const std::optional<int> index = IndexOfLabel(list, ends[end]);
         if (!index) {
-            problem = Quoted(ends[end]) + " is not one of the " + list.entries + ": " +
+            problem = QuotedOptionText(ends[end]) + " is not one of the " + list.entries + ": " +
                       AllLabels(list);
             return std::nullopt;
         }
@@ -219,7 +217,7 @@ std::optional<double> ReadPixelCircleOfConfusion(const ChartOptionTexts& texts,
         if (preset == nullptr) return std::nullopt;
         if (!HasPixels(*preset)) {
             Refuse(problems, ChartOption::Sensor,
-                   Quoted(preset->name) + " is film, which has no pixels: give a circle of "
+                   QuotedOptionText(preset->name) + " is film, which has no pixels: give a circle of "
                                           "confusion, or megapixels with a digital sensor (" +
                        SensorNames(true) + ")");
             return std::nullopt;
@@ -255,7 +253,7 @@ std::optional<double> CheckedCircleOfConfusion(double circleOfConfusionMm, std::
                                                const ChartOptionTexts& texts, Problems& problems) {
     if (!std::isfinite(circleOfConfusionMm)) {  // the typed text, never a computed "inf"
         Refuse(problems, option,
-               Quoted(typed) + " makes " + std::string(source) +
+               QuotedOptionText(typed) + " makes " + std::string(source) +
                    " too large for a circle of confusion (" + COC_RANGE_TEXT + ")");
         return std::nullopt;
     }
@@ -406,7 +404,7 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
         preset = FindSensorIgnoringCase(Trimmed(texts.sensor));
         if (preset == nullptr) {
             refuse(ChartOption::Sensor,
-                   Quoted(texts.sensor) + " is not one of the sensors: " + SensorNames(false));
+                   QuotedOptionText(texts.sensor) + " is not one of the sensors: " + SensorNames(false));
             circleOfConfusionGiven = false;
         }
     }
@@ -559,7 +557,7 @@ std::optional<AnswerUnits> ReadUnits(std::string_view text, bool feetInchesTaken
     if (named == 0) return AnswerUnits::Feet;
     if (named == 1 || named == 2) return AnswerUnits::Metres;
     if (named == 3 && feetInchesTaken) return AnswerUnits::FeetInches;
-    problem = Quoted(text) + " is not one of the units: feet, metres (or meters)" +
+    problem = QuotedOptionText(text) + " is not one of the units: feet, metres (or meters)" +
               (feetInchesTaken ? ", feet-inches" : "");
     return std::nullopt;
 }
@@ -580,7 +578,7 @@ std::optional<DistanceOrigin> ReadDistanceOrigin(std::string_view text, std::str
     const int named = IndexOfName(text, {"lens", "sensor"});
     if (named == 0) return DistanceOrigin::Lens;
     if (named == 1) return DistanceOrigin::Sensor;
-    problem = Quoted(text) + " is not where distances are measured from: lens or sensor";
+    problem = QuotedOptionText(text) + " is not where distances are measured from: lens or sensor";
     return std::nullopt;
 }
 
