@@ -156,7 +156,7 @@ OptionSet::Outcome OptionSet::Parse(const std::vector<std::string>& arguments,
 
 std::optional<int> ReadCommandLine(CommandOptions& options,
                                    const std::vector<std::string>& arguments,
-                                   const std::string& help) {
+                                   std::string (*help)(const CommandTable& table)) {
     const CommandTable& table = options.Table();
     // The parser's places, one per option of the table (a deque keeps their addresses).
     struct Given {
@@ -181,7 +181,7 @@ std::optional<int> ReadCommandLine(CommandOptions& options,
     }
     std::string error;
     switch (set.Parse(arguments, error)) {
-        case OptionSet::Outcome::HELP: WriteToStandardOutput(help); return STATUS_ANSWERED;
+        case OptionSet::Outcome::HELP: WriteToStandardOutput(help(table)); return STATUS_ANSWERED;
         case OptionSet::Outcome::VERSION:
             WriteToStandardOutput(std::string(PROGRAM_NAME) + " " + PLENORO_VERSION + "\n");
             return STATUS_ANSWERED;
@@ -235,7 +235,7 @@ std::string CommandHelp(const CommandTable& table, const CommandProse& prose) {
         if (option.shortName != 0) names = std::string{'-', option.shortName} + ", ";
         names += "--" + std::string(option.name);
         if (!option.valueName.empty()) names += " " + std::string(option.valueName);
-        AppendHelpOption(help, names, option.help);
+        AppendHelpOption(help, names, OptionHelp(option));
         if (option.repeats == Repeats::AddsUp) addingUp.push_back("--" + std::string(option.name));
     }
     AppendHelpOption(help, "-h, --help", "show this help and exit (on Windows also /?)");

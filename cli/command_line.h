@@ -70,9 +70,10 @@ std::string CommandHelp(const CommandTable& table, const CommandProse& prose);
 // Reads the arguments into `options` by its table and answers what needs no more: the help, the
 // version, a usage error. Returns the exit status where it answered, nothing where the options
 // were read and the command goes on.
+// `help` makes the command's --help, only when it is asked for.
 std::optional<int> ReadCommandLine(CommandOptions& options,
                                    const std::vector<std::string>& arguments,
-                                   const std::string& help);
+                                   std::string (*help)(const CommandTable& table));
 
 // Writes "plenoro-chart: MESSAGE" and where to look for the options on standard error ("run
 // plenoro-chart --help for the options.", or for a subcommand "run plenoro-chart dof --help for

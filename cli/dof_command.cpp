@@ -45,7 +45,7 @@ std::string HelpText(const CommandTable& table) {
 int DofCommand(const std::vector<std::string>& arguments) {
     CommandOptions options(Command::Dof);
     if (const std::optional<int> answered =
-            ReadCommandLine(options, arguments, HelpText(options.Table()))) {
+            ReadCommandLine(options, arguments, &HelpText)) {
         return *answered;
     }
     const DofOptionsResult result = ReadDofOptions(options.DofTexts());

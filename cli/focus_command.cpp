@@ -50,7 +50,7 @@ std::string HelpText(const CommandTable& table) {
 int FocusCommand(const std::vector<std::string>& arguments) {
     CommandOptions options(Command::Focus);
     if (const std::optional<int> answered =
-            ReadCommandLine(options, arguments, HelpText(options.Table()))) {
+            ReadCommandLine(options, arguments, &HelpText)) {
         return *answered;
     }
     const FocusOptionsResult read = ReadFocusOptions(options.SceneTexts());

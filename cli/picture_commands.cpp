@@ -96,7 +96,7 @@ int RunPictureCommand(Command command, std::string (*help)(const CommandTable&),
                       const std::vector<std::string>& arguments, Read read, Write write) {
     CommandOptions options(command);
     if (const std::optional<int> answered =
-            ReadCommandLine(options, arguments, help(options.Table()))) {
+            ReadCommandLine(options, arguments, help)) {
         return *answered;
     }
     const auto result = read(options.PictureTexts());

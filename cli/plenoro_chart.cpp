@@ -124,7 +124,7 @@ int RunPlenoroChart(const std::vector<std::string>& arguments) {
 
     CommandOptions options(Command::Chart);
     if (const std::optional<int> answered =
-            ReadCommandLine(options, arguments, HelpText(options.Table()))) {
+            ReadCommandLine(options, arguments, &HelpText)) {
         return *answered;
     }
     const ChartOptionsResult result = ReadChartOptions(options.ChartTexts());

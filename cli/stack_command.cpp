@@ -48,7 +48,7 @@ std::string HelpText(const CommandTable& table) {
 int StackCommand(const std::vector<std::string>& arguments) {
     CommandOptions options(Command::Stack);
     if (const std::optional<int> answered =
-            ReadCommandLine(options, arguments, HelpText(options.Table()))) {
+            ReadCommandLine(options, arguments, &HelpText)) {
         return *answered;
     }
     const StackOptionsResult read = ReadStackOptions(options.SceneTexts());

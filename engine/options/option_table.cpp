@@ -397,20 +397,25 @@ std::vector<std::string> StopLabels(StopSeries series) {
     return labels;
 }
 
-// The help line with the engine's texts in the places of "{...}".
+// The help line with the engine's texts in the places of "{...}", each text made only where its
+// place is.
 std::string FilledHelp(std::string_view help) {
-    const std::pair<std::string_view, std::string> fills[] = {
-        {"{focal-length-range}", FOCAL_LENGTH_RANGE_TEXT},
-        {"{coc-range}", COC_RANGE_TEXT},
-        {"{coc-confirm}", COC_CONFIRM_TEXT},
-        {"{distance-labels}", Labels(DistanceLabels())},
-        {"{f-stop-labels}", Labels(StopLabels(StopSeries::Full))},
-        {"{overlap-max}", FormatGeneral(STACK_OVERLAP_MAX_PERCENT)},
+    using Fill = std::string (*)();
+    const std::pair<std::string_view, Fill> fills[] = {
+        {"{focal-length-range}", [] { return std::string(FOCAL_LENGTH_RANGE_TEXT); }},
+        {"{coc-range}", [] { return std::string(COC_RANGE_TEXT); }},
+        {"{coc-confirm}", [] { return std::string(COC_CONFIRM_TEXT); }},
+        {"{distance-labels}", [] { return Labels(DistanceLabels()); }},
+        {"{f-stop-labels}", [] { return Labels(StopLabels(StopSeries::Full)); }},
+        {"{overlap-max}", [] { return FormatGeneral(STACK_OVERLAP_MAX_PERCENT); }},
     };
     std::string text(help);
     for (const auto& [place, fill] : fills) {
-        for (std::size_t at; (at = text.find(place)) != std::string::npos;) {
-            text.replace(at, place.size(), fill);
+        std::size_t at = text.find(place);
+        if (at == std::string::npos) continue;
+        const std::string filled = fill();
+        for (; at != std::string::npos; at = text.find(place, at + filled.size())) {
+            text.replace(at, place.size(), filled);
         }
     }
     return text;
@@ -424,23 +429,36 @@ CommandTable MakeTable(Command command, std::string_view name, const Rows<Texts>
     if (feetInches) table.units.push_back("feet-inches");
     for (const OptionRow<Texts>& row : rows) {
         table.options.push_back(
-            {row.name, row.shortName, row.kind, row.repeats, row.valueName, FilledHelp(row.help)});
+            {row.name, row.shortName, row.kind, row.repeats, row.valueName, row.help});
     }
     return table;
 }
 
+// A command's table, made when first asked for: a run needs its own command's alone.
+CommandTable MakeTableOf(Command command) {
+    switch (command) {
+        case Command::Chart:
+            return MakeTable(command, "", ChartRows(), {"text", "csv"}, false, "make the chart");
+        case Command::Dof: return MakeTable(command, "dof", DofRows(), {"text", "json"}, true, "answer");
+        case Command::Focus:
+            return MakeTable(command, "focus", FocusRows(), {"text", "json"}, true, "answer");
+        case Command::Stack:
+            return MakeTable(command, "stack", StackRows(), {"text", "csv", "json"}, true, "answer");
+        case Command::Blur: return MakeTable(command, "blur", BlurRows(), {"text", "json"}, true, "answer");
+        case Command::Frame:
+            return MakeTable(command, "frame", FrameRows(), {"text", "json"}, true, "answer");
+        case Command::Equivalent:
+            return MakeTable(command, "equivalent", EquivalentRows(), {"text", "json"}, true,
+                             "answer");
+    }
+    return {};
+}
+
 const CommandTable& TableOf(Command command) {
-    static const CommandTable tables[] = {
-        MakeTable(Command::Chart, "", ChartRows(), {"text", "csv"}, false, "make the chart"),
-        MakeTable(Command::Dof, "dof", DofRows(), {"text", "json"}, true, "answer"),
-        MakeTable(Command::Focus, "focus", FocusRows(), {"text", "json"}, true, "answer"),
-        MakeTable(Command::Stack, "stack", StackRows(), {"text", "csv", "json"}, true, "answer"),
-        MakeTable(Command::Blur, "blur", BlurRows(), {"text", "json"}, true, "answer"),
-        MakeTable(Command::Frame, "frame", FrameRows(), {"text", "json"}, true, "answer"),
-        MakeTable(Command::Equivalent, "equivalent", EquivalentRows(), {"text", "json"}, true,
-                  "answer"),
-    };
-    return tables[static_cast<int>(command)];
+    static std::optional<CommandTable> tables[static_cast<int>(Command::Equivalent) + 1];
+    std::optional<CommandTable>& table = tables[static_cast<int>(command)];
+    if (!table) table = MakeTableOf(command);
+    return *table;
 }
 
 // The option's name without its dashes.
@@ -501,6 +519,8 @@ std::vector<NamedOptionProblem> Named(const std::vector<Problem>& problems,
 }  // namespace
 
 const CommandTable& CommandOptionTable(Command command) { return TableOf(command); }
+
+std::string OptionHelp(const OptionDeclaration& option) { return FilledHelp(option.help); }
 
 const CommandTable* FindCommandTable(std::string_view name) {
     for (const Command command : AllCommands()) {

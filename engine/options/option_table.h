@@ -80,8 +80,12 @@ struct OptionDeclaration {
     ValueKind kind;
     Repeats repeats;
     std::string_view valueName;
-    std::string help;  // with its "{...}" filled in
+    std::string_view help;  // as declared, with its "{...}": OptionHelp fills them in
 };
+
+// The option's help line with the engine's texts in the places of "{...}", made when asked: a
+// command run without --help needs none of them.
+std::string OptionHelp(const OptionDeclaration& option);
 
 // A command's table as every front end sees it.
 struct CommandTable {

@@ -44,8 +44,8 @@ TEST(CommandOptions, TablesNameEveryProblem) {
         CommandOptions options(command);
         for (const OptionDeclaration& option : table.options) {
             EXPECT_TRUE(options.Set(option.name, "")) << option.name;
-            EXPECT_FALSE(option.help.empty()) << option.name;
-            EXPECT_EQ(option.help.find('{'), std::string::npos) << option.help;
+            EXPECT_FALSE(OptionHelp(option).empty()) << option.name;
+            EXPECT_EQ(OptionHelp(option).find('{'), std::string::npos) << OptionHelp(option);
         }
     }
     for (int i = 0; i <= static_cast<int>(ChartOption::From); ++i) {
