@@ -81,7 +81,9 @@ std::vector<DofAnswer> ComputeDofAnswers(const DofRequest& request);
 //  - Nearest: to the nearest written figure, ties away from zero.
 //  - Up: never to the near side, for a focus setting that must keep infinity sharp (the
 //    hyperfocal distance, a focus whose far limit is infinity): read back, the text is at least
-//    the distance, so focusing at the figure as shown reaches infinity.
+//    the distance, so focusing at the figure as shown reaches infinity. A distance that is a
+//    figure but for rounding noise (WithinRoundingNoise) is written as that figure: f^2 / (N c)
+//    computed as 2.4000000000000004 m is "2.40 m", not "2.41 m".
 //  - Difference: a length between two figures (a depth of field, the parts in front of and
 //    behind the focus): as Nearest, but a length above zero never reads zero in feet and
 //    inches (below half an eighth it is written in 64ths, below half a 64th "< 1/64"").
