@@ -312,8 +312,11 @@ DofAnswer ComputeDofAnswer(double focalLengthMm, double circleOfConfusionMm, dou
     answer.units = units;
     answer.focus = focus;
     answer.nearLimit = limits.nearLimitFt;
-    const bool toInfinity = focus >= hyperfocal || !(limits.farLimitFt > 0) ||
-                            std::isinf(limits.farLimitFt);
+    // A focus at the hyperfocal distance but for rounding noise (the hyperfocal distance as
+    // written, typed back: 5.04 m where it is computed as 5.040000000000001) reaches infinity
+    // too, where the far limit's formula would give a finite length of some 10^16.
+    const bool toInfinity = focus >= hyperfocal || WithinRoundingNoise(focus, hyperfocal) ||
+                            !(limits.farLimitFt > 0) || std::isinf(limits.farLimitFt);
     answer.farLimit = toInfinity ? INFINITE : limits.farLimitFt;
     answer.depth = toInfinity ? INFINITE : answer.farLimit - answer.nearLimit;
     answer.inFront = focus - answer.nearLimit;

@@ -60,7 +60,8 @@ double DofFigureValue(const DofAnswer& answer, DofFigure figure);
 // The answer for one lens, f-number and focus distance (in feet or metres, beyond the focal
 // length): the lengths in mm turned into the unit as the chart turns them, then the chart's
 // formulas. The far limit is infinite where the focus lies at or beyond the computed hyperfocal
-// distance, or where the far limit's formula turns negative or infinite.
+// distance or on it but for rounding noise (WithinRoundingNoise), or where the far limit's
+// formula turns negative or infinite.
 // Focused at infinity (`focus` +infinity): the near limit is f^2 / (N c), where the chart's near
 // limit tends as the focus grows (one focal length short of the hyperfocal distance); the far
 // limit, the depth and the parts in front of and behind the focus are infinite, the

@@ -236,6 +236,9 @@ TEST(DofAnswer, RoundingUpCarriesOnlyWhatLiesBeyondTheFigureNotRoundingNoise) {
     // The noise the cases above meet: the double nearest to the figure, and above it.
     EXPECT_EQ(ComputeDofAnswer(24, 0.03, 8, INF, DistanceUnits::Metres).nearLimit,
               std::nextafter(2.4, INF));
+    // The hyperfocal distance as written, typed back as the focus, keeps infinity sharp.
+    EXPECT_EQ(ComputeDofAnswer(40, 0.016, 20, 5.04, DistanceUnits::Metres).farLimit, INF);
+    EXPECT_EQ(ComputeDofAnswer(55, 0.08, 11, 11 + 5.5 / 12, DistanceUnits::Feet).farLimit, INF);
 
     const struct {
         double distance;
