@@ -106,6 +106,21 @@ void AppendFeetInches(std::string& out, double feet, DistanceRounding rounding) 
     out += '"';
 }
 
+// The distance the nearest figure stands for: the three significant digits read back, or the
+// whole feet and eighths of an inch (whole feet from 100 feet on) of feet and inches.
+double NearestFigure(double distance, AnswerUnits units) {
+    if (units != AnswerUnits::FeetInches) {
+        return TextToDouble(FormatSignificant(distance, SIGNIFICANT_DIGITS));
+    }
+    const double whole = std::floor(distance);
+    const double fraction = distance - whole;
+    if (whole >= WHOLE_FEET_FROM) {
+        return whole + static_cast<double>(RoundedParts(fraction, 1, DistanceRounding::Nearest));
+    }
+    const std::uint64_t eighths = RoundedParts(fraction, EIGHTHS_PER_FOOT, DistanceRounding::Nearest);
+    return whole + static_cast<double>(eighths) / static_cast<double>(EIGHTHS_PER_FOOT);
+}
+
 // Three significant digits as AppendSignificant writes them, rounded up: the text of the
 // nearest figure when it reads back at or above the distance, else that figure one in its last
 // digit higher ("9.99" becomes "10.0").
@@ -258,8 +273,11 @@ DofAnswer ComputeDofAnswer(double focalLengthMm, double circleOfConfusionMm, dou
     answer.units = units;
     answer.focus = focus;
     answer.nearLimit = limits.nearLimitFt;
-    const bool toInfinity = focus >= hyperfocal || !(limits.farLimitFt > 0) ||
-                            std::isinf(limits.farLimitFt);
+    // A focus at the hyperfocal distance but for rounding noise (the hyperfocal distance as
+    // written, typed back: 5.04 m where it is computed as 5.040000000000001) reaches infinity
+    // too, where the far limit's formula would give a finite length of some 10^16.
+    const bool toInfinity = focus >= hyperfocal || WithinRoundingNoise(focus, hyperfocal) ||
+                            !(limits.farLimitFt > 0) || std::isinf(limits.farLimitFt);
     answer.farLimit = toInfinity ? INFINITE : limits.farLimitFt;
     answer.depth = toInfinity ? INFINITE : answer.farLimit - answer.nearLimit;
     answer.inFront = focus - answer.nearLimit;
@@ -301,6 +319,12 @@ std::vector<DofAnswer> ComputeDofAnswers(const DofRequest& request) {
 
 std::string FormatAnswerDistance(double distance, AnswerUnits units, DistanceRounding rounding) {
     if (std::isinf(distance)) return "infinity";
+    // Rounded up, a distance that is its nearest figure but for rounding noise is written as
+    // that figure, not carried to the next one (2.4000000000000004 m is "2.40 m").
+    if (rounding == DistanceRounding::Up &&
+        WithinRoundingNoise(distance, NearestFigure(distance, units))) {
+        rounding = DistanceRounding::Nearest;
+    }
     std::string text;
     if (units == AnswerUnits::FeetInches) {
         AppendFeetInches(text, distance, rounding);

@@ -60,7 +60,8 @@ double DofFigureValue(const DofAnswer& answer, DofFigure figure);
 // The answer for one lens, f-number and focus distance (in feet or metres, beyond the focal
 // length): the lengths in mm turned into the unit as the chart turns them, then the chart's
 // formulas. The far limit is infinite where the focus lies at or beyond the computed hyperfocal
-// distance, or where the far limit's formula turns negative or infinite.
+// distance or on it but for rounding noise (WithinRoundingNoise), or where the far limit's
+// formula turns negative or infinite.
 // Focused at infinity (`focus` +infinity): the near limit is f^2 / (N c), where the chart's near
 // limit tends as the focus grows (one focal length short of the hyperfocal distance); the far
 // limit, the depth and the parts in front of and behind the focus are infinite, the
@@ -81,7 +82,9 @@ std::vector<DofAnswer> ComputeDofAnswers(const DofRequest& request);
 //  - Nearest: to the nearest written figure, ties away from zero.
 //  - Up: never to the near side, for a focus setting that must keep infinity sharp (the
 //    hyperfocal distance, a focus whose far limit is infinity): read back, the text is at least
-//    the distance, so focusing at the figure as shown reaches infinity.
+//    the distance, so focusing at the figure as shown reaches infinity. A distance that is a
+//    figure but for rounding noise (WithinRoundingNoise) is written as that figure: f^2 / (N c)
+//    computed as 2.4000000000000004 m is "2.40 m", not "2.41 m".
 //  - Difference: a length between two figures (a depth of field, the parts in front of and
 //    behind the focus): as Nearest, but a length above zero never reads zero in feet and
 //    inches (below half an eighth it is written in 64ths, below half a 64th "< 1/64"").

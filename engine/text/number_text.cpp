@@ -455,6 +455,10 @@ void AppendShortest(std::string& out, double value) {
     }
 }
 
+bool WithinRoundingNoise(double value, double mark) {
+    return std::fabs(value - mark) <= ROUNDING_NOISE * std::fabs(mark);
+}
+
 std::string FormatShortest(double value) {
     std::string text;
     AppendShortest(text, value);

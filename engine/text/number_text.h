@@ -33,6 +33,19 @@ char* WriteSmallFixed(char* out, double value, int decimals);
 std::string FormatSignificant(double value, int significant);
 void AppendSignificant(std::string& out, double value, int significant);
 
+// Whether a value stands on a mark of the text but for rounding noise: the last bits a chain of
+// double operations leaves on a result that is the mark in exact arithmetic (f^2 / (N c) for
+// 24 mm, f/8 and 0.03 mm is 2.4 m, computed as 2.4000000000000004). A text that rounds toward
+// one side (a distance written never nearer than it is) writes such a value as the mark, and
+// carries to the next mark only a value truly beyond it. The noise allowed is a relative 1e-12,
+// about 60 times the most such a chain errs by (a dozen roundings of 2^-53 each, plus the 64
+// units in the last place, 1.4e-14, a stacking frame's focus may be stepped out), and at least
+// 700 times finer than the finest step a figure shows (three significant digits are 1e-3 of the
+// distance, an eighth of an inch below 100 feet 1e-4, a whole foot of the farthest hyperfocal
+// distance the options allow, 1.3e9 feet, 7.6e-10). Infinities and NaNs are on no mark.
+inline constexpr double ROUNDING_NOISE = 1e-12;
+bool WithinRoundingNoise(double value, double mark);
+
 // The shortest decimal that reads back as the same double (of several that short, the nearest
 // to the value), written as ECMAScript's Number::toString writes a number, which is also valid
 // JSON: "50", "0.02", "10466.666666666666", "1.5e-7", "1e+21", "-0" (positional for magnitudes

@@ -83,6 +83,15 @@ TEST_F(SceneCommands, HandCheckedAnswersAndPlans) {
           "--format", "json"},
          {"\"focus\": null,", "\"near\": 10.41666666666667,", "\"far\": null,",
           "\"in_front\": null,", "\"magnification\": 0,", "\"effective_f_number\": 8,"}},
+        // Rounded up, only what lies beyond the figure: f^2 / (N c) = 576 / 0.24 mm is 2.4 m,
+        // computed a unit in the last place above it, where the hyperfocal distance, 2.424 m, is
+        // carried to 2.43 m; a plan's first frame at the hyperfocal distance of 4.83 m exactly.
+        {{"dof", "--focal-length", "24", "--f-number", "8", "--coc", "0.03", "--focus", "inf",
+          "--units", "metres"},
+         {"Near limit:                2.40 m\r\n", "Hyperfocal distance:       2.43 m\r\n"}},
+        {{"stack", "--focal-length", "30", "--f-number", "25", "--coc", "0.0075", "--near",
+          "1.5", "--far", "inf", "--units", "metres"},
+         {"    1      4.83 m      2.42 m    infinity\r\n"}},
         // Several lenses: one answer each, in their order, parted by an empty line.
         {{"focus", "--focal-length", "24", "85", "--coc", "0.03", "--near", "2", "--far", "5",
           "--units", "metres"},

@@ -192,6 +192,81 @@ TEST(DofAnswer, HyperfocalIsWrittenRoundedUpSoThatFocusingThereReachesInfinity) 
     }
 }
 
+// Rounded up, a distance that is a figure in exact arithmetic but comes out of the double
+// operations a few units in the last place above it is written as that figure; one truly beyond
+// the figure, by far less than a step, is still carried to the next.
+TEST(DofAnswer, RoundingUpCarriesOnlyWhatLiesBeyondTheFigureNotRoundingNoise) {
+    constexpr double INF = HUGE_VAL;
+    const struct {
+        double focalLengthMm, cocMm, fNumber, focus;
+        DistanceUnits units;
+        DistanceOrigin from;
+        DofFigure figure;
+        AnswerUnits shown;
+        const char* text;
+    } computed[] = {
+        // f^2 / (N c) = 576 / 0.24 mm = 2.4 m, computed as 2.4000000000000004.
+        {24, 0.03, 8, INF, DistanceUnits::Metres, DistanceOrigin::Lens, DofFigure::Near,
+         AnswerUnits::Metres, "2.40 m"},
+        // The hyperfocal distance 1600 / 0.32 + 40 mm = 5.04 m, computed as 5.040000000000001.
+        {40, 0.016, 20, 25, DistanceUnits::Metres, DistanceOrigin::Lens, DofFigure::Hyperfocal,
+         AnswerUnits::Metres, "5.04 m"},
+        // 1600 m, computed as 1600.0000000000005: whole metres, not 1601.
+        {800, 0.016, 25, INF, DistanceUnits::Metres, DistanceOrigin::Lens, DofFigure::Near,
+         AnswerUnits::Metres, "1600 m"},
+        // From the sensor: 78.4 mm and the lens 14 mm in front of the sensor, 0.0924 m.
+        {14, 0.1, 25, INF, DistanceUnits::Metres, DistanceOrigin::Sensor, DofFigure::Near,
+         AnswerUnits::Metres, "0.0924 m"},
+        // 3025 / 0.88 + 55 mm = 3492.5 mm, 137.5 inches: 11' 5 1/2", not 11' 5 5/8".
+        {55, 0.08, 11, 6, DistanceUnits::Feet, DistanceOrigin::Lens, DofFigure::Hyperfocal,
+         AnswerUnits::FeetInches, "11' 5 1/2\""},
+        // Truly beyond the figure: 2.424 m, and 15.625 m, half a step past 15.6.
+        {24, 0.03, 8, INF, DistanceUnits::Metres, DistanceOrigin::Lens, DofFigure::Hyperfocal,
+         AnswerUnits::Metres, "2.43 m"},
+        {50, 0.02, 8, INF, DistanceUnits::Metres, DistanceOrigin::Lens, DofFigure::Near,
+         AnswerUnits::Metres, "15.7 m"},
+    };
+    for (const auto& c : computed) {
+        const DofAnswer answer =
+            ComputeDofAnswer(c.focalLengthMm, c.cocMm, c.fNumber, c.focus, c.units, c.from);
+        EXPECT_EQ(DofFigureRounding(answer, c.figure), DistanceRounding::Up);
+        EXPECT_EQ(DofFigureText(answer, c.figure, c.shown), c.text)
+            << c.focalLengthMm << " mm f/" << c.fNumber << " " << DofFigureName(c.figure);
+    }
+    // The noise the cases above meet: the double nearest to the figure, and above it.
+    EXPECT_EQ(ComputeDofAnswer(24, 0.03, 8, INF, DistanceUnits::Metres).nearLimit,
+              std::nextafter(2.4, INF));
+    // The hyperfocal distance as written, typed back as the focus, keeps infinity sharp.
+    EXPECT_EQ(ComputeDofAnswer(40, 0.016, 20, 5.04, DistanceUnits::Metres).farLimit, INF);
+    EXPECT_EQ(ComputeDofAnswer(55, 0.08, 11, 11 + 5.5 / 12, DistanceUnits::Feet).farLimit, INF);
+
+    const struct {
+        double distance;
+        AnswerUnits units;
+        const char* text;
+    } written[] = {
+        {std::nextafter(2.4, INF), AnswerUnits::Metres, "2.40 m"},
+        {2.4 + 2.4 * 1e-9, AnswerUnits::Metres, "2.41 m"},
+        {std::nextafter(9.99, INF), AnswerUnits::Metres, "9.99 m"},
+        {9.99 + 1e-9, AnswerUnits::Metres, "10.0 m"},
+        {std::nextafter(12346.0, INF), AnswerUnits::Feet, "12346 ft"},
+        {12346.0001, AnswerUnits::Feet, "12347 ft"},
+        // A mark of feet and inches that a double cannot hold: the double nearest to 1' 2"
+        // (7 / 6 ft) lies above it; a thousandth of an inch more is carried.
+        {1 + 2.0 / 12, AnswerUnits::FeetInches, "1' 2\""},
+        {1 + 2.001 / 12, AnswerUnits::FeetInches, "1' 2 1/8\""},
+        {std::nextafter(6.0, INF), AnswerUnits::FeetInches, "6' 0\""},
+        {6 + 1e-9, AnswerUnits::FeetInches, "6' 1/8\""},
+        {std::nextafter(439.0, INF), AnswerUnits::FeetInches, "439'"},
+        {439 + 1e-9, AnswerUnits::FeetInches, "440'"},
+        {INF, AnswerUnits::Metres, "infinity"},
+    };
+    for (const auto& c : written) {
+        EXPECT_EQ(FormatAnswerDistance(c.distance, c.units, DistanceRounding::Up), c.text)
+            << c.distance;
+    }
+}
+
 // A depth of field of well under an eighth of an inch (a macro lens stopped wide open) still
 // reads as a length.
 TEST(DofAnswer, DepthOfFieldNeverReadsZeroInFeetAndInches) {
