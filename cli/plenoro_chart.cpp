@@ -32,25 +32,28 @@
 namespace {
 
 // The subcommands, by the name that comes first on the command line; --help lists them.
+// Each by its command, whose name is the engine's (CommandName).
 struct Subcommand {
-    const char* name;
+    Command command;
     int (*run)(const std::vector<std::string>& arguments);
     const char* summary;
+
+    std::string_view Name() const { return CommandName(command); }
 };
 constexpr Subcommand SUBCOMMANDS[] = {
-    {"dof", &DofCommand,
+    {Command::Dof, &DofCommand,
      "the depth of field at a focus distance: near and far limits, depth, hyperfocal distance"},
-    {"focus", &FocusCommand,
+    {Command::Focus, &FocusCommand,
      "where to focus and which f-number hold the range sharp, with diffraction and the sharpest "
      "f-number"},
-    {"stack", &StackCommand, "a focus-stacking plan: the frames and where to focus each"},
-    {"blur", &BlurCommand,
+    {Command::Stack, &StackCommand, "a focus-stacking plan: the frames and where to focus each"},
+    {Command::Blur, &BlurCommand,
      "how blurred a point off the focus will be: on the sensor, in circles of confusion, of the "
      "frame"},
-    {"frame", &FrameCommand,
+    {Command::Frame, &FrameCommand,
      "the angles of view and what the frame holds at a distance, or where to stand to frame a "
      "width"},
-    {"equivalent", &EquivalentCommand,
+    {Command::Equivalent, &EquivalentCommand,
      "the same picture on another camera: focal length, f-number and circle of confusion"},
 };
 
@@ -61,7 +64,8 @@ std::string HelpText(const CommandTable& table) {
     CommandProse prose;
     prose.usage = "[OPTION]...\n";
     for (const Subcommand& subcommand : SUBCOMMANDS) {
-        prose.usage += "  or:  " + std::string(PROGRAM_NAME) + " " + subcommand.name + " [OPTION]...\n";
+        prose.usage += "  or:  " + std::string(PROGRAM_NAME) + " " + std::string(subcommand.Name()) +
+                       " [OPTION]...\n";
     }
     prose.usage.pop_back();  // CommandHelp ends the usage's line
     prose.description =
@@ -88,9 +92,9 @@ std::string HelpText(const CommandTable& table) {
     }
     prose.sections += "\nSubcommands:\n";
     for (const Subcommand& subcommand : SUBCOMMANDS) {
-        AppendHelpOption(prose.sections, subcommand.name,
+        AppendHelpOption(prose.sections, std::string(subcommand.Name()),
                          std::string(subcommand.summary) + " (" + PROGRAM_NAME + " " +
-                             subcommand.name + " --help)");
+                             std::string(subcommand.Name()) + " --help)");
     }
     prose.examples = {
         "plenoro-chart --focal-length 85 --coc 0.03 -o \"DOF 85mm.txt\"",
@@ -116,7 +120,7 @@ int RunPlenoroChart(const std::vector<std::string>& arguments, std::FILE* output
 int RunPlenoroChart(const std::vector<std::string>& arguments) {
     if (!arguments.empty()) {
         for (const Subcommand& subcommand : SUBCOMMANDS) {
-            if (arguments.front() == subcommand.name) {
+            if (arguments.front() == subcommand.Name()) {
                 return subcommand.run({arguments.begin() + 1, arguments.end()});
             }
         }

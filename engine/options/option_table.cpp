@@ -434,22 +434,27 @@ CommandTable MakeTable(Command command, std::string_view name, const Rows<Texts>
     return table;
 }
 
+// Every command by its name, in the order of Command: the one place the names are written.
+constexpr std::string_view COMMAND_NAMES[] = {"", "dof", "focus", "stack", "blur", "frame",
+                                              "equivalent"};
+static_assert(std::size(COMMAND_NAMES) == static_cast<std::size_t>(Command::Equivalent) + 1);
+
 // A command's table, made when first asked for: a run needs its own command's alone.
 CommandTable MakeTableOf(Command command) {
+    const std::string_view name = COMMAND_NAMES[static_cast<int>(command)];
     switch (command) {
         case Command::Chart:
-            return MakeTable(command, "", ChartRows(), {"text", "csv"}, false, "make the chart");
-        case Command::Dof: return MakeTable(command, "dof", DofRows(), {"text", "json"}, true, "answer");
+            return MakeTable(command, name, ChartRows(), {"text", "csv"}, false, "make the chart");
+        case Command::Dof: return MakeTable(command, name, DofRows(), {"text", "json"}, true, "answer");
         case Command::Focus:
-            return MakeTable(command, "focus", FocusRows(), {"text", "json"}, true, "answer");
+            return MakeTable(command, name, FocusRows(), {"text", "json"}, true, "answer");
         case Command::Stack:
-            return MakeTable(command, "stack", StackRows(), {"text", "csv", "json"}, true, "answer");
-        case Command::Blur: return MakeTable(command, "blur", BlurRows(), {"text", "json"}, true, "answer");
+            return MakeTable(command, name, StackRows(), {"text", "csv", "json"}, true, "answer");
+        case Command::Blur: return MakeTable(command, name, BlurRows(), {"text", "json"}, true, "answer");
         case Command::Frame:
-            return MakeTable(command, "frame", FrameRows(), {"text", "json"}, true, "answer");
+            return MakeTable(command, name, FrameRows(), {"text", "json"}, true, "answer");
         case Command::Equivalent:
-            return MakeTable(command, "equivalent", EquivalentRows(), {"text", "json"}, true,
-                             "answer");
+            return MakeTable(command, name, EquivalentRows(), {"text", "json"}, true, "answer");
     }
     return {};
 }
@@ -522,9 +527,11 @@ const CommandTable& CommandOptionTable(Command command) { return TableOf(command
 
 std::string OptionHelp(const OptionDeclaration& option) { return FilledHelp(option.help); }
 
+std::string_view CommandName(Command command) { return COMMAND_NAMES[static_cast<int>(command)]; }
+
 const CommandTable* FindCommandTable(std::string_view name) {
     for (const Command command : AllCommands()) {
-        if (TableOf(command).name == name) return &TableOf(command);
+        if (CommandName(command) == name) return &TableOf(command);
     }
     return nullptr;
 }

@@ -98,6 +98,9 @@ struct CommandTable {
 };
 
 const CommandTable& CommandOptionTable(Command command);
+// The command's name, where the command line and the page's address write it: "" for the chart,
+// "dof", "focus", ... Constant data: naming a command builds no table.
+std::string_view CommandName(Command command);
 // The table of a command by its name ("" or "dof"), or nullptr.
 const CommandTable* FindCommandTable(std::string_view name);
 // Every command, the chart first.
