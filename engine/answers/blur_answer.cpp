@@ -142,7 +142,7 @@ std::vector<PictureProblem> CheckBlurRequest(const BlurRequest& request) {
     CheckValues(problems, PictureField::CircleOfConfusion, {request.circleOfConfusionMm},
                 "a circle of confusion", CIRCLE_OF_CONFUSION_RANGE, {});
     CheckValues(problems, PictureField::FNumber, request.fNumbers, "an f-number", F_NUMBER_RANGE,
-                "an f-number is required: give one f-number or several (1.8 2.8)");
+                "an f-number is required: give one f-number or several (2.8 5.6 8)");
     if (request.focusDistances.empty()) {
         problems.push_back({PictureField::Focus,
                             "a focus distance is required: give the distance focused at, in the "

@@ -163,7 +163,7 @@ std::vector<PictureProblem> CheckEquivalentRequest(const EquivalentRequest& requ
     CheckValues(problems, PictureField::FocalLength, request.focalLengthsMm, "a focal length",
                 FOCAL_LENGTH_RANGE, "a focal length is required: give one or several");
     CheckValues(problems, PictureField::FNumber, request.fNumbers, "an f-number", F_NUMBER_RANGE,
-                "an f-number is required: give one f-number or several (1.4 2.8)");
+                "an f-number is required: give one f-number or several (2.8 5.6 8)");
     const double coc = request.circleOfConfusionMm;
     if (coc != 0) {
         CheckValues(problems, PictureField::CircleOfConfusion, {coc}, "a circle of confusion",

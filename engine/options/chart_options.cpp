@@ -387,7 +387,8 @@ ChartOptionsResult ReadChartOptions(const ChartOptionTexts& texts) {
     std::vector<double> focalLengths;
     for (const std::string_view text : focalLengthTexts) {
         std::string problem;
-        if (const std::optional<double> value = ReadFocalLength(text, problem)) {
+        if (const std::optional<double> value =
+                ReadFocalLength(text, focalLengthTexts.size() == 1, problem)) {
             focalLengths.push_back(*value);
         } else {
             refuse(ChartOption::FocalLength, problem);

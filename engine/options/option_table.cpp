@@ -631,7 +631,8 @@ bool CommandOptions::Add(std::string_view name, std::string_view value) {
     if (option.repeats == Repeats::Flag) {
         if (values.empty()) values.emplace_back();
     } else if (option.repeats == Repeats::AddsUp) {
-        values.emplace_back(value);
+        // A value of spaces alone is as if not given, in a list as in an option of one value.
+        if (!TrimmedOptionText(value).empty()) values.emplace_back(value);
     } else {
         values.clear();
         if (!TrimmedOptionText(value).empty()) values.emplace_back(value);

@@ -136,8 +136,8 @@ public:
     // inches one word; for a flag, "yes" (or "true", "1") sets it, anything else clears
     // it. Returns false where the command has no such option.
     bool Set(std::string_view name, std::string_view text);
-    // Adds one value of the command line (a list's values one argument at a time, kept whole so
-    // that a blank one is refused by its name); a flag's value is ignored.
+    // Adds one value of the command line (a list's values one argument at a time, kept whole; a
+    // blank one, as for an option of one value, is as if not given); a flag's value is ignored.
     bool Add(std::string_view name, std::string_view value);
     // Every option back to not given.
     void Clear();

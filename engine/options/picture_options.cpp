@@ -110,7 +110,7 @@ std::vector<double> ReadFNumbers(const std::vector<std::string>& texts, Problems
     }
     if (texts.empty()) {
         Refuse(problems, PictureOption::FNumber,
-               "an f-number is required: give one f-number or several (1.4 2.8)");
+               "an f-number is required: give one f-number or several (2.8 5.6 8)");
     }
     return values;
 }

@@ -158,9 +158,10 @@ const Length CIRCLE_OF_CONFUSION = {
     "1 mm", "smaller than any camera's circle of confusion",
     "far larger than any camera's circle of confusion", COC_RANGE_TEXT, "0.005 0.02 0.03"};
 
-// The length a text gives, or why it gives none; `alone`: typed alone, with a decimal comma too.
+// The length a text gives, or why it gives none; `alone`: typed alone, with a decimal comma too;
+// `listOfOne`: a list's only value, with a decimal comma as ListValueAsPoint takes one.
 std::optional<double> ReadLength(const Length& length, std::string_view text, bool alone,
-                                 std::string& problem) {
+                                 bool listOfOne, std::string& problem) {
     const std::string shown = QuotedOptionText(text);
     const std::string examples = std::string(" (") + length.examples + ")";
     if (Trimmed(text).empty()) {
@@ -168,7 +169,8 @@ std::optional<double> ReadLength(const Length& length, std::string_view text, bo
                   examples;
         return std::nullopt;
     }
-    const std::optional<double> value = WholeNumber(alone ? DecimalCommaAsPoint(text) : std::string(text));
+    const std::optional<double> value =
+        WholeNumber(alone ? DecimalCommaAsPoint(text) : ListValueAsPoint(text, listOfOne));
     if (!value) {
         std::string why = WhyNotANumber(text);
         if (why.empty()) why = std::string("use a ") + length.name + " from " + length.range + examples;
@@ -191,12 +193,13 @@ std::optional<double> ReadLength(const Length& length, std::string_view text, bo
 
 }  // namespace
 
-std::optional<double> ReadFocalLength(std::string_view text, std::string& problem) {
-    return ReadLength(FOCAL_LENGTH, text, false, problem);
+std::optional<double> ReadFocalLength(std::string_view text, bool listOfOne,
+                                      std::string& problem) {
+    return ReadLength(FOCAL_LENGTH, text, false, listOfOne, problem);
 }
 
 std::optional<double> ReadCircleOfConfusion(std::string_view text, std::string& problem) {
-    return ReadLength(CIRCLE_OF_CONFUSION, text, true, problem);
+    return ReadLength(CIRCLE_OF_CONFUSION, text, true, false, problem);
 }
 
 std::optional<double> ReadStrictNumber(std::string_view text, std::string* problem) {

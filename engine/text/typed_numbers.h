@@ -22,10 +22,12 @@ inline constexpr const char COC_RANGE_TEXT[] = "0.0005 to 1 mm";
 inline constexpr const char COC_CONFIRM_TEXT[] = "0.1 mm";
 
 // A focal length or circle of confusion in millimetres (a circle of confusion, typed alone, also
-// with a decimal comma; focal lengths are a list): a number as a whole, which may end in
+// with a decimal comma; focal lengths are a list, whose only value, `listOfOne`, takes a decimal
+// comma as ListValueAsPoint says): a number as a whole, which may end in
 // "mm" (any case), within its range; else nothing, with the message in `problem` ("'0.1' is
 // below 1 mm, shorter than any lens: use 1 to 10000 mm (24 35 50)").
-std::optional<double> ReadFocalLength(std::string_view text, std::string& problem);
+std::optional<double> ReadFocalLength(std::string_view text, bool listOfOne,
+                                      std::string& problem);
 std::optional<double> ReadCircleOfConfusion(std::string_view text, std::string& problem);
 
 // The number a text stands for, read strictly as above (decimal only); on failure `problem`

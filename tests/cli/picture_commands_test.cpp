@@ -168,7 +168,7 @@ TEST_F(PictureCommands, RefusalsNameTheOptionAndValueAndWriteNothing) {
          "(5 10 inf)\n"},
         {{"equivalent", "--sensor", "aps-c", "--to-sensor", "full-frame"},
          "plenoro-chart: --f-number: an f-number is required: give one f-number or several "
-         "(1.4 2.8)\n"},
+         "(2.8 5.6 8)\n"},
         // Ways that exclude each other.
         {{"frame", "--sensor", "aps-c", "--focus", "3", "--frame-width", "2"},
          "plenoro-chart: --frame-width: give one of a focus distance, a width to frame and a "

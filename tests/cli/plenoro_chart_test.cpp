@@ -239,10 +239,11 @@ TEST_F(PlenoroChart, RefusedArgumentsSayWhatIsWrongAndWriteNothing) {
         std::string err;
     };
     const Case cases[] = {
-        // numbers: the whole argument, with a decimal point
-        {{"--focal-length", "35,5", "-o", "chart.txt"},
-         "plenoro-chart: --focal-length: '35,5' is not a number: in a list, write the decimal point as '.' "
-         "(35.5)\n"},
+        // numbers: the whole argument, with a decimal point; a list's value alone may have a
+        // decimal comma with one digit after it, another comma may part two values
+        {{"--focal-length", "35,55", "-o", "chart.txt"},
+         "plenoro-chart: --focal-length: '35,55' is not a number: in a list, write the decimal point as '.' "
+         "(35.55), or two values apart with a space (35 55)\n"},
         // one number alone takes a decimal comma: read, then checked against its range
         {{"--coc", "0,0002", "-o", "chart.txt"},
          "plenoro-chart: --coc: '0,0002' is below 0.0005 mm, smaller than any camera's circle of "
@@ -370,8 +371,8 @@ TEST_F(PlenoroChart, CommandLinesAsANewUserTriesThem) {
          "plenoro-chart: --coc 0.11: above 0.1 mm, which is larger than any camera's circle of "
          "confusion; add --yes to make the chart anyway\n",
          "", {}},
-        {{"--focal-length", "24", "", "35"}, 2,
-         "--focal-length: '' is not a focal length: use a number from 1 to 10000 mm", "", {}},
+        // a blank value in a list is as if not given, as for an option of one value
+        {{"--focal-length", "24", "", "35"}, 0, "", "\r\n\r\nFocal length: 35 mm\r\n", {}},
         {{"--distances", "2.."}, 2,
          "plenoro-chart: --distances: '2..' lacks its last distance: write FIRST..LAST (2..50)\n",
          "", {}},

@@ -37,35 +37,91 @@ const std::vector<Reader> F_NUMBER_READERS = {
     {{"--f-numbers", "@"}},
     {{"dof", "--focus", "10", "--f-number", "@"}},
     {{"stack", "--near", "10", "--far", "11", "--f-number", "@"}},
+    {{"blur", "--focus", "10", "--background", "20", "--f-number", "@"}},
+    {{"equivalent", "--sensor", "full-frame", "--to-sensor", "aps-c", "--f-number", "@"}},
+};
+// The f-numbers that an answer needs, one or several.
+const std::vector<Reader> F_NUMBER_REQUIRED_READERS = {
+    {{"dof", "--focus", "10", "--f-number", "@"}},
+    {{"blur", "--focus", "10", "--background", "20", "--f-number", "@"}},
+    {{"equivalent", "--sensor", "full-frame", "--to-sensor", "aps-c", "--f-number", "@"}},
+};
+// The lists of f-numbers: several values, or one alone with a decimal comma.
+const std::vector<Reader> F_NUMBER_LIST_READERS = {
+    {{"--f-numbers", "@"}},
+    {{"dof", "--focus", "10", "--f-number", "@"}},
+    {{"blur", "--focus", "10", "--background", "20", "--f-number", "@"}},
+    {{"equivalent", "--sensor", "full-frame", "--to-sensor", "aps-c", "--f-number", "@"}},
 };
 const std::vector<Reader> DISTANCE_READERS = {
     {{"--distances", "@"}},
     {{"focus", "--far", "inf", "--near", "@"}},
     {{"stack", "--f-number", "8", "--far", "inf", "--near", "@"}},
+    {{"blur", "--f-number", "8", "--background", "inf", "--focus", "@"}},
+    {{"frame", "--sensor", "aps-c", "--frame-width", "@"}},
+};
+// Every distance typed in feet and inches, in the units feet-inches.
+const std::vector<Reader> FEET_INCHES_READERS = {
+    {{"dof", "--units", "feet-inches", "--f-number", "8", "--focus", "@"}},
+    {{"focus", "--units", "feet-inches", "--far", "inf", "--near", "@"}},
+    {{"focus", "--units", "feet-inches", "--focal-length", "24", "--near", "2", "--far", "@"}},
+    {{"stack", "--units", "feet-inches", "--f-number", "8", "--far", "inf", "--near", "@"}},
+    {{"blur", "--units", "feet-inches", "--f-number", "8", "--background", "inf", "--focus", "@"}},
+    {{"blur", "--units", "feet-inches", "--f-number", "8", "--focus", "3", "--background", "@"}},
+    {{"frame", "--units", "feet-inches", "--sensor", "aps-c", "--focus", "@"}},
+    {{"frame", "--units", "feet-inches", "--sensor", "aps-c", "--frame-width", "@"}},
+    {{"dof", "--units", "feet-inches", "--f-number", "8", "--focus", "10", "--sensor",
+      "full-frame", "--print-size", "a4", "--yes", "--viewing-distance", "@"}},
 };
 // A far limit, and a focus distance, which may be infinity too.
 const std::vector<Reader> FAR_READERS = {
     {{"dof", "--f-number", "8", "--focus", "@"}},
     {{"focus", "--near", "10", "--far", "@"}},
     {{"stack", "--f-number", "8", "--near", "10", "--far", "@"}},
+    {{"blur", "--f-number", "8", "--focus", "3", "--background", "@"}},
 };
 const std::vector<Reader> FOCAL_LENGTH_READERS = {
     {{"--focal-length", "@"}},
     {{"dof", "--f-number", "8", "--focus", "1000", "--focal-length", "@"}},
     {{"focus", "--near", "1000", "--far", "inf", "--focal-length", "@"}},
     {{"stack", "--f-number", "8", "--near", "1000", "--far", "inf", "--focal-length", "@"}},
+    {{"blur", "--f-number", "8", "--focus", "1000", "--background", "inf", "--focal-length", "@"}},
+    {{"frame", "--sensor", "aps-c", "--focal-length", "@"}},
+    {{"equivalent", "--f-number", "8", "--sensor", "full-frame", "--to-sensor", "aps-c",
+      "--focal-length", "@"}},
 };
 const std::vector<Reader> COC_READERS = {
     {{"--coc", "@"}},
     {{"dof", "--f-number", "8", "--focus", "10", "--coc", "@"}},
     {{"focus", "--near", "10", "--far", "inf", "--coc", "@"}},
     {{"stack", "--f-number", "8", "--near", "10", "--far", "inf", "--coc", "@"}},
+    {{"blur", "--f-number", "8", "--focus", "10", "--background", "inf", "--coc", "@"}},
+};
+// A print's size, which makes the circle of confusion with a sensor's size.
+const std::vector<Reader> PRINT_SIZE_READERS = {
+    {{"--sensor", "full-frame", "--print-size", "@"}},
+    {{"dof", "--f-number", "8", "--focus", "10", "--sensor", "full-frame", "--print-size", "@"}},
+    {{"focus", "--near", "10", "--far", "inf", "--sensor", "full-frame", "--print-size", "@"}},
+    {{"stack", "--f-number", "8", "--near", "10", "--far", "inf", "--sensor", "full-frame",
+      "--print-size", "@"}},
+    {{"blur", "--f-number", "8", "--focus", "10", "--background", "inf", "--sensor",
+      "full-frame", "--print-size", "@"}},
+};
+// A sensor's size: for a print, for the frame, for a camera without a preset.
+const std::vector<Reader> SENSOR_SIZE_READERS = {
+    {{"--print-size", "a4", "--sensor-size", "@"}},
+    {{"dof", "--f-number", "8", "--focus", "10", "--print-size", "a4", "--sensor-size", "@"}},
+    {{"blur", "--f-number", "8", "--focus", "10", "--background", "inf", "--sensor-size", "@"}},
+    {{"frame", "--sensor-size", "@"}},
+    {{"equivalent", "--f-number", "8", "--to-sensor", "aps-c", "--coc", "0.02", "--sensor-size", "@"}},
 };
 const std::vector<Reader> UNITS_READERS = {
     {{"--units", "@"}},
     {{"dof", "--f-number", "8", "--focus", "10", "--units", "@"}},
     {{"focus", "--near", "10", "--far", "inf", "--units", "@"}},
     {{"stack", "--f-number", "8", "--near", "10", "--far", "inf", "--units", "@"}},
+    {{"blur", "--f-number", "8", "--focus", "10", "--background", "inf", "--units", "@"}},
+    {{"frame", "--sensor", "aps-c", "--units", "@"}},
 };
 // The formats that every command has: text (and a blank text, the default).
 const std::vector<Reader> FORMAT_READERS = {
@@ -73,12 +129,28 @@ const std::vector<Reader> FORMAT_READERS = {
     {{"dof", "--f-number", "8", "--focus", "10", "--format", "@"}},
     {{"focus", "--near", "10", "--far", "inf", "--format", "@"}},
     {{"stack", "--f-number", "8", "--near", "10", "--far", "inf", "--format", "@"}},
+    {{"blur", "--f-number", "8", "--focus", "10", "--background", "inf", "--format", "@"}},
+    {{"frame", "--sensor", "aps-c", "--format", "@"}},
+    {{"equivalent", "--f-number", "8", "--sensor", "full-frame", "--to-sensor", "aps-c",
+      "--format", "@"}},
 };
 // json, which the answers have and the chart has not.
 const std::vector<Reader> JSON_READERS = {
     {{"dof", "--f-number", "8", "--focus", "10", "--format", "@"}},
     {{"focus", "--near", "10", "--far", "inf", "--format", "@"}},
     {{"stack", "--f-number", "8", "--near", "10", "--far", "inf", "--format", "@"}},
+    {{"blur", "--f-number", "8", "--focus", "10", "--background", "inf", "--format", "@"}},
+    {{"frame", "--sensor", "aps-c", "--format", "@"}},
+    {{"equivalent", "--f-number", "8", "--sensor", "full-frame", "--to-sensor", "aps-c",
+      "--format", "@"}},
+};
+const std::vector<Reader> FROM_READERS = {
+    {{"--from", "@"}},
+    {{"dof", "--f-number", "8", "--focus", "10", "--from", "@"}},
+    {{"focus", "--near", "10", "--far", "inf", "--from", "@"}},
+    {{"stack", "--f-number", "8", "--near", "10", "--far", "inf", "--from", "@"}},
+    {{"blur", "--f-number", "8", "--focus", "10", "--background", "inf", "--from", "@"}},
+    {{"frame", "--sensor", "aps-c", "--from", "@"}},
 };
 const std::vector<Reader> SERIES_READERS = {
     {{"--stops", "@"}},
@@ -136,6 +208,51 @@ TEST_F(TypedTexts, SameTextSameNumberOrSameMessageInEveryCommand) {
         {&JSON_READERS, "json\u00a0", ""},
         {&SERIES_READERS, " Third", ""},
         {&SERIES_READERS, "  ", ""},
+        // The texts that every command reads alike: a decimal comma in a value typed alone (a
+        // list of one too, with one digit after the comma), feet and inches, infinity, spaces of
+        // every kind, a blank.
+        {&F_NUMBER_READERS, "2,8", ""},
+        {&F_NUMBER_READERS, "\u2009f/5,6\u00a0", ""},
+        {&F_NUMBER_READERS, "0x10", "'0x10' is not a number: write it in decimal digits (16)"},
+        {&F_NUMBER_READERS, "1e300", "'1e300' is not an f-number: use a number from 0.5 to 1024"},
+        {&F_NUMBER_READERS, "inf", "'inf' is not an f-number: use a number from 0.5 to 1024"},
+        {&F_NUMBER_LIST_READERS, "8,11",
+         "'8,11' is not a number: in a list, write the decimal point as '.' (8.11), or two values "
+         "apart with a space (8 11)"},
+        {&F_NUMBER_REQUIRED_READERS, "  ",
+         "an f-number is required: give one f-number or several (2.8 5.6 8)"},
+        {&DISTANCE_READERS, "3,5", ""},
+        {&DISTANCE_READERS, "6' 7\"",
+         "'6' 7\"' is not a distance: feet and inches are read with the units feet-inches; in "
+         "these units give the number alone"},
+        {&FEET_INCHES_READERS, "6' 7\"", ""},
+        {&FEET_INCHES_READERS, "6\u2032 7 1/2\u2033", ""},
+        {&FEET_INCHES_READERS, "\u00a06' 7 1/2\" ", ""},
+        {&FEET_INCHES_READERS, "3,5", ""},
+        {&FEET_INCHES_READERS, "6' 13\"", "'6' 13\"' is not a distance: the inches go below 12"},
+        {&FAR_READERS, "30,5", ""},
+        {&FAR_READERS, "Infinity", ""},
+        {&FAR_READERS, "0x10", "'0x10' is not a number: write it in decimal digits (16)"},
+        {&FOCAL_LENGTH_READERS, "24,5", ""},
+        {&FOCAL_LENGTH_READERS, "0x10", "'0x10' is not a number: write it in decimal digits (16)"},
+        {&COC_READERS, "0,03", ""},
+        {&COC_READERS, "\u30000.03\u3000", ""},
+        {&PRINT_SIZE_READERS, "a4\u00a0", ""},
+        {&PRINT_SIZE_READERS, "\u2003A3", ""},
+        {&PRINT_SIZE_READERS, "200,5x300", ""},
+        {&PRINT_SIZE_READERS, "200x300mm", ""},
+        {&PRINT_SIZE_READERS, "50 x 70 cm", ""},
+        {&PRINT_SIZE_READERS, "8x10in", ""},
+        {&PRINT_SIZE_READERS, "a5\x1b",
+         "the print size 'a5\\u001b' is not a4, a3, a2, letter or two sides WxH in mm "
+         "(200x300), cm (50x70cm) or inches (8x10in), each above 0"},
+        {&SENSOR_SIZE_READERS, "23,5x15,6", ""},
+        {&SENSOR_SIZE_READERS, "36mm \u00d7 24mm\u00a0", ""},
+        {&SENSOR_SIZE_READERS, "0x10", "'0x10' is not a sensor size: '0' is not above zero"},
+        {&UNITS_READERS, "metres\u00a0", ""},
+        {&FROM_READERS, "\u00a0Sensor ", ""},
+        {&FROM_READERS, "  ", ""},
+        {&FROM_READERS, "moon", "'moon' is not where distances are measured from: lens or sensor"},
     };
     for (const Case& c : cases) {
         for (const Reader& reader : *c.readers) {
@@ -166,6 +283,35 @@ TEST_F(TypedTexts, FNumberWithItsPrefixIsTheNumber) {
     }
 }
 
+// Problems come in the order of the options in help, the same for every command, whichever
+// reader finds them: --from before --units before --format.
+TEST_F(TypedTexts, ProblemsInTheOrderOfHelp) {
+    const Args wrong = {"--format", "xml", "--units", "yards", "--from", "moon"};
+    const Args commands[] = {
+        {"dof", "--f-number", "8", "--focus", "10"},
+        {"focus", "--near", "10", "--far", "inf"},
+        {"stack", "--f-number", "8", "--near", "10", "--far", "inf"},
+        {"blur", "--f-number", "8", "--focus", "10", "--background", "inf"},
+        {"frame", "--sensor", "aps-c"},
+    };
+    for (const Args& command : commands) {
+        Args args = command;
+        args.insert(args.end(), wrong.begin(), wrong.end());
+        SCOPED_TRACE(Describe(args));
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.status, 2);
+        const std::size_t from = outcome.err.find("--from: ");
+        const std::size_t units = outcome.err.find("--units: ");
+        const std::size_t format = outcome.err.find("--format: ");
+        ASSERT_NE(format, std::string::npos) << outcome.err;
+        EXPECT_LT(from, units) << outcome.err;
+        EXPECT_LT(units, format) << outcome.err;
+    }
+    // The chart's series of stops comes before its units, as in its help.
+    const Outcome chart = Run({"--units", "yards", "--stops", "x"});
+    EXPECT_LT(chart.err.find("--stops: "), chart.err.find("--units: ")) << chart.err;
+}
+
 TEST_F(TypedTexts, EveryCommandSaysItAlike) {
     struct Command {
         Args name;        // {} for the chart
@@ -181,6 +327,8 @@ TEST_F(TypedTexts, EveryCommandSaysItAlike) {
          "plenoro-chart: run plenoro-chart focus --help for the options.\n", "answer"},
         {{"stack"}, {"--f-number", "8", "--near", "10", "--far", "inf"},
          "plenoro-chart: run plenoro-chart stack --help for the options.\n", "answer"},
+        {{"blur"}, {"--f-number", "8", "--focus", "10", "--background", "inf"},
+         "plenoro-chart: run plenoro-chart blur --help for the options.\n", "answer"},
     };
     for (const Command& command : commands) {
         SCOPED_TRACE(command.name.empty() ? "the chart" : command.name.front());

@@ -378,7 +378,7 @@ TEST(DofOptions, Refusals) {
         EXPECT_EQ(Problems(c.texts), std::vector<std::string>{c.problem});
     }
     DofOptionTexts lens = Texts({"2"}, {"3"});
-    lens.focalLengths = {"35,5"};
+    lens.focalLengths = {"35,5", "50"};
     EXPECT_EQ(Problems(lens), std::vector<std::string>{
                                   "--focal-length: '35,5' is not a number: in a list, write the decimal "
                                   "point as '.' (35.5)"});
