@@ -28,6 +28,7 @@
 #include "number_text.h"
 #include "option_table.h"
 #include "picture_options.h"
+#include "coc_from_text.h"
 #include "print_circle.h"
 #include "scene_answer.h"
 #include "scene_options.h"

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart_options.h"
 #include "number_text.h"
-#include "value_readers.h"
+#include "typed_numbers.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "coc_from_text.h"
 #include "number_text.h"
-#include "print_circle.h"
 
 namespace {
 

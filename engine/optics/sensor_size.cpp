@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#include "chart_options.h"
 #include "text_to_double.h"
 #include "typed_numbers.h"
+#include "typed_text.h"
 
 namespace {
 
