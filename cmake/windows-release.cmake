@@ -2,7 +2,10 @@
 # tests, any other tool): small, stripped and reproducible.
 #
 # - Small: every function and object in a section of its own, and the link keeps only those that
-#   something reaches.
+#   something reaches. (The linker keeps every unwind table, .pdata and .xdata, and they name
+#   their functions: of an object file that the link takes, nearly every function stays. What
+#   keeps a program small is which object files it takes: Plenoro.exe links the engine's layers up
+#   to the chart alone, and code that the chart does not use lives in files of its own.)
 # - Stripped: no symbol table and no debug sections in the executable.
 # - Reproducible: the same sources give the same bytes whatever the folder and the time of the
 #   build: no link time stamp in the PE header, the source and build folders written as "." and

@@ -4,7 +4,7 @@
 # build folders of different names, one after the other (so at different times), the second in
 # another time zone and with another umask, and compares the results byte for byte. Also checks
 # what the programs must not carry: a symbol table, debug sections, any path of either build, a
-# size beyond their limits (288 KiB for Plenoro.exe, 2 MiB for plenoro-chart.exe).
+# size beyond their limits (256 KiB for Plenoro.exe, 2 MiB for plenoro-chart.exe).
 #
 #   scripts/check-reproducible.sh        exit status 0 when every check holds
 #
@@ -89,7 +89,7 @@ check_program() {
     echo "$name: two builds identical, $size bytes, sha256 $(sha256sum "$first" | cut -c1-16)"
 }
 
-check_program Plenoro.exe $((288 * 1024)) app/Plenoro.exe
+check_program Plenoro.exe $((256 * 1024)) app/Plenoro.exe
 check_program plenoro-chart.exe $((2048 * 1024)) cli/plenoro-chart.exe
 
 zip=$(cd "$first_tree" && ls Plenoro-*-win64.zip)

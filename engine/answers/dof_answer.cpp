@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "coc_from_text.h"
 #include "diffraction.h"
 #include "dof_formulas.h"
 #include "number_text.h"
-#include "print_circle.h"
 #include "text_to_double.h"
 
 namespace {

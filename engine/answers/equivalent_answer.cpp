@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "chart_options.h"
 #include "number_text.h"
 #include "tables.h"
+#include "typed_numbers.h"
 
 namespace {
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart_options.h"
 #include "number_text.h"
+#include "typed_numbers.h"
 #include "typed_text.h"
-#include "value_readers.h"
 
 namespace {
 

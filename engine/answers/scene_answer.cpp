@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <string_view>
 
+#include "coc_from_text.h"
 #include "json_csv.h"
 #include "line_end.h"
 #include "number_text.h"
-#include "print_circle.h"
 
 namespace {
 

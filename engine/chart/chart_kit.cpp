@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstring>
 
+#include "coc_from_text.h"
 #include "distance_text.h"
 #include "dof_formulas.h"
 #include "line_end.h"
 #include "number_text.h"
-#include "print_circle.h"
 #include "sensor_plane.h"
 #include "tables.h"
 
@@ -341,15 +341,6 @@ bool IsValidRequest(const ChartKitRequest& request) {
 }
 
 }  // namespace
-
-double InChartUnits(double lengthMm, DistanceUnits units) {
-    return units == DistanceUnits::Metres ? MillimetresToMetres(lengthMm)
-                                          : MillimetresToFeet(lengthMm);
-}
-
-double MillimetresPerChartUnit(DistanceUnits units) {
-    return units == DistanceUnits::Metres ? MM_PER_METRE : MM_PER_FOOT;
-}
 
 bool FileChartSink::Write(std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&

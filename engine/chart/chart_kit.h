@@ -9,19 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "distance_units.h"
 #include "tables.h"
 
-enum class DistanceUnits { Feet, Metres };
 enum class ChartFormat { Text, Csv };
-// The units of the depth-of-field answers and the scene's: feet-and-inches computes in feet and
-// writes 5' 2".
-enum class AnswerUnits { Feet, Metres, FeetInches };
-
-// A length in millimetres in the chart's unit: one IEEE division (MillimetresToFeet or
-// MillimetresToMetres), as every chart converts its lens.
-double InChartUnits(double lengthMm, DistanceUnits units);
-// The millimetres in one unit: MM_PER_FOOT or MM_PER_METRE.
-double MillimetresPerChartUnit(DistanceUnits units);
 
 // A row or a column of a chart: the f-number or distance it is computed with, and the label it
 // shows (in the text chart's first column or heading line, and in the CSV rows).

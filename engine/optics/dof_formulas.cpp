@@ -1,9 +1,5 @@
 #include "dof_formulas.h"
 
-double MillimetresToFeet(double lengthMm) { return lengthMm / MM_PER_FOOT; }
-
-double MillimetresToMetres(double lengthMm) { return lengthMm / MM_PER_METRE; }
-
 double ComputeHyperfocal(double focalLengthFt, double circleOfConfusionFt, double fNumber) {
     const double f2 = focalLengthFt * focalLengthFt;
     const double k = fNumber * circleOfConfusionFt;

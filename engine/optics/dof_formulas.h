@@ -4,9 +4,7 @@
 // printed value sits next to a rounding boundary.
 #pragma once
 
-// Millimetres per foot: the double product 25.4 * 12, one unit in the last place below the double
-// nearest to 304.8. The last bit shows in printed charts, so it is spelled out exactly.
-inline constexpr double MM_PER_FOOT = 0x1.30CCCCCCCCCCCp+8;  // 304.79999999999995
+#include "distance_units.h"
 
 // Near and far limit of acceptable sharpness for one chart cell, in feet: the Windows chart's
 // unit, which the fields' names keep. A chart in metres fills them in metres (the formulas hold
@@ -17,14 +15,6 @@ struct FocusLimits {
     double nearLimitFt;
     double farLimitFt;
 };
-
-// A length in millimetres as feet: a true division, never a multiplication by a reciprocal.
-double MillimetresToFeet(double lengthMm);
-
-// A length in millimetres as metres: a true division by 1000. (Multiplying by 0.001, which is
-// not exactly a thousandth, gives a different last bit for many lengths, 9 mm among them.)
-inline constexpr double MM_PER_METRE = 1000;
-double MillimetresToMetres(double lengthMm);
 
 // Hyperfocal distance f*f / (N*coc) + f, all lengths in feet.
 double ComputeHyperfocal(double focalLengthFt, double circleOfConfusionFt, double fNumber);

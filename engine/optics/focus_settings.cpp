@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "diffraction.h"
+#include "distance_text.h"
 #include "number_text.h"
 #include "sensor_plane.h"
 
@@ -52,11 +53,6 @@ SharpZone ComputeSharpZone(double focalLength, double circleOfConfusion, double 
         zone.farLimit = INFINITE_DISTANCE;
     }
     return zone;
-}
-
-std::string MessageDistance(double distance, DistanceUnits units) {
-    if (std::isinf(distance) && distance > 0) return "infinity";
-    return FormatGeneral(distance) + (units == DistanceUnits::Metres ? " metres" : " feet");
 }
 
 WantedRangeProblem CheckWantedRange(double focalLength, double focalLengthMm, double nearWanted,

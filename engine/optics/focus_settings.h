@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "chart_kit.h"
+#include "distance_units.h"
 #include "dof_formulas.h"
 #include "sensor_plane.h"
+#include "tables.h"
 
 // The sharp zone of an answer, in the request's unit (feet or metres): the near and far limits.
 struct SharpZone {
@@ -25,10 +26,6 @@ struct SharpZone {
 // far limit negative or infinite.
 SharpZone ComputeSharpZone(double focalLength, double circleOfConfusion, double fNumber,
                              double focus);
-
-// A distance as messages show it: "%g" and the unit's name ("0.45 metres", "inf feet" never: an
-// infinite distance reads "infinity").
-std::string MessageDistance(double distance, DistanceUnits units);
 
 // The checks every wanted range gets: the near limit A beyond the focal length f (both in units;
 // the message names f in mm as typed), and A before the far limit B. On a problem, `message`

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "chart_kit.h"
+#include "distance_units.h"
 #include "sensor_plane.h"
 
 // A plan needing more frames than this is refused: no camera takes more, and a plan that long

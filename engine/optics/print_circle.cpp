@@ -86,9 +86,3 @@ std::string PrintCircleOfConfusionFrom(const PrintSize& print, double sensorWidt
            FormatGeneral(acuityLpPerMm) + " lp/mm";
 }
 
-void AppendCircleOfConfusionFrom(std::string& out, std::string_view from) {
-    if (from.empty()) return;
-    out += " (from ";
-    out += from;
-    out += ')';
-}

@@ -51,9 +51,8 @@ double PrintCircleOfConfusionMm(const PrintSize& print, double sensorWidthMm,
 
 // What such a circle of confusion comes from, as the answers say it: "a print 203.2 x 254 mm of
 // 36 x 24 mm seen from 250 mm, 5 lp/mm" (each number in its shortest general form, the sides in
-// the order typed). Letters, digits, spaces and "." only, so it goes into JSON as it is.
+// the order typed). Letters, digits, spaces and "." only, so it goes into JSON as it is
+// (coc_from_text.h writes it).
 std::string PrintCircleOfConfusionFrom(const PrintSize& print, double sensorWidthMm,
                                        double sensorHeightMm, double viewingDistanceMm,
                                        double acuityLpPerMm);
-// After a circle of confusion in a text: " (from " and `from` and ")"; nothing when it is empty.
-void AppendCircleOfConfusionFrom(std::string& out, std::string_view from);

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "focus_settings.h"
-#include "number_text.h"
-
 namespace {
 
 constexpr double INFINITE = HUGE_VAL;
@@ -25,25 +22,6 @@ double FocusFromLens(double focusFromSensor, double focalLength) {
     double discriminant = d * d - 4 * d * focalLength;
     if (discriminant < 0) discriminant = 0;  // at 4 f within rounding
     return (d + std::sqrt(discriminant)) / 2;
-}
-
-std::string SensorFocusProblem(double focusFromSensor, double focalLength, double focalLengthMm,
-                               DistanceUnits units) {
-    const double shortest = ShortestFocusFromSensor(focalLength);
-    if (focusFromSensor >= shortest) return {};
-    return "the focus " + MessageDistance(focusFromSensor, units) +
-           " from the sensor plane is nearer than a " + FormatGeneral(focalLengthMm) +
-           " mm lens focuses: at least " + MessageDistance(shortest, units);
-}
-
-std::string SensorPointProblem(double pointFromSensor, double focusFromSensor, double focalLength,
-                               double focalLengthMm, DistanceUnits units) {
-    const double lensPlace = LensToSensor(FocusFromLens(focusFromSensor, focalLength), focalLength);
-    if (pointFromSensor - lensPlace > 0) return {};
-    return "'" + FormatShortest(pointFromSensor) + "' is not in front of the lens: a " +
-           FormatGeneral(focalLengthMm) + " mm lens focused at " +
-           MessageDistance(focusFromSensor, units) + " from the sensor plane stands " +
-           MessageDistance(lensPlace, units) + " in front of it";
 }
 
 double HyperfocalFromSensor(double hyperfocal, double focalLength) {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "chart_kit.h"
+#include "distance_units.h"
 
 // Where the distances typed and written are measured from. The lens: the formulas' own distances
 // (the default, and every answer before this choice existed); the sensor: the camera's mark.

@@ -12,12 +12,7 @@
 
 #include "chart_kit.h"
 #include "tables.h"
-
-// Typed f-numbers: from f/0.5 (the fastest any lens in air can be) to f/1024 (pinholes).
-inline constexpr double MIN_TYPED_F_NUMBER = 0.5;
-inline constexpr double MAX_TYPED_F_NUMBER = 1024;
-// Typed distances, in the chart's or answer's unit (feet or metres): above 0, at most a million.
-inline constexpr double MAX_TYPED_DISTANCE = 1e6;
+#include "typed_numbers.h"
 
 // "full", "half" or "third"; empty: full. On failure `problem` says why.
 std::optional<StopSeries> ReadStopSeries(std::string_view text, std::string& problem);

@@ -1,5 +1,6 @@
 #include "distance_text.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "number_text.h"
@@ -30,4 +31,9 @@ std::string FormatDistance(double distanceFt, bool wideCeiling) {
 std::string FormatFocusLimits(double nearLimitFt, double farLimitFt) {
     char text[FOCUS_LIMITS_TEXT_MAX];
     return std::string(text, WriteFocusLimits(text, nearLimitFt, farLimitFt));
+}
+
+std::string MessageDistance(double distance, DistanceUnits units) {
+    if (std::isinf(distance) && distance > 0) return "infinity";
+    return FormatGeneral(distance) + (units == DistanceUnits::Metres ? " metres" : " feet");
 }

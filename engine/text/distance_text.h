@@ -1,9 +1,12 @@
-// The text of computed distances in the chart: tenths of a foot up to 9.95, whole feet above,
-// "inf" for negative distances and for distances at or above the column's ceiling.
+// The text of computed distances: in the chart, tenths of a foot up to 9.95, whole feet above,
+// "inf" for negative distances and for distances at or above the column's ceiling; in messages,
+// a distance with its unit's name.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "distance_units.h"
 
 // The largest distance written with one decimal: the double nearest to 9.95, just below it,
 // so the text passes from "9.9" straight to "10" and never reads "10.0".
@@ -27,3 +30,7 @@ inline constexpr std::size_t DISTANCE_TEXT_MAX = 5;
 inline constexpr std::size_t FOCUS_LIMITS_TEXT_MAX = 2 * DISTANCE_TEXT_MAX + 1;
 char* WriteDistance(char* out, double distanceFt, bool wideCeiling);
 char* WriteFocusLimits(char* out, double nearLimitFt, double farLimitFt);
+
+// A distance as messages show it: "%g" and the unit's name ("0.45 metres", "inf feet" never: an
+// infinite distance reads "infinity").
+std::string MessageDistance(double distance, DistanceUnits units);

@@ -1,8 +1,8 @@
 // Numbers as a user types them into an option: decimal, with a point, a number as a whole, read
 // as the dialog reads a typed number (TextToDouble), with the spaces around it dropped (a
 // no-break space is one); a wrong one refused with the likely fix. The two lengths, the focal
-// length and the circle of confusion, with their ranges, which every command and the web page
-// share.
+// length and the circle of confusion, with their ranges, and the ranges of typed f-numbers and
+// distances, which every command and the web page share.
 #pragma once
 
 #include <optional>
@@ -20,6 +20,12 @@ inline constexpr double COC_MAX_MM = 1;
 inline constexpr const char FOCAL_LENGTH_RANGE_TEXT[] = "1 to 10000 mm";
 inline constexpr const char COC_RANGE_TEXT[] = "0.0005 to 1 mm";
 inline constexpr const char COC_CONFIRM_TEXT[] = "0.1 mm";
+
+// Typed f-numbers: from f/0.5 (the fastest any lens in air can be) to f/1024 (pinholes).
+inline constexpr double MIN_TYPED_F_NUMBER = 0.5;
+inline constexpr double MAX_TYPED_F_NUMBER = 1024;
+// Typed distances, in the chart's or answer's unit (feet or metres): above 0, at most a million.
+inline constexpr double MAX_TYPED_DISTANCE = 1e6;
 
 // A focal length or circle of confusion in millimetres (a circle of confusion, typed alone, also
 // with a decimal comma; focal lengths are a list, whose only value, `listOfOne`, takes a decimal
