@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_problems.h"
 #include "option_table.h"
 
 class OptionSet {

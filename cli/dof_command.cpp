@@ -49,7 +49,7 @@ int DofCommand(const std::vector<std::string>& arguments) {
         return *answered;
     }
     const DofOptionsResult result = ReadDofOptions(options.DofTexts());
-    if (!result.request) return ReportOptionProblems(options.Table(), options.Problems());
+    if (!result.request) return ReportOptionProblems(options.Table(), OptionProblems(options));
     const DofRequest& request = *result.request;
     return WriteChartOutput(
         options.Text("output"),

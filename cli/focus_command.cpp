@@ -15,6 +15,7 @@
 #include "focus_settings.h"
 #include "number_text.h"
 #include "option_table.h"
+#include "scene_options.h"
 #include "scene_answer.h"
 #include "subcommands.h"
 
@@ -54,7 +55,7 @@ int FocusCommand(const std::vector<std::string>& arguments) {
         return *answered;
     }
     const FocusOptionsResult read = ReadFocusOptions(options.SceneTexts());
-    if (!read.problems.empty()) return ReportOptionProblems(options.Table(), options.Problems());
+    if (!read.problems.empty()) return ReportOptionProblems(options.Table(), OptionProblems(options));
 
     std::vector<FocusAnswer> answers;
     bool refused = false;

@@ -100,7 +100,7 @@ int RunPictureCommand(Command command, std::string (*help)(const CommandTable&),
         return *answered;
     }
     const auto result = read(options.PictureTexts());
-    if (!result.request) return ReportOptionProblems(options.Table(), options.Problems());
+    if (!result.request) return ReportOptionProblems(options.Table(), OptionProblems(options));
     const auto& request = *result.request;
     return WriteChartOutput(
         options.Text("output"),

@@ -132,7 +132,7 @@ int RunPlenoroChart(const std::vector<std::string>& arguments) {
         return *answered;
     }
     const ChartOptionsResult result = ReadChartOptions(options.ChartTexts());
-    if (!result.request) return ReportOptionProblems(options.Table(), options.Problems());
+    if (!result.request) return ReportOptionProblems(options.Table(), OptionProblems(options));
     const ChartKitRequest& request = *result.request;
     return WriteChartOutput(options.Text("output"), [&request](std::FILE* out) {
         FileChartSink sink(out);

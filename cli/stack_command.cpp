@@ -14,6 +14,7 @@
 #include "console_text.h"
 #include "focus_stack.h"
 #include "option_table.h"
+#include "scene_options.h"
 #include "scene_answer.h"
 #include "subcommands.h"
 
@@ -52,7 +53,7 @@ int StackCommand(const std::vector<std::string>& arguments) {
         return *answered;
     }
     const StackOptionsResult read = ReadStackOptions(options.SceneTexts());
-    if (!read.problems.empty()) return ReportOptionProblems(options.Table(), options.Problems());
+    if (!read.problems.empty()) return ReportOptionProblems(options.Table(), OptionProblems(options));
 
     const StackRequest& request = *read.request;
     const StackPlan checked = PlanFocusStack(request);

@@ -18,49 +18,10 @@
 #include "lens_lists.h"
 #include "sensor_plane.h"
 #include "option_problems.h"
+#include "option_texts.h"
 #include "typed_numbers.h"
 #include "typed_text.h"
 
-// Problems are listed in the order of the options' help (ChartOptionOrder), not of these numbers,
-// which the web page's glue hands out: a new option goes at the end.
-enum class ChartOption {
-    FocalLength, CircleOfConfusion, Sensor, Distances, FStops, Units, Format, Stops, FNumbers,
-    Megapixels, PixelPitch, SensorSize, PrintSize, ViewingDistance, Acuity, From
-};
-
-struct ChartOptionTexts {
-    std::vector<std::string> focalLengths;  // one per lens; none: the default "50"
-    std::string circleOfConfusion;          // empty: not given ("0.02", unless a sensor is)
-    std::string sensor;                     // empty: not given
-    std::string distances;                  // "FIRST..LAST"; empty: "2..50"
-    std::string fStops;                     // "FIRST..LAST"; empty: "f/4..f/32"
-    std::string units;                      // "feet", "metres" or "meters"; empty: feet
-    std::string format;                     // "text" or "csv"; empty: text
-    bool confirmLargeCircleOfConfusion = false;  // the answer "yes" to the question below
-    std::string stops;                      // "full", "half" or "third": the series of fStops
-    std::vector<std::string> fNumbers;      // typed f-numbers, in place of fStops
-    // The words typed for the distances: one "FIRST..LAST" (as `distances`), or typed distances.
-    std::vector<std::string> distanceValues;
-    // A circle of confusion of two pixel pitches, in place of `circleOfConfusion`: megapixels
-    // with a digital `sensor` (for its size), or a pixel pitch in micrometres alone.
-    std::string megapixels;
-    std::string pixelPitch;
-    // Mark the rows past the diffraction limit of the circle of confusion (ChartKitRequest).
-    bool markDiffraction = false;
-    std::string output;  // the command line's file; none: standard output
-    // A circle of confusion from a print (print_circle.h), in place of `circleOfConfusion`: the
-    // print's size, with the sensor's size from `sensor` or `sensorSize` (WxH in mm); the viewing
-    // distance in `units` (none: the print's diagonal, not under 250 mm) and the eye's acuity
-    // in line pairs per mm at 250 mm (none: 5).
-    std::string sensorSize;
-    std::string printSize;
-    std::string viewingDistance;
-    std::string acuity;
-    // Where the columns' distances and the cells' are measured from: "lens" (empty) or "sensor".
-    std::string from;
-    // An answer's units are feet-inches: the viewing distance may be typed in feet and inches.
-    bool feetInches = false;
-};
 
 using ChartOptionProblem = OptionProblem<ChartOption>;
 

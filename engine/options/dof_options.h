@@ -12,34 +12,9 @@
 #include <vector>
 
 #include "chart_options.h"
+#include "option_texts.h"
 #include "dof_answer.h"
 
-// The web page's glue hands out these numbers: a new option goes at the end.
-enum class DofOption {
-    FocalLength, CircleOfConfusion, Sensor, FNumber, Focus, Units, Format, Megapixels, PixelPitch,
-    From, SensorSize, PrintSize, ViewingDistance, Acuity
-};
-
-struct DofOptionTexts {
-    std::vector<std::string> focalLengths;    // one per lens; none: the default "50"
-    std::string circleOfConfusion;            // empty: not given ("0.02", unless a sensor is)
-    std::string sensor;                       // empty: not given
-    std::vector<std::string> fNumbers;        // at least one; "5.6" or "f/5.6"
-    std::vector<std::string> focusDistances;  // at least one, in the units (feet for feet-inches)
-                                              // or inf
-    std::string units;                        // "feet", "metres", "meters", "feet-inches"; empty: feet
-    std::string format;                       // "text" or "json"; empty: text
-    bool confirmLargeCircleOfConfusion = false;
-    std::string megapixels;                   // with a digital sensor: coc = two pixel pitches
-    std::string pixelPitch;                   // micrometres, alone: coc = two of it
-    std::string output;                       // the command line's file; none: standard output
-    std::string from;                         // "lens" or "sensor"; empty: lens
-    // A circle of confusion from a print, as the chart reads it (ChartOptionTexts).
-    std::string sensorSize;
-    std::string printSize;
-    std::string viewingDistance;
-    std::string acuity;
-};
 
 using DofOptionProblem = OptionProblem<DofOption>;
 

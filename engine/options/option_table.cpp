@@ -5,9 +5,12 @@
 #include <iterator>
 
 #include "focus_stack.h"
+#include "lens_lists.h"
 #include "number_text.h"
 #include "sensor_presets.h"
 #include "tables.h"
+#include "typed_numbers.h"
+#include "typed_text.h"
 #include "value_readers.h"
 
 namespace {
@@ -510,17 +513,6 @@ std::string_view NameOf(const Rows<Texts>& rows, Option option) {
     return {};
 }
 
-template <class Problem>
-std::vector<NamedOptionProblem> Named(const std::vector<Problem>& problems,
-                                      std::string_view (*name)(decltype(Problem::option))) {
-    std::vector<NamedOptionProblem> named;
-    for (const Problem& problem : problems) {
-        named.push_back({std::string(name(problem.option)), problem.message,
-                         problem.needsConfirmation, problem.value});
-    }
-    return named;
-}
-
 }  // namespace
 
 const CommandTable& CommandOptionTable(Command command) { return TableOf(command); }
@@ -674,31 +666,7 @@ PictureOptionTexts CommandOptions::PictureTexts() const {
     }
 }
 
-std::vector<NamedOptionProblem> CommandOptions::Problems() const {
-    std::vector<NamedOptionProblem> problems = ReadProblems();
-    // In the order of help, the same for every command: by the row of the option each names.
-    std::stable_sort(problems.begin(), problems.end(),
-                     [this](const NamedOptionProblem& a, const NamedOptionProblem& b) {
-                         return RowIndex(a.option) < RowIndex(b.option);
-                     });
-    return problems;
-}
-
-std::vector<NamedOptionProblem> CommandOptions::ReadProblems() const {
-    switch (table_->command) {
-        case Command::Chart: return Named(ReadChartOptions(ChartTexts()).problems, &ChartOptionName);
-        case Command::Dof: return Named(ReadDofOptions(DofTexts()).problems, &DofOptionName);
-        case Command::Focus: return Named(ReadFocusOptions(SceneTexts()).problems, &SceneOptionName);
-        case Command::Stack: return Named(ReadStackOptions(SceneTexts()).problems, &SceneOptionName);
-        case Command::Blur:
-            return Named(ReadBlurOptions(PictureTexts()).problems, &PictureOptionName);
-        case Command::Frame:
-            return Named(ReadFrameOptions(PictureTexts()).problems, &PictureOptionName);
-        case Command::Equivalent:
-            return Named(ReadEquivalentOptions(PictureTexts()).problems, &PictureOptionName);
-    }
-    return {};
-}
+int CommandOptions::HelpRank(std::string_view name) const { return RowIndex(name); }
 
 std::string_view ChartOptionName(ChartOption option) { return NameOf(ChartRows(), option); }
 

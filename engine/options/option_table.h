@@ -20,10 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chart_options.h"
-#include "dof_options.h"
-#include "picture_options.h"
-#include "scene_options.h"
+#include "option_texts.h"
 
 enum class Command { Chart, Dof, Focus, Stack, Blur, Frame, Equivalent };
 
@@ -112,14 +109,6 @@ std::vector<std::string> CompletionWords(const CommandTable& table, ValueKind ki
 // The kind's name as a script reads it: "focal-length", "f-number", "distance", ...
 std::string_view ValueKindName(ValueKind kind);
 
-// A problem with the options, named by the option's name ("focal-length", without dashes).
-struct NamedOptionProblem {
-    std::string option;
-    std::string message;       // as OptionProblem's: the value quoted as typed
-    bool needsConfirmation;    // the question about a large circle of confusion
-    std::string value;         // as typed (escaped) for the question; else empty
-};
-
 // One command's options as a user gives them: set by name to a typed text, then read. The
 // command line adds each argument of an option as it comes; the web page sets a field's whole
 // text. A text that is blank (spaces only, Unicode's included) for an option given once is as
@@ -148,10 +137,8 @@ public:
     // as "24" and "35mm", "1,4" as one); empty for a name the command has not.
     std::vector<std::string> Values(std::string_view name) const;
 
-    // The problems of the texts as they are, every one found, in the order of the options in
-    // help (each option's in the order its reader finds them); empty when the request can be
-    // made.
-    std::vector<NamedOptionProblem> Problems() const;
+    // The rank of an option in the order of help (its row), for the order of problems.
+    int HelpRank(std::string_view name) const;
 
     // The texts in the command's own form, for its reader (ReadChartOptions, ReadDofOptions,
     // ReadFocusOptions, ReadStackOptions): the one of the command's kind.
@@ -162,7 +149,6 @@ public:
 
 private:
     int RowIndex(std::string_view name) const;
-    std::vector<NamedOptionProblem> ReadProblems() const;
 
     const CommandTable* table_;
     std::vector<std::vector<std::string>> values_;  // per option, in the table's order

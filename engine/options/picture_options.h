@@ -16,40 +16,8 @@
 #include "equivalent_answer.h"
 #include "frame_answer.h"
 #include "option_problems.h"
+#include "option_texts.h"
 
-// The web page's glue may hand out these numbers: a new option goes at the end.
-enum class PictureOption {
-    FocalLength, CircleOfConfusion, Sensor, Megapixels, PixelPitch, SensorSize, FNumber, Focus,
-    Background, FrameWidth, FrameHeight, ToSensor, ToSensorSize, Units, Format, From, PrintSize,
-    ViewingDistance, Acuity
-};
-
-// Each text empty: not given. A command reads only the texts it has options for.
-struct PictureOptionTexts {
-    std::vector<std::string> focalLengths;  // one per lens; none: "50"
-    std::string circleOfConfusion;          // mm; blur: none of the four: "0.02"
-    std::string sensor;                     // a preset's name: its circle of confusion and size
-    std::string megapixels;                 // with a digital sensor: coc = two pixel pitches
-    std::string pixelPitch;                 // micrometres, alone: coc = two of it
-    std::string sensorSize;                 // "23.5x15.6": the size of a camera without a preset
-    std::vector<std::string> fNumbers;      // "1.4", "f/1.4"
-    std::vector<std::string> focusDistances;  // in the units (feet for feet-inches); frame: or inf
-    std::vector<std::string> backgrounds;     // likewise, or "inf"
-    std::string frameWidth;                 // frame: the width to frame, in the units
-    std::string frameHeight;                // frame: the height to frame
-    std::string toSensor;                   // equivalent: the other camera's preset
-    std::string toSensorSize;               // equivalent: or its size
-    std::string units;                      // feet, metres, meters, feet-inches; none: feet
-    std::string format;                     // text or json; none: text
-    bool confirmLargeCircleOfConfusion = false;
-    std::string output;                     // the command line's file; none: standard output
-    std::string from;                       // blur, frame: "lens" or "sensor"; none: lens
-    // blur: a circle of confusion from a print, as the chart reads it (ChartOptionTexts), the
-    // sensor's size from --sensor or --sensor-size.
-    std::string printSize;
-    std::string viewingDistance;
-    std::string acuity;
-};
 
 using PictureOptionProblem = OptionProblem<PictureOption>;
 

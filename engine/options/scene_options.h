@@ -11,53 +11,11 @@
 #include <vector>
 
 #include "chart_options.h"
+#include "option_texts.h"
 #include "focus_settings.h"
 #include "focus_stack.h"
 #include "scene_answer.h"
 
-enum class SceneOption {
-    FocalLength,
-    CircleOfConfusion,
-    Sensor,
-    Megapixels,
-    PixelPitch,
-    Near,
-    Far,
-    Stops,
-    FNumber,
-    Overlap,
-    Units,
-    Format,
-    From,
-    SensorSize,
-    PrintSize,
-    ViewingDistance,
-    Acuity,
-};
-
-// Each text empty: not given. A subcommand reads only the texts it has options for.
-struct SceneOptionTexts {
-    std::vector<std::string> focalLengths;  // "50", "50mm"; none: "50". A plan takes one.
-    std::string circleOfConfusion;          // mm; none of the four: "0.02"
-    std::string sensor;                     // a preset's name; with megapixels: its size
-    std::string megapixels;                 // with a digital sensor: coc = two pixel pitches
-    std::string pixelPitch;                 // micrometres, alone: coc = two of it
-    std::string nearDistance;               // required: a distance in units
-    std::string farDistance;                // required: a distance in units, or "inf"
-    std::string stops;                      // where to focus: full, half or third; none: third
-    std::string fNumber;                    // a plan: required, "8" or "f/8"
-    std::string overlap;                    // a plan: percent, "30" or "30%"; none: 0
-    std::string units;                      // feet, metres, meters, feet-inches; none: feet
-    bool confirmLargeCircleOfConfusion = false;  // the answer "yes" to the dialog's question
-    std::string format;                     // text or json; a plan also csv; none: text
-    std::string output;                     // the command line's file; none: standard output
-    std::string from;                       // "lens" or "sensor"; none: lens
-    // A circle of confusion from a print, as the chart reads it (ChartOptionTexts).
-    std::string sensorSize;
-    std::string printSize;
-    std::string viewingDistance;
-    std::string acuity;
-};
 
 // What is wrong is said without the option's name: "'2m' is not a number: distances are in
 // metres, written as the number alone (2)".

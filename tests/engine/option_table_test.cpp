@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "command_problems.h"
 #include "option_table.h"
 
 namespace {
@@ -15,26 +16,26 @@ TEST(CommandOptions, SetByNameAndProblemsNamedByOption) {
     EXPECT_TRUE(chart.Set("units", "\u00a0 "));  // blank: the default
     EXPECT_FALSE(chart.Set("focus", "3"));        // the chart has no such option
     EXPECT_EQ(chart.ChartTexts().focalLengths, (std::vector<std::string>{"24", "35mm"}));
-    const std::vector<NamedOptionProblem> problems = chart.Problems();
+    const std::vector<NamedOptionProblem> problems = OptionProblems(chart);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].option, "coc");
     EXPECT_TRUE(problems[0].needsConfirmation);
     EXPECT_EQ(problems[0].value, "0.2");
     EXPECT_TRUE(chart.Set("yes", "yes"));
-    EXPECT_TRUE(chart.Problems().empty());
+    EXPECT_TRUE(OptionProblems(chart).empty());
 
     CommandOptions stack(Command::Stack);
     stack.Set("near", "2");
     stack.Set("far", "inf");
     stack.Set("f-number", "0.1");
     stack.Set("format", "xml");
-    const std::vector<NamedOptionProblem> stackProblems = stack.Problems();
+    const std::vector<NamedOptionProblem> stackProblems = OptionProblems(stack);
     ASSERT_EQ(stackProblems.size(), 2u);
     EXPECT_EQ(stackProblems[0].option, "f-number");
     EXPECT_EQ(stackProblems[0].message, "'0.1' is not an f-number: use a number from 0.5 to 1024");
     EXPECT_EQ(stackProblems[1].option, "format");
     stack.Clear();
-    EXPECT_EQ(stack.Problems().front().option, "f-number");  // required, and now missing
+    EXPECT_EQ(OptionProblems(stack).front().option, "f-number");  // required, and now missing
 }
 
 // Every option's name names it back, and every problem number of a command has its option.
@@ -87,9 +88,9 @@ TEST(CommandOptions, PictureCommandsSetByName) {
     blur.Set("background", "5, inf");
     blur.Set("sensor-size", "36 x 24");
     EXPECT_EQ(blur.PictureTexts().backgrounds, (std::vector<std::string>{"5", "inf"}));
-    EXPECT_TRUE(blur.Problems().empty());
+    EXPECT_TRUE(OptionProblems(blur).empty());
     blur.Set("background", "0");
-    const std::vector<NamedOptionProblem> problems = blur.Problems();
+    const std::vector<NamedOptionProblem> problems = OptionProblems(blur);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].option, "background");
     EXPECT_EQ(problems[0].value, "0");
@@ -97,9 +98,9 @@ TEST(CommandOptions, PictureCommandsSetByName) {
     CommandOptions equivalent(Command::Equivalent);
     equivalent.Set("f-number", "2");
     equivalent.Set("sensor", "aps-c");
-    EXPECT_EQ(equivalent.Problems().front().option, "to-sensor");
+    EXPECT_EQ(OptionProblems(equivalent).front().option, "to-sensor");
     equivalent.Set("to-sensor-size", "36x24");
-    EXPECT_TRUE(equivalent.Problems().empty());
+    EXPECT_TRUE(OptionProblems(equivalent).empty());
 }
 
 }  // namespace
