@@ -11,10 +11,14 @@
 // left behind; and a written output holds no "nan", no "inf" but the chart's own (a cell's
 // "12-inf", CSV's far "inf"), no negative number, ends its lines in CR LF, and reads back: JSON
 // is parsed and every number in it is at least 0, CSV has the header's columns in every row.
+#include "chart_options.h"
 #include "command_line.h"
 #include "console_text.h"
+#include "dof_options.h"
 #include "option_table.h"
+#include "picture_options.h"
 #include "plenoro_chart.h"
+#include "scene_options.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <nlohmann/json.hpp>
@@ -232,7 +236,8 @@ Expected Expect(Command command, const std::vector<std::string>& arguments) {
     CommandOptions options(command);
     const std::vector<std::string> rest(arguments.begin() + (command == Command::Chart ? 0 : 1),
                                         arguments.end());
-    expected.answered = ReadCommandLine(options, rest, "help");
+    expected.answered =
+        ReadCommandLine(options, rest, [](const CommandTable&) { return std::string("help"); });
     if (expected.answered) return expected;
     switch (command) {
         case Command::Chart: {

@@ -225,25 +225,41 @@ std::vector<PictureProblem> CheckBlurRequest(const BlurRequest& request) {
     return problems;
 }
 
-bool WriteBlurAnswers(const BlurRequest& request, ChartSink& sink) {
-    if (!CheckBlurRequest(request).empty()) return false;
+bool ForEachBlurAnswer(const BlurRequest& request,
+                       const std::function<bool(const BlurAnswer& answer)>& each) {
     const DistanceUnits units = PictureDistanceUnits(request.units);
     const double frameWidthMm = request.sensorSize ? request.sensorSize->widthMm : 0;
-    AnswerStream stream(request.format, sink);
     for (const double focalLengthMm : request.focalLengthsMm) {
         for (const double fNumber : request.fNumbers) {
             for (const double focus : request.focusDistances) {
                 for (const double background : request.backgrounds) {
-                    const BlurAnswer answer =
-                        ComputeBlurAnswer(focalLengthMm, request.circleOfConfusionMm, fNumber,
-                                          focus, background, units, frameWidthMm, request.from);
-                    const bool written =
-                        stream.Answer([&] { WriteJson(stream, answer); },
-                                      [&] { WriteText(stream, answer, request.units); });
-                    if (!written) return false;
+                    if (!each(ComputeBlurAnswer(focalLengthMm, request.circleOfConfusionMm,
+                                                fNumber, focus, background, units, frameWidthMm,
+                                                request.from))) {
+                        return false;
+                    }
                 }
             }
         }
     }
-    return stream.Finish();
+    return true;
+}
+
+std::vector<BlurAnswer> ComputeBlurAnswers(const BlurRequest& request) {
+    std::vector<BlurAnswer> answers;
+    ForEachBlurAnswer(request, [&answers](const BlurAnswer& answer) {
+        answers.push_back(answer);
+        return true;
+    });
+    return answers;
+}
+
+bool WriteBlurAnswers(const BlurRequest& request, ChartSink& sink) {
+    if (!CheckBlurRequest(request).empty()) return false;
+    AnswerStream stream(request.format, sink);
+    const bool written = ForEachBlurAnswer(request, [&](const BlurAnswer& answer) {
+        return stream.Answer([&] { WriteJson(stream, answer); },
+                             [&] { WriteText(stream, answer, request.units); });
+    });
+    return written && stream.Finish();
 }

@@ -5,6 +5,8 @@
 // as a labelled text block or as JSON (picture_answer_kit.h). Uses no exceptions.
 #pragma once
 
+#include <functional>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,3 +95,11 @@ std::vector<PictureProblem> CheckBlurRequest(const BlurRequest& request);
 // Returns false, having written nothing, when CheckBlurRequest finds a problem, and false when
 // the sink refuses a write.
 bool WriteBlurAnswers(const BlurRequest& request, ChartSink& sink);
+
+// Every answer of a checked request, in the writer's order (lens slowest, then f-number, focus,
+// background), handed to `each` until it returns false (then false): the one loop of the
+// command's answers, for its writer and for the web page's figures.
+bool ForEachBlurAnswer(const BlurRequest& request,
+                       const std::function<bool(const BlurAnswer& answer)>& each);
+// The answers of a checked request, in that order.
+std::vector<BlurAnswer> ComputeBlurAnswers(const BlurRequest& request);

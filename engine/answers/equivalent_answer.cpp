@@ -186,18 +186,33 @@ std::vector<PictureProblem> CheckEquivalentRequest(const EquivalentRequest& requ
     return problems;
 }
 
+bool ForEachEquivalentAnswer(const EquivalentRequest& request,
+                             const std::function<bool(const EquivalentAnswer& answer)>& each) {
+    for (const double focalLengthMm : request.focalLengthsMm) {
+        for (const double fNumber : request.fNumbers) {
+            if (!each(ComputeEquivalentAnswer(focalLengthMm, fNumber, request.circleOfConfusionMm,
+                                              *request.sensor, *request.toSensor))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<EquivalentAnswer> ComputeEquivalentAnswers(const EquivalentRequest& request) {
+    std::vector<EquivalentAnswer> answers;
+    ForEachEquivalentAnswer(request, [&answers](const EquivalentAnswer& answer) {
+        answers.push_back(answer);
+        return true;
+    });
+    return answers;
+}
+
 bool WriteEquivalentAnswers(const EquivalentRequest& request, ChartSink& sink) {
     if (!CheckEquivalentRequest(request).empty()) return false;
     AnswerStream stream(request.format, sink);
-    for (const double focalLengthMm : request.focalLengthsMm) {
-        for (const double fNumber : request.fNumbers) {
-            const EquivalentAnswer answer =
-                ComputeEquivalentAnswer(focalLengthMm, fNumber, request.circleOfConfusionMm,
-                                        *request.sensor, *request.toSensor);
-            const bool written = stream.Answer([&] { WriteJson(stream, answer); },
-                                               [&] { WriteText(stream, answer); });
-            if (!written) return false;
-        }
-    }
-    return stream.Finish();
+    const bool written = ForEachEquivalentAnswer(request, [&](const EquivalentAnswer& answer) {
+        return stream.Answer([&] { WriteJson(stream, answer); }, [&] { WriteText(stream, answer); });
+    });
+    return written && stream.Finish();
 }

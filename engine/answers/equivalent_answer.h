@@ -4,6 +4,8 @@
 // text block or as JSON (picture_answer_kit.h). Uses no exceptions.
 #pragma once
 
+#include <functional>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,3 +83,11 @@ std::vector<PictureProblem> CheckEquivalentRequest(const EquivalentRequest& requ
 // Returns false, having written nothing, when CheckEquivalentRequest finds a problem, and false
 // when the sink refuses a write.
 bool WriteEquivalentAnswers(const EquivalentRequest& request, ChartSink& sink);
+
+// Every answer of a checked request, in the writer's order (lens slowest, then f-number), handed
+// to `each` until it returns false (then false): the one loop of the command's answers, for its
+// writer and for the page.
+bool ForEachEquivalentAnswer(const EquivalentRequest& request,
+                             const std::function<bool(const EquivalentAnswer& answer)>& each);
+// The answers of a checked request, in that order.
+std::vector<EquivalentAnswer> ComputeEquivalentAnswers(const EquivalentRequest& request);

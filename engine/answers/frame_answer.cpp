@@ -199,8 +199,8 @@ std::vector<PictureProblem> CheckFrameRequest(const FrameRequest& request) {
     return problems;
 }
 
-bool WriteFrameAnswers(const FrameRequest& request, ChartSink& sink) {
-    if (!CheckFrameRequest(request).empty()) return false;
+bool ForEachFrameAnswer(const FrameRequest& request,
+                        const std::function<bool(const FrameAnswer& answer)>& each) {
     const DistanceUnits units = PictureDistanceUnits(request.units);
     const SensorSize sensor = *request.sensorSize;
     const bool byFocus = request.by == FrameBy::Focus;
@@ -208,18 +208,33 @@ bool WriteFrameAnswers(const FrameRequest& request, ChartSink& sink) {
     const std::vector<double>& values =
         !byFocus ? request.frameSizes
                  : request.focusDistances.empty() ? atInfinity : request.focusDistances;
-    AnswerStream stream(request.format, sink);
     for (const double focalLengthMm : request.focalLengthsMm) {
         for (const double value : values) {
-            const FrameAnswer answer =
-                byFocus ? ComputeFrameAnswer(focalLengthMm, sensor, value, units, request.from)
-                        : ComputeFrameAnswerFor(focalLengthMm, sensor, request.by, value, units,
-                                                request.from);
-            const bool written =
-                stream.Answer([&] { WriteJson(stream, answer); },
-                              [&] { WriteText(stream, answer, request.by, request.units); });
-            if (!written) return false;
+            if (!each(byFocus ? ComputeFrameAnswer(focalLengthMm, sensor, value, units, request.from)
+                              : ComputeFrameAnswerFor(focalLengthMm, sensor, request.by, value,
+                                                      units, request.from))) {
+                return false;
+            }
         }
     }
-    return stream.Finish();
+    return true;
+}
+
+std::vector<FrameAnswer> ComputeFrameAnswers(const FrameRequest& request) {
+    std::vector<FrameAnswer> answers;
+    ForEachFrameAnswer(request, [&answers](const FrameAnswer& answer) {
+        answers.push_back(answer);
+        return true;
+    });
+    return answers;
+}
+
+bool WriteFrameAnswers(const FrameRequest& request, ChartSink& sink) {
+    if (!CheckFrameRequest(request).empty()) return false;
+    AnswerStream stream(request.format, sink);
+    const bool written = ForEachFrameAnswer(request, [&](const FrameAnswer& answer) {
+        return stream.Answer([&] { WriteJson(stream, answer); },
+                             [&] { WriteText(stream, answer, request.by, request.units); });
+    });
+    return written && stream.Finish();
 }

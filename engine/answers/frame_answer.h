@@ -5,6 +5,8 @@
 // labelled text block or as JSON (picture_answer_kit.h). Uses no exceptions.
 #pragma once
 
+#include <functional>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,3 +109,11 @@ std::vector<PictureProblem> CheckFrameRequest(const FrameRequest& request);
 // Returns false, having written nothing, when CheckFrameRequest finds a problem, and false when
 // the sink refuses a write.
 bool WriteFrameAnswers(const FrameRequest& request, ChartSink& sink);
+
+// Every answer of a checked request, in the writer's order (lens slowest, then each focus or
+// size; without either, one answer at infinity per lens), handed to `each` until it returns
+// false (then false): the one loop of the command's answers, for its writer and for the page.
+bool ForEachFrameAnswer(const FrameRequest& request,
+                        const std::function<bool(const FrameAnswer& answer)>& each);
+// The answers of a checked request, in that order.
+std::vector<FrameAnswer> ComputeFrameAnswers(const FrameRequest& request);
