@@ -122,7 +122,10 @@ ChartAxes ChartAxesOf(const ChartKitRequest& request) {
 }
 
 bool PastDiffractionLimit(const ChartKitRequest& request, double fNumber) {
-    return request.markDiffraction && fNumber > request.diffractionLimitFNumber;
+    // A limit below the mark by rounding noise alone (the circle of confusion typed as the Airy
+    // disk at f/16) is on the mark, whose Airy disk then equals the circle of confusion.
+    return request.markDiffraction && fNumber > request.diffractionLimitFNumber &&
+           !WithinRoundingNoise(fNumber, request.diffractionLimitFNumber);
 }
 
 std::string_view ChartFromLine(const ChartKitRequest& request) {

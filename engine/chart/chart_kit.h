@@ -47,8 +47,9 @@ struct ChartKitRequest {
     // always parts two fields; a chart that needs no widening is the same either way.
     bool fixedFields = false;
     // Marks the rows whose f-number lies beyond `diffractionLimitFNumber` (where diffraction
-    // blurs more than the circle of confusion allows) with a '*' after the f-number, and adds a
-    // line that says so under each chart; in CSV, a last column "past_diffraction_limit" holds
+    // blurs more than the circle of confusion allows; an f-number on it but for rounding noise,
+    // WithinRoundingNoise, is not beyond) with a '*' after the f-number, and adds a line that
+    // says so under each chart; in CSV, a last column "past_diffraction_limit" holds
     // "yes" or "no". Off unless asked for.
     bool markDiffraction = false;
     double diffractionLimitFNumber = 0;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "number_text.h"
+
 namespace {
 
 constexpr double PIXELS_PER_MEGAPIXEL = 1e6;
@@ -27,5 +29,6 @@ double DiffractionLimitFNumber(double circleOfConfusionMm) {
 }
 
 bool DiffractionTakesOver(double fNumber, double circleOfConfusionMm) {
-    return AiryDiskMm(fNumber) > circleOfConfusionMm;
+    const double airyMm = AiryDiskMm(fNumber);
+    return airyMm > circleOfConfusionMm && !WithinRoundingNoise(airyMm, circleOfConfusionMm);
 }

@@ -21,5 +21,6 @@ double PixelCircleOfConfusionMm(double pixelPitchMm);
 double AiryDiskMm(double fNumber);
 // The f-number whose Airy disk equals the circle of confusion: coc / AIRY_DIAMETER_PER_F_NUMBER_MM.
 double DiffractionLimitFNumber(double circleOfConfusionMm);
-// Diffraction takes over: the Airy disk at the f-number is larger than the circle of confusion.
+// Diffraction takes over: the Airy disk at the f-number is larger than the circle of confusion,
+// and not equal to it but for rounding noise (WithinRoundingNoise).
 bool DiffractionTakesOver(double fNumber, double circleOfConfusionMm);

@@ -22,19 +22,25 @@ std::vector<double> MarksOf(StopSeries series) {
 
 std::string FNumberText(double fNumber) { return "f/" + FormatGeneral(fNumber); }
 
+// Whether a zone holds the wanted range. A limit that misses its wanted one by rounding noise
+// alone (WithinRoundingNoise: 3.1500000000000004 m for 3.15 m at the f-number that holds it
+// exactly) holds it: in exact arithmetic the two are the same distance.
 bool Holds(const SharpZone& zone, double nearWanted, double farWanted) {
-    return zone.nearLimit <= nearWanted && zone.farLimit >= farWanted;
+    return (zone.nearLimit <= nearWanted || WithinRoundingNoise(zone.nearLimit, nearWanted)) &&
+           (zone.farLimit >= farWanted || WithinRoundingNoise(zone.farLimit, farWanted));
 }
 
 // The mark of the series nearest to the f-number in stops: of the two marks around it, the
-// smaller where N * N is below their product (N below their geometric mean), else the larger.
+// smaller where N * N is below their product (N below their geometric mean), else the larger;
+// N * N on the product but for rounding noise is on the geometric mean, so the larger.
 double NearestMark(const std::vector<double>& marks, double fNumber) {
     if (!(fNumber > marks.front())) return marks.front();
     for (std::size_t i = 1; i < marks.size(); ++i) {
         if (fNumber <= marks[i]) {
             const double square = fNumber * fNumber;
             const double product = marks[i - 1] * marks[i];
-            return square < product ? marks[i - 1] : marks[i];
+            const bool below = square < product && !WithinRoundingNoise(square, product);
+            return below ? marks[i - 1] : marks[i];
         }
     }
     return marks.back();
@@ -48,8 +54,10 @@ SharpZone ComputeSharpZone(double focalLength, double circleOfConfusion, double 
     SharpZone zone{limits.nearLimitFt, limits.farLimitFt};
     const double hyperfocal = ComputeHyperfocal(focalLength, circleOfConfusion, fNumber);
     // At the hyperfocal distance the formula's denominator is zero only in exact arithmetic; a
-    // rounded one leaves a huge finite far limit, or a negative one.
-    if (focus >= hyperfocal || zone.farLimit < 0 || std::isinf(zone.farLimit)) {
+    // rounded one leaves a huge finite far limit, or a negative one. A focus on the hyperfocal
+    // distance but for rounding noise is on it.
+    if (focus >= hyperfocal || WithinRoundingNoise(focus, hyperfocal) || zone.farLimit < 0 ||
+        std::isinf(zone.farLimit)) {
         zone.farLimit = INFINITE_DISTANCE;
     }
     return zone;
@@ -133,8 +141,12 @@ void SettleFocus(const FocusRequest& request, double f, double c, double a, doub
     const std::vector<double>& marks = SeriesMarks(request.series);
     answer.optimumMark = NearestMark(marks, answer.optimumFNumber);
 
+    // An exact f-number above a mark by rounding noise alone (16.000000000000004 for f/16) is
+    // on that mark: the mark is tried first.
     for (const double mark : marks) {
-        if (!(mark >= answer.fNumberExact)) continue;
+        if (!(mark >= answer.fNumberExact) && !WithinRoundingNoise(answer.fNumberExact, mark)) {
+            continue;
+        }
         const SharpZone zone = ComputeSharpZone(f, c, mark, answer.focus);
         if (!Holds(zone, a, b)) continue;
         answer.fNumber = mark;
@@ -190,6 +202,12 @@ FocusAnswer ComputeFocusSettings(const FocusRequest& request) {
             answer.nearLimit = answer.nearLimit + v;
             answer.farLimit = answer.farLimit + v;
         }
+    }
+    // A limit that holds its wanted one but for rounding noise (Holds) is reported as the wanted
+    // one, so that the answer's limits hold the range as written.
+    if (answer.refusal == FocusRefusal::None) {
+        if (answer.nearLimit > a && WithinRoundingNoise(answer.nearLimit, a)) answer.nearLimit = a;
+        if (answer.farLimit < b && WithinRoundingNoise(answer.farLimit, b)) answer.farLimit = b;
     }
     if (answer.refusal == FocusRefusal::NoMarkHolds) {
         const std::vector<double>& marks = SeriesMarks(request.series);

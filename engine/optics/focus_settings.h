@@ -22,8 +22,8 @@ struct SharpZone {
 
 // The near and far limits at focus distance s, as the chart computes them (ComputeFocusLimits,
 // whose formulas hold in any one unit), with the far limit +infinity where sharpness reaches
-// infinity: focused at or beyond the hyperfocal distance (ComputeHyperfocal), or the formula's
-// far limit negative or infinite.
+// infinity: focused at or beyond the hyperfocal distance (ComputeHyperfocal) or on it but for
+// rounding noise (WithinRoundingNoise), or the formula's far limit negative or infinite.
 SharpZone ComputeSharpZone(double focalLength, double circleOfConfusion, double fNumber,
                              double focus);
 
@@ -69,9 +69,11 @@ struct FocusAnswer {
     std::string message;  // why it was refused; empty when not
     double focus;                    // s = 2AB / (A + B); 2A when B is infinity
     double fNumberExact;             // the f-number whose limits at s are exactly A and B
-    double fNumber;                  // the first mark at or above it whose limits hold A to B
+    double fNumber;                  // the first mark at or above it (or on it but for rounding
+                                     //   noise) whose limits hold A to B
     double nearLimit;                // the limits at the mark, focused at s: nearLimit <= A,
-    double farLimit;                 //   farLimit >= B (+infinity: sharp to infinity)
+    double farLimit;                 //   farLimit >= B (+infinity: sharp to infinity); a limit
+                                     //   that misses A or B by rounding noise alone is A or B
     double airyMm;                   // the Airy disk at the mark's effective f-number N (1 + m)
     bool diffraction;                // it is larger than the circle of confusion
     double diffractionLimitFNumber;  // the f-number to set on the lens whose effective one
@@ -90,7 +92,9 @@ FocusRefusal CheckFocusRequest(const FocusRequest& request, std::string& message
 //  - exact N = ((f * f) / c * (B - A)) / (B * (A - f) + A * (B - f));
 //    for B infinite, (f * f) / (c * ((2 * A) - f));
 //  - the mark: the first of the series at or above the exact N whose sharp zone at s
-//    (ComputeSharpZone) holds A to B, stepping on where a rounded mark (5.6) falls short;
+//    (ComputeSharpZone) holds A to B, stepping on where a rounded mark (5.6) falls short; an
+//    exact N above a mark and a limit beyond A or B by rounding noise alone (WithinRoundingNoise:
+//    f/16 computed as 16.000000000000004) count as on them;
 //  - diffraction at the effective f-number N (1 + m), m = f / (s - f) (Magnification): the Airy
 //    disk and its judgement at the mark, the limit as the f-number to set on the lens;
 //  - the optimum: the f-number at which the defocus blur at A and B,

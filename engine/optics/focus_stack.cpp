@@ -74,14 +74,22 @@ StackRefusal Walk(const StackRequest& request, const Lens& lens, std::int64_t& f
             zone = sharpZone(focus);
         }
         if (fromSensor) focus = focus + LensToSensor(focus, lens.f);
-        const double nearLimit = zone.nearLimit;
+        double nearLimit = zone.nearLimit;
         if (!(nearLimit < previousNear) || !(nearLimit > 0)) return StackRefusal::Incomputable;
         if (frames == STACK_FRAMES_MAX) return StackRefusal::TooManyFrames;
         ++frames;
+        // The last frame reaches the wanted near limit, or misses it by rounding noise alone
+        // (WithinRoundingNoise), and then is written as reaching it: in exact arithmetic it does.
+        // The noise is judged on the lengths beyond the focal length, towards which the frames'
+        // near limits crowd: a near limit a hair beyond the focal length is no noise of a frame
+        // that stops short of it by far more than that hair.
+        const bool last = nearLimit <= request.nearWanted ||
+                          WithinRoundingNoise(nearLimit - lens.f, request.nearWanted - lens.f);
+        if (last) nearLimit = std::fmin(nearLimit, request.nearWanted);
         if (!take(StackFrame{frames, focus, nearLimit, zone.farLimit})) {
             return StackRefusal::None;
         }
-        if (nearLimit <= request.nearWanted) return StackRefusal::None;
+        if (last) return StackRefusal::None;
 
         previousNear = nearLimit;
         if (overlap == 0) {

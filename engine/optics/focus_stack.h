@@ -84,7 +84,8 @@ StackRefusal CheckStackRequest(const StackRequest& request, std::string& message
 // when that is infinity; else at s = (F * H) / ((H - f) + F) for far limit F); each next frame's
 // far limit is the previous frame's near limit, or with an overlap of P percent,
 // 1 / (1/near - (P / 100) * (1/near - 1/far)) (1/far = 0 at infinity); the plan ends with the
-// first frame whose near limit is at or before the wanted near. The whole plan is checked and
+// first frame whose near limit is at or before the wanted near, or beyond it by rounding noise
+// alone (WithinRoundingNoise), when that near limit is written as the wanted near. The whole plan is checked and
 // counted before the first frame goes to the sink, so a refused plan hands over nothing. With no
 // sink, the plan is only checked and counted.
 // From the sensor, each frame is the focus whose far limit from the sensor is the previous

@@ -51,6 +51,12 @@ TEST_F(SceneCommands, HandCheckedAnswersAndPlans) {
           "--units", "metres", "--stops", "Full"},
          {"Focus at:                  6.00 m\r\n", "f/16, the first full-stop mark from f/14.01",
           "Far limit:                 infinity\r\n"}},
+        // 3.15 m to infinity at 50 mm and 0.025 mm takes f/16 exactly (computed as
+        // 16.000000000000004): f/16 is the mark, and it holds the range.
+        {{"focus", "--focal-length", "50", "--coc", "0.025", "--near", "3.15", "--far", "inf",
+          "--units", "metres", "--stops", "full"},
+         {"f-number:                  f/16, the first full-stop mark from f/16.00 that holds it\r\n",
+          "Near limit:                3.15 m\r\n", "Far limit:                 infinity\r\n"}},
         // The sharpest f-number for 1 m to infinity (focused at 2 m): f/30.52, a blur of 59.4 um.
         {{"focus", "--focal-length", "50", "--coc", "0.03", "--near", "1", "--far", "inf",
           "--units", "metres"},

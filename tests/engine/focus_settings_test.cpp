@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <limits>
 
 #include "diffraction.h"
 #include "dof_answer.h"
+#include "number_text.h"
 #include "scene_answer.h"
 #include "tables.h"
 
@@ -258,4 +260,41 @@ TEST(FocusSettings, FromTheSensorTheAnswerHoldsTheRangeFromTheSensor) {
     const FocusAnswer refused = ComputeFocusSettings(tooNear);
     EXPECT_EQ(refused.refusal, FocusRefusal::NearerThanTheLensFocuses);
     EXPECT_NE(refused.message.find("at least 0.4 metres"), std::string::npos) << refused.message;
+}
+
+// An exact f-number on a mark but for rounding noise takes that mark, whose limits hold the range
+// as written; one truly above the mark takes the next. 50 mm, 0.025 mm, 3.15 m to infinity needs
+// f/16 exactly (computed as 16.000000000000004, its hyperfocal distance 6.3 m a hair beyond the
+// focus). The pair around the edge of the noise moves the near limit wanted by a tenth of it,
+// and by ten times it.
+TEST(FocusSettings, AnExactFNumberOnAMarkButForRoundingNoiseTakesThatMark) {
+    const double onMark = 3.15;
+    const struct {
+        double focalLengthMm;
+        double cocMm;
+        double nearWanted;
+        DistanceUnits units;
+        StopSeries series;
+        double mark;
+    } cases[] = {
+        {50, 0.025, onMark, DistanceUnits::Metres, StopSeries::Full, 16},
+        {50, 0.025, 3.14, DistanceUnits::Metres, StopSeries::Full, 22},  // f/16.05: truly beyond
+        {50, 0.025, onMark * (1 - ROUNDING_NOISE / 10), DistanceUnits::Metres, StopSeries::Full, 16},
+        {50, 0.025, onMark * (1 - ROUNDING_NOISE * 10), DistanceUnits::Metres, StopSeries::Full, 22},
+        // f/25 in third stops, computed as 25 with a far limit short of infinity.
+        {55, 0.08, 0.78375, DistanceUnits::Metres, StopSeries::Third, 25},
+        // In feet: 400 mm and 0.025 mm hold 5250 feet to infinity at f/2.
+        {400, 0.025, 5250, DistanceUnits::Feet, StopSeries::Full, 2},
+    };
+    for (const auto& c : cases) {
+        const FocusAnswer answer = ComputeFocusSettings(
+            Request(c.focalLengthMm, c.cocMm, c.nearWanted, INF, c.units, c.series));
+        SCOPED_TRACE(testing::Message() << c.focalLengthMm << " mm, " << c.cocMm << " mm, "
+                                        << std::setprecision(17) << c.nearWanted);
+        ASSERT_EQ(answer.refusal, FocusRefusal::None) << answer.message;
+        EXPECT_EQ(answer.fNumber, c.mark) << answer.fNumberExact;
+        // The limits reported hold the range as written.
+        EXPECT_LE(answer.nearLimit, c.nearWanted);
+        EXPECT_EQ(answer.farLimit, INF);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "dof_answer.h"
 #include "dof_formulas.h"
+#include "number_text.h"
 #include "scene_answer.h"
 
 namespace {
@@ -259,4 +260,26 @@ TEST(FocusStack, FromTheSensorTheFramesMeetFromTheSensorsSide) {
     const StackPlan refused = PlanFocusStack(tooNear);
     EXPECT_EQ(refused.refusal, StackRefusal::NearerThanTheLensFocuses);
     EXPECT_NE(refused.message.find("at least 0.4 metres"), std::string::npos) << refused.message;
+}
+
+// A frame whose near limit reaches the wanted one but for rounding noise is the last, and is
+// written as reaching it; one truly short of it is not. 35 mm, f/2, 0.04 mm: the frame focused
+// at the hyperfocal distance, 15.3475 m, is sharp from 7.67375 m (computed 7.673750000000002).
+TEST(FocusStack, AFrameShortOfTheNearLimitByRoundingNoiseAloneIsTheLast) {
+    const double onLimit = 7.67375;
+    const struct {
+        double nearWanted;
+        std::size_t frames;
+    } cases[] = {
+        {onLimit, 1},
+        {7.67, 2},
+        {onLimit * (1 - ROUNDING_NOISE / 10), 1},
+        {onLimit * (1 - ROUNDING_NOISE * 10), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nearWanted);
+        const std::vector<StackFrame> frames = Frames(Request(35, 2, 0.04, c.nearWanted, INF));
+        ASSERT_EQ(frames.size(), c.frames);
+        EXPECT_LE(frames.back().nearLimit, c.nearWanted);
+    }
 }
