@@ -16,8 +16,10 @@ Object.assign(FIELDS, {
   'to-sensor-size': { label: "or the other's size (mm)", kind: 'text', placeholder: '36x24', rare: true },
 });
 
-// A sensor's size goes with the rarely used fields here: these views make no print.
+// A sensor's size goes with the rarely used fields here: these views make no print; so does the
+// place the distances are measured from.
 FIELDS['sensor-size'].foldIn = { blur: 'more', frame: 'more', equivalent: 'more' };
+FIELDS.from.foldIn = { blur: 'more', frame: 'more' };
 
 // A preset and a typed size of the same camera are one choice: picking one clears the other.
 const SIZE_OF = { sensor: 'sensor-size', 'to-sensor': 'to-sensor-size' };
@@ -47,23 +49,6 @@ class PictureView extends SceneView {
       if (!query.has(preset) && (query.get(size) || (preset === 'sensor' && query.get('coc')))) state[preset] = '';
     }
     return state;
-  }
-
-  // A change of units converts a field of several distances (focus 3 1.8) word by word, between
-  // feet and metres (the view's own converts a single distance).
-  onInput(event) {
-    const api = engineApi();
-    const inches = (units) => api.readName(api.NAME.units, units) === 'feet-inches';
-    if (event.target.name === 'units' && !inches(this.state.units) && !inches(event.target.value)) {
-      for (const field of this.distances.filter((f) => this.fields.includes(f))) {
-        const words = api.optionValues(api.COMMAND[this.name], field, this.state[field]);
-        if (words.length < 2) continue;
-        const converted = words.map((word) => api.convertDistance(this.state.units, event.target.value, word)).join(' ');
-        this.state = { ...this.state, [field]: converted };
-        this.input(field).value = this.state[field];
-      }
-    }
-    super.onInput(event);
   }
 
   onChange(event) {
@@ -111,7 +96,7 @@ const CURVE_POINTS = 64;
 
 class BlurView extends PictureView {
   constructor() {
-    super('blur', ['focal-length', 'f-number', 'focus', 'background', 'units', 'sensor', 'coc', 'megapixels',
+    super('blur', ['focal-length', 'f-number', 'focus', 'background', 'units', 'from', 'sensor', 'coc', 'megapixels',
                    'pixel-pitch', 'sensor-size'],
           { 'focal-length': '85', 'f-number': '1.8', focus: '10', background: '30', units: 'feet',
             sensor: 'full-frame' },
@@ -248,7 +233,7 @@ const TO_FRAME = ['focus', 'frame-width', 'frame-height'];
 
 class FrameView extends PictureView {
   constructor() {
-    super('frame', ['focal-length', 'sensor', 'focus', 'units', 'sensor-size', 'frame-width', 'frame-height'],
+    super('frame', ['focal-length', 'sensor', 'focus', 'units', 'from', 'sensor-size', 'frame-width', 'frame-height'],
           { 'focal-length': '50', sensor: 'full-frame', focus: '15', units: 'feet' },
           { legend: 'The lens, camera and distance',
             figures: [['frame-width', 'Frame across'], ['frame-height', 'Frame up'],

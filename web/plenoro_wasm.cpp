@@ -557,16 +557,6 @@ PLENORO_EXPORT(plenoro_answer_coc) std::size_t plenoro_answer_coc(int command) {
     return Answer({});
 }
 
-// 1 when the distances of the last answer made (command 1, 2 or 3 as above) are measured from
-// the sensor plane, 0 from the lens or with no answer.
-PLENORO_EXPORT(plenoro_answer_from_sensor) int plenoro_answer_from_sensor(int command) {
-    const auto sensor = [](DistanceOrigin from) { return from == DistanceOrigin::Sensor ? 1 : 0; };
-    if (command == 1 && lastDofRead.request) return sensor(lastDofRead.request->from);
-    if (command == 2 && !scene_glue::focusRequests.empty()) return sensor(scene_glue::focusRequests.front().from);
-    if (command == 3 && scene_glue::stackRequest) return sensor(scene_glue::stackRequest->from);
-    return 0;
-}
-
 // ---- (end of where to focus and focus-stacking plans)
 
 // ---- How the picture will look (the command line's "blur", "frame" and "equivalent"): the
@@ -623,6 +613,18 @@ void ComputeEquivalent(const EquivalentRequest& request) {
 }
 
 }  // namespace picture_glue
+
+// 1 when the distances of the last answer made (command 1, 2 or 3 as above, 4 the blur, 5 the
+// frame) are measured from the sensor plane, 0 from the lens or with no answer.
+PLENORO_EXPORT(plenoro_answer_from_sensor) int plenoro_answer_from_sensor(int command) {
+    const auto sensor = [](DistanceOrigin from) { return from == DistanceOrigin::Sensor ? 1 : 0; };
+    if (command == 1 && lastDofRead.request) return sensor(lastDofRead.request->from);
+    if (command == 2 && !scene_glue::focusRequests.empty()) return sensor(scene_glue::focusRequests.front().from);
+    if (command == 3 && scene_glue::stackRequest) return sensor(scene_glue::stackRequest->from);
+    if (command == 4 && picture_glue::blurRequest) return sensor(picture_glue::blurRequest->from);
+    if (command == 5 && picture_glue::frameRequest) return sensor(picture_glue::frameRequest->from);
+    return 0;
+}
 
 // Reads a picture command's options (4 blur, 5 frame, 6 equivalent) and computes its answers:
 // returns their count, or -1 when there are problems (plenoro_problem_count and the rest).
@@ -789,32 +791,89 @@ PLENORO_EXPORT(plenoro_answer_question) std::size_t plenoro_answer_question(int 
     return result.size();
 }
 
+namespace {
+
+// A typed distance in other units, as an answer writes it in the new units without the unit's
+// name (three significant digits, or feet and inches; "inf" for infinity); nothing for a text
+// that is not a distance in the old units. `decimalComma`: a comma is read as the point ("2,5":
+// the one value of a field).
+std::optional<std::string> ConvertedDistance(AnswerUnits from, AnswerUnits to, std::string_view text,
+                                             bool decimalComma) {
+    if (text.find_first_not_of(" \t") == std::string_view::npos) return std::nullopt;
+    std::string problem;
+    std::optional<double> distance = ReadDistanceText(decimalComma ? DecimalCommaAsPoint(text) : std::string(text),
+                                                      true, problem, from == AnswerUnits::FeetInches);
+    if (!distance) return std::nullopt;
+    if (std::isinf(*distance)) return std::string("inf");
+    const bool fromMetres = from == AnswerUnits::Metres;
+    const bool toMetres = to == AnswerUnits::Metres;
+    // A foot is 0.3048 m exactly.
+    if (fromMetres && !toMetres) *distance /= 0.3048;
+    if (!fromMetres && toMetres) *distance *= 0.3048;
+    if (to == AnswerUnits::FeetInches) return FormatAnswerDistance(*distance, to);
+    return FormatSignificant(*distance, 3);
+}
+
+// The lines of the input buffer: the first `count - 1` up to a line end each, the rest in the
+// last; none when there are fewer line ends.
+std::vector<std::string_view> InputLines(std::size_t count) {
+    std::vector<std::string_view> lines;
+    std::string_view rest(input);
+    while (lines.size() + 1 < count) {
+        const std::size_t end = rest.find('\n');
+        if (end == std::string_view::npos) return {};
+        lines.push_back(rest.substr(0, end));
+        rest.remove_prefix(end + 1);
+    }
+    lines.push_back(rest);
+    return lines;
+}
+
+std::optional<AnswerUnits> UnitsOf(std::string_view text) {
+    std::string problem;
+    return ReadUnits(text, true, problem);
+}
+
+}  // namespace
+
 // A typed distance in other units, for a field whose units were changed: the input buffer holds
 // the old units, the new units and the distance, one a line ("metres\nfeet\n2" -> "6.56"). The
 // distance is read as every command reads one ("inf" too) and written as an answer writes it in
 // the new units, without the unit's name: three significant digits, or feet and inches. The
 // length in plenoro_result; 0 (the text stays as typed) for a text or units that cannot be read.
 PLENORO_EXPORT(plenoro_convert_distance) std::size_t plenoro_convert_distance() {
-    const std::string_view all(input);
-    const std::size_t first = all.find('\n');
-    const std::size_t second = first == std::string_view::npos ? first : all.find('\n', first + 1);
-    if (second == std::string_view::npos) return Answer({});
-    std::string problem;
-    const std::optional<AnswerUnits> from = ReadUnits(all.substr(0, first), true, problem);
-    const std::optional<AnswerUnits> to = ReadUnits(all.substr(first + 1, second - first - 1), true, problem);
-    const std::string_view text = all.substr(second + 1);
-    if (!from || !to || text.find_first_not_of(" \t") == std::string_view::npos) return Answer({});
-    std::optional<double> distance =
-        ReadDistanceText(DecimalCommaAsPoint(text), true, problem, *from == AnswerUnits::FeetInches);
-    if (!distance) return Answer({});
-    if (std::isinf(*distance)) return Answer("inf");
-    const bool fromMetres = *from == AnswerUnits::Metres;
-    const bool toMetres = *to == AnswerUnits::Metres;
-    // A foot is 0.3048 m exactly.
-    if (fromMetres && !toMetres) *distance /= 0.3048;
-    if (!fromMetres && toMetres) *distance *= 0.3048;
-    if (*to == AnswerUnits::FeetInches) return Answer(FormatAnswerDistance(*distance, *to));
-    return Answer(FormatSignificant(*distance, 3));
+    const std::vector<std::string_view> lines = InputLines(3);
+    if (lines.empty()) return Answer({});
+    const std::optional<AnswerUnits> from = UnitsOf(lines[0]);
+    const std::optional<AnswerUnits> to = UnitsOf(lines[1]);
+    if (!from || !to) return Answer({});
+    return Answer(ConvertedDistance(*from, *to, lines[2], true).value_or(""));
+}
+
+// A field of a command's distances in other units, when the units change: the input buffer holds
+// the old units, the new units, the option's name and the field's text, one a line
+// ("metres\nfeet\nfocus\n3 1.8" -> "9.84 5.91"). The text's values are those the command takes
+// from it (plenoro_set_option), each converted as plenoro_convert_distance converts one, written
+// apart by a space (by a comma and a space in feet and inches: "6' 6 3/4\", 9' 10\""). The length
+// in plenoro_result; 0 (the field stays as typed) when a value or the units cannot be read.
+PLENORO_EXPORT(plenoro_convert_field) std::size_t plenoro_convert_field(int command) {
+    const std::vector<std::string_view> lines = InputLines(4);
+    if (lines.empty()) return Answer({});
+    const std::optional<AnswerUnits> from = UnitsOf(lines[0]);
+    const std::optional<AnswerUnits> to = UnitsOf(lines[1]);
+    if (!from || !to) return Answer({});
+    CommandOptions options(static_cast<Command>(command));
+    if (!options.Set(lines[2], lines[3])) return Answer({});
+    const std::vector<std::string> values = options.Values(lines[2]);
+    std::string converted;
+    for (const std::string& value : values) {
+        // A field's one value may have a decimal comma; in a list the command reads each as it is.
+        const std::optional<std::string> text = ConvertedDistance(*from, *to, value, values.size() == 1);
+        if (!text) return Answer({});
+        if (!converted.empty()) converted += *to == AnswerUnits::FeetInches ? ", " : " ";
+        converted += *text;
+    }
+    return Answer(converted);
 }
 
 PLENORO_EXPORT(plenoro_result) const char* plenoro_result() {
