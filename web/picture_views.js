@@ -5,7 +5,7 @@
 // with - for _), and each picture is drawn from the engine's numbers (picture.js).
 
 import { $ } from './common.js';
-import { FIELDS, SceneView, addView, engineApi, showFigures, unitWords } from './views.js';
+import { FIELDS, SceneView, addView, engineApi, fromWords, showFigures, unitWords } from './views.js';
 import { clear, drawWith, svg, label } from './picture.js';
 
 Object.assign(FIELDS, {
@@ -151,10 +151,12 @@ class BlurView extends PictureView {
     const low = Math.min(...finite) / 4;
     const high = Math.max(...finite) * 8;
     const distances = Array.from({ length: CURVE_POINTS }, (_, i) => low * (high / low) ** (i / (CURVE_POINTS - 1)));
-    const curves = shown.map((s) => ({ ...s, points: [...distances, Infinity].map((d) => [d, engine.plenoro_blur_cocs_at(s.index, d)]) }));
+    // (Distances from the sensor plane: none nearer than the lens, where the engine gives NaN.)
+    const curves = shown.map((s) => ({ ...s, points: [...distances, Infinity].map((d) => [d, engine.plenoro_blur_cocs_at(s.index, d)])
+      .filter(([, cocs]) => !Number.isNaN(cocs)) }));
     const description = shown.map((s) => `${lens(s.figures)} at ${s.figures.focus.text}: a point at ` +
       `${s.figures.background.text} blurred ${s.figures['blur-mm'].text}, ${s.figures['blur-cocs'].text} ` +
-      `circles of confusion of ${coc.text}`).join('; ') + '.';
+      `circles of confusion of ${coc.text}`).join('; ') + `${fromWords(answer)}.`;
 
     drawWith(container, (width) => {
       const parts = [];
@@ -274,8 +276,8 @@ class FrameView extends PictureView {
     }
     const person = Number(api.convertDistance('metres', unitWords(this.state.units), PERSON_METRES));
     const description = `At ${f.focus.text} the frame holds ${f['frame-width'].text} across and ${f['frame-height'].text} ` +
-      `up (angles ${f['angle-horizontal-deg'].text} across, ${f['angle-vertical-deg'].text} up); a person ${PERSON_METRES} m ` +
-      'tall stands in it for scale.';
+      `up (angles ${f['angle-horizontal-deg'].text} across, ${f['angle-vertical-deg'].text} up)${fromWords(answer)}; a ` +
+      `person ${PERSON_METRES} m tall stands in it for scale.`;
     drawWith(container, (width) => {
       const frameWidth = f['frame-width'].value;
       const frameHeight = f['frame-height'].value;

@@ -99,7 +99,7 @@ function putInput(text) {
 
 // A command's options (COMMAND's) set anew from [name, text] pairs, each by its name in the
 // command's table (the command line's); names the command has not are left out. The names in
-// `single` are fields of one number: their text is one value, a decimal comma its point.
+// `single` are fields of one number: a text of several values is refused as one.
 function setOptions(command, options, single = []) {
   engine.plenoro_clear_options(command);
   for (const [name, text] of options) {

@@ -31,6 +31,7 @@
 #include "print_circle.h"
 #include "scene_answer.h"
 #include "scene_options.h"
+#include "sensor_plane.h"
 #include "sensor_presets.h"
 #include "tables.h"
 #include "typed_numbers.h"
@@ -175,17 +176,21 @@ PLENORO_EXPORT(plenoro_set_option) int plenoro_set_option(int command, std::size
     return commandOptions[command].Set(buffer.substr(0, length), buffer.substr(length)) ? 1 : 0;
 }
 
-// As plenoro_set_option, for a field that holds one number: the text is the option's one value
-// whatever its kind, read as every option of one number reads it, with a decimal comma ("2,8")
-// as its point (a list's words would take the comma for the end of a value).
+// As plenoro_set_option, for a field that holds one number where the command takes a list: the
+// text is read as the command reads its list ("2,8" its one value, as every command reads it);
+// a text of several values is kept whole, as one value, which the command refuses with its
+// message (the field has room for one).
 PLENORO_EXPORT(plenoro_set_one_option) int plenoro_set_one_option(int command, std::size_t nameLength) {
     const std::string_view buffer(input);
     const std::size_t length = nameLength < buffer.size() ? nameLength : buffer.size();
     CommandOptions& options = commandOptions[command];
     const std::string_view name = buffer.substr(0, length);
-    if (!options.Set(name, {})) return 0;
-    const std::string text = DecimalCommaAsPoint(buffer.substr(length));
-    if (text.find_first_not_of(" \t") != std::string::npos) options.Add(name, text);
+    const std::string_view text = buffer.substr(length);
+    if (!options.Set(name, text)) return 0;
+    if (options.Values(name).size() > 1) {
+        options.Set(name, {});
+        options.Add(name, text);
+    }
     return 1;
 }
 
@@ -580,8 +585,8 @@ void ComputeBlur(const BlurRequest& request) {
         for (const double fNumber : request.fNumbers) {
             for (const double focus : request.focusDistances) {
                 for (const double background : request.backgrounds) {
-                    blurAnswers.push_back(ComputeBlurAnswer(focalLengthMm, request.circleOfConfusionMm,
-                                                            fNumber, focus, background, units, frameWidthMm));
+                    blurAnswers.push_back(ComputeBlurAnswer(focalLengthMm, request.circleOfConfusionMm, fNumber,
+                                                            focus, background, units, frameWidthMm, request.from));
                 }
             }
         }
@@ -596,9 +601,10 @@ void ComputeFrame(const FrameRequest& request) {
         !byFocus ? request.frameSizes : request.focusDistances.empty() ? atInfinity : request.focusDistances;
     for (const double focalLengthMm : request.focalLengthsMm) {
         for (const double value : values) {
-            frameAnswers.push_back(byFocus ? ComputeFrameAnswer(focalLengthMm, *request.sensorSize, value, units)
+            frameAnswers.push_back(byFocus ? ComputeFrameAnswer(focalLengthMm, *request.sensorSize, value, units,
+                                                                request.from)
                                            : ComputeFrameAnswerFor(focalLengthMm, *request.sensorSize,
-                                                                   request.by, value, units));
+                                                                   request.by, value, units, request.from));
         }
     }
 }
@@ -720,12 +726,18 @@ PLENORO_EXPORT(plenoro_blur_background_count) int plenoro_blur_background_count(
 }
 
 // For the blur's curve: the blur in circles of confusion of a point at `distance` (the answer's
-// unit, Infinity for infinity) with the lens, f-number and focus of a blur answer.
+// unit, Infinity for infinity; measured from where the answer's distances are) with the lens,
+// f-number and focus of a blur answer; NaN for a point that lies behind the lens.
 PLENORO_EXPORT(plenoro_blur_cocs_at) double plenoro_blur_cocs_at(int answer, double distance) {
     using namespace picture_glue;
     const BlurAnswer& kept = blurAnswers.at(static_cast<std::size_t>(answer));
+    if (kept.from == DistanceOrigin::Sensor &&
+        !SensorPointProblem(distance, kept.focus, InChartUnits(kept.focalLengthMm, kept.units), kept.focalLengthMm,
+                            kept.units).empty()) {
+        return NAN;
+    }
     return ComputeBlurAnswer(kept.focalLengthMm, kept.circleOfConfusionMm, kept.fNumber, kept.focus, distance,
-                             kept.units, 0).blurCocs;
+                             kept.units, 0, kept.from).blurCocs;
 }
 
 
@@ -793,16 +805,32 @@ PLENORO_EXPORT(plenoro_answer_question) std::size_t plenoro_answer_question(int 
 
 namespace {
 
+// Whether a field's only value is written with a decimal comma as every command reads one: digits,
+// the comma and one digit ("2,5", "0,5"; not "8,11").
+bool DecimalCommaValue(std::string_view text) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t");
+    if (first == std::string_view::npos || last - first < 2) return false;
+    const std::string_view word = text.substr(first, last - first + 1);
+    const std::size_t comma = word.size() - 2;
+    if (word[comma] != ',' || !digit(word.back())) return false;
+    for (std::size_t i = 0; i < comma; ++i) {
+        if (!digit(word[i])) return false;
+    }
+    return true;
+}
+
 // A typed distance in other units, as an answer writes it in the new units without the unit's
 // name (three significant digits, or feet and inches; "inf" for infinity); nothing for a text
-// that is not a distance in the old units. `decimalComma`: a comma is read as the point ("2,5":
-// the one value of a field).
-std::optional<std::string> ConvertedDistance(AnswerUnits from, AnswerUnits to, std::string_view text,
-                                             bool decimalComma) {
+// that is not a distance in the old units. `only`: the field's only value, which may be written
+// with a decimal comma ("2,5").
+std::optional<std::string> ConvertedDistance(AnswerUnits from, AnswerUnits to, std::string_view text, bool only) {
     if (text.find_first_not_of(" \t") == std::string_view::npos) return std::nullopt;
     std::string problem;
-    std::optional<double> distance = ReadDistanceText(decimalComma ? DecimalCommaAsPoint(text) : std::string(text),
-                                                      true, problem, from == AnswerUnits::FeetInches);
+    std::optional<double> distance =
+        ReadDistanceText(only && DecimalCommaValue(text) ? DecimalCommaAsPoint(text) : std::string(text), true,
+                         problem, from == AnswerUnits::FeetInches);
     if (!distance) return std::nullopt;
     if (std::isinf(*distance)) return std::string("inf");
     const bool fromMetres = from == AnswerUnits::Metres;

@@ -73,8 +73,7 @@ export class SceneView {
     this.section = document.querySelector(`.view[data-view="${name}"]`);
     this.state = null;
     this.address = new AddressKeeper(() => shownView === this);
-    // The fields that hold one number each, where the command line takes lists: a decimal comma
-    // is their point.
+    // The fields that hold one number each, where the command line takes lists.
     this.single = [];
     // The units, in a view that has none of its own (the other camera's): kept in its address as
     // it was opened, for the view opened from it.
@@ -241,8 +240,7 @@ export class SceneView {
       const converted = {};
       for (const field of (this.distances ?? DISTANCES).filter((f) => this.fields.includes(f))) {
         const [from, to, text] = [this.state.units, event.target.value, this.state[field]];
-        converted[field] = this.single.includes(field) ? api.convertDistance(from, to, text)
-          : api.convertField(api.COMMAND[this.command], field, from, to, text);
+        converted[field] = api.convertField(api.COMMAND[this.command], field, from, to, text);
         this.input(field).value = converted[field];
       }
       this.state = { ...this.state, ...converted, units: event.target.value };
@@ -344,7 +342,7 @@ export function showFigures(section, figures) {
 }
 
 // The picture's words for distances from the sensor plane.
-const fromWords = (answer) => (answer.fromSensor ? '; distances from the sensor plane' : '');
+export const fromWords = (answer) => (answer.fromSensor ? '; distances from the sensor plane' : '');
 
 // The axis's labels: the engine's distance labels (read once).
 let distanceTicks = null;
