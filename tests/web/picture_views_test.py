@@ -177,18 +177,21 @@ class PictureViews(unittest.TestCase):
             browser.wait_for(driver, lambda d: "background=inf" in d.current_url, "the typed background in the address")
             # Units that change convert the distances typed, each of a field's several as the
             # engine splits them.
-            for view, before, after in (
-                    ("blur", [("focus", "3 1.8"), ("background", "10")], {"focus": "9.84 5.91", "background": "32.8"}),
-                    ("blur", [("focus", "3, 1.8"), ("background", "10")], {"focus": "9.84 5.91"}),
-                    ("blur", [("focus", "3,1.8"), ("background", "10")], {"focus": "9.84 5.91"}),
-                    ("frame", [("frame-width", "2")], {"frame-width": "6.56"})):
-                with self.subTest(view=view, units="feet"):
+            for view, before, after, state in (
+                    ("blur", [("focus", "3 1.8"), ("background", "10")], {"focus": "9.84 5.91", "background": "32.8"},
+                     "answer"),
+                    ("blur", [("focus", "3, 1.8"), ("background", "10")], {"focus": "9.84 5.91"}, "answer"),
+                    # (no command reads it: it stays as typed, its message beside it)
+                    ("blur", [("focus", "3,1.8"), ("background", "10")], {"focus": "3,1.8", "background": "32.8"},
+                     "problems"),
+                    ("frame", [("frame-width", "2")], {"frame-width": "6.56"}, "answer")):
+                with self.subTest(view=view, units="feet", before=before):
                     open_view(driver, view, [*before, ("units", "metres")])
                     choose(driver, f"{view}-units", "feet")
                     shown = fields(driver, view)
                     self.assertEqual({name: shown[name] for name in after}, after)
-                    browser.wait_for(driver, lambda d: d.find_element(By.ID, view).get_attribute("data-state") == "answer"
-                                     and "units=feet" in d.current_url, "the answer in feet")
+                    browser.wait_for(driver, lambda d: "units=feet" in d.current_url, "the address in feet")
+                    self.assertEqual(driver.find_element(By.ID, view).get_attribute("data-state"), state)
             for view, refused, field in REFUSED:
                 with self.subTest(view=view, address=refused):
                     self.assertEqual(open_view(driver, view, refused), "problems")
