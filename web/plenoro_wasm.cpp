@@ -151,6 +151,22 @@ std::size_t Answer(std::string_view text) {
     return result.size();
 }
 
+// Whether a field's only value is written with a decimal comma as every command reads one: digits,
+// the comma and one digit ("2,5", "0,5"; not "8,11").
+bool DecimalCommaValue(std::string_view text) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t");
+    if (first == std::string_view::npos || last - first < 2) return false;
+    const std::string_view word = text.substr(first, last - first + 1);
+    const std::size_t comma = word.size() - 2;
+    if (word[comma] != ',' || !digit(word.back())) return false;
+    for (std::size_t i = 0; i < comma; ++i) {
+        if (!digit(word[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Room for a text of `size` bytes: an option's name and value, or a text to read.
@@ -189,7 +205,7 @@ PLENORO_EXPORT(plenoro_set_one_option) int plenoro_set_one_option(int command, s
     if (!options.Set(name, text)) return 0;
     if (options.Values(name).size() > 1) {
         options.Set(name, {});
-        options.Add(name, text);
+        options.Add(name, DecimalCommaValue(text) ? DecimalCommaAsPoint(text) : std::string(text));
     }
     return 1;
 }
@@ -804,22 +820,6 @@ PLENORO_EXPORT(plenoro_answer_question) std::size_t plenoro_answer_question(int 
 }
 
 namespace {
-
-// Whether a field's only value is written with a decimal comma as every command reads one: digits,
-// the comma and one digit ("2,5", "0,5"; not "8,11").
-bool DecimalCommaValue(std::string_view text) {
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    const std::size_t first = text.find_first_not_of(" \t");
-    const std::size_t last = text.find_last_not_of(" \t");
-    if (first == std::string_view::npos || last - first < 2) return false;
-    const std::string_view word = text.substr(first, last - first + 1);
-    const std::size_t comma = word.size() - 2;
-    if (word[comma] != ',' || !digit(word.back())) return false;
-    for (std::size_t i = 0; i < comma; ++i) {
-        if (!digit(word[i])) return false;
-    }
-    return true;
-}
 
 // A typed distance in other units, as an answer writes it in the new units without the unit's
 // name (three significant digits, or feet and inches; "inf" for infinity); nothing for a text
