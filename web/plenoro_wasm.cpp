@@ -203,9 +203,10 @@ PLENORO_EXPORT(plenoro_set_one_option) int plenoro_set_one_option(int command, s
     const std::string_view name = buffer.substr(0, length);
     const std::string_view text = buffer.substr(length);
     if (!options.Set(name, text)) return 0;
-    if (options.Values(name).size() > 1) {
+    const bool decimalComma = DecimalCommaValue(text);
+    if (decimalComma || options.Values(name).size() > 1) {
         options.Set(name, {});
-        options.Add(name, DecimalCommaValue(text) ? DecimalCommaAsPoint(text) : std::string(text));
+        options.Add(name, decimalComma ? DecimalCommaAsPoint(text) : std::string(text));
     }
     return 1;
 }
