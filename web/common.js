@@ -19,6 +19,18 @@ export const escaped = (text) => (/[&<>"]/.test(text) ? String(text).replace(/[&
 // A text for an element's content: its quotes stay.
 export const escapedContent = (text) => (/[&<>]/.test(text) ? text.replace(/[&<>]/g, (c) => ENTITIES[c]) : text);
 
+// An engine's message with each command-line option that is a field of the view ("--sensor")
+// named by its field's label, in quotes ("Sensor or film"), the page having fields where the
+// command line has options. labelOf(name): the label of the view's field for the option, nothing
+// where the view has none (that option keeps its name). A label's leading "or " (a field in
+// place of the one before it) is left out.
+export function withFieldLabels(message, labelOf) {
+  return message.replace(/--([a-z][a-z0-9-]*[a-z0-9])/g, (flag, name) => {
+    const label = labelOf(name)?.trim().replace(/^or /, '');
+    return label ? `"${label}"` : flag;
+  });
+}
+
 // An action whose failure goes to the page's 'error' event, where the page shows it (the
 // engine's failure among them) and stops.
 export function safely(action) {

@@ -5,7 +5,7 @@
 // with - for _), and each picture is drawn from the engine's numbers (picture.js).
 
 import { $ } from './common.js';
-import { FIELDS, SceneView, addView, engineApi, showFigures, unitWords } from './views.js';
+import { FIELDS, SceneView, addView, engineApi, fromWords, showFigures, unitWords } from './views.js';
 import { clear, drawWith, svg, label } from './picture.js';
 
 Object.assign(FIELDS, {
@@ -16,8 +16,10 @@ Object.assign(FIELDS, {
   'to-sensor-size': { label: "or the other's size (mm)", kind: 'text', placeholder: '36x24', rare: true },
 });
 
-// A sensor's size goes with the rarely used fields here: these views make no print.
+// A sensor's size goes with the rarely used fields here: these views make no print; so does the
+// place the distances are measured from.
 FIELDS['sensor-size'].foldIn = { blur: 'more', frame: 'more', equivalent: 'more' };
+FIELDS.from.foldIn = { blur: 'more', frame: 'more' };
 
 // A preset and a typed size of the same camera are one choice: picking one clears the other.
 const SIZE_OF = { sensor: 'sensor-size', 'to-sensor': 'to-sensor-size' };
@@ -47,23 +49,6 @@ class PictureView extends SceneView {
       if (!query.has(preset) && (query.get(size) || (preset === 'sensor' && query.get('coc')))) state[preset] = '';
     }
     return state;
-  }
-
-  // A change of units converts a field of several distances (focus 3 1.8) word by word, between
-  // feet and metres (the view's own converts a single distance).
-  onInput(event) {
-    const api = engineApi();
-    const inches = (units) => api.readName(api.NAME.units, units) === 'feet-inches';
-    if (event.target.name === 'units' && !inches(this.state.units) && !inches(event.target.value)) {
-      for (const field of this.distances.filter((f) => this.fields.includes(f))) {
-        const words = api.optionValues(api.COMMAND[this.name], field, this.state[field]);
-        if (words.length < 2) continue;
-        const converted = words.map((word) => api.convertDistance(this.state.units, event.target.value, word)).join(' ');
-        this.state = { ...this.state, [field]: converted };
-        this.input(field).value = this.state[field];
-      }
-    }
-    super.onInput(event);
   }
 
   onChange(event) {
@@ -111,7 +96,7 @@ const CURVE_POINTS = 64;
 
 class BlurView extends PictureView {
   constructor() {
-    super('blur', ['focal-length', 'f-number', 'focus', 'background', 'units', 'sensor', 'coc', 'megapixels',
+    super('blur', ['focal-length', 'f-number', 'focus', 'background', 'units', 'from', 'sensor', 'coc', 'megapixels',
                    'pixel-pitch', 'sensor-size'],
           { 'focal-length': '85', 'f-number': '1.8', focus: '10', background: '30', units: 'feet',
             sensor: 'full-frame' },
@@ -166,10 +151,12 @@ class BlurView extends PictureView {
     const low = Math.min(...finite) / 4;
     const high = Math.max(...finite) * 8;
     const distances = Array.from({ length: CURVE_POINTS }, (_, i) => low * (high / low) ** (i / (CURVE_POINTS - 1)));
-    const curves = shown.map((s) => ({ ...s, points: [...distances, Infinity].map((d) => [d, engine.plenoro_blur_cocs_at(s.index, d)]) }));
+    // (Distances from the sensor plane: none nearer than the lens, where the engine gives NaN.)
+    const curves = shown.map((s) => ({ ...s, points: [...distances, Infinity].map((d) => [d, engine.plenoro_blur_cocs_at(s.index, d)])
+      .filter(([, cocs]) => !Number.isNaN(cocs)) }));
     const description = shown.map((s) => `${lens(s.figures)} at ${s.figures.focus.text}: a point at ` +
       `${s.figures.background.text} blurred ${s.figures['blur-mm'].text}, ${s.figures['blur-cocs'].text} ` +
-      `circles of confusion of ${coc.text}`).join('; ') + '.';
+      `circles of confusion of ${coc.text}`).join('; ') + `${fromWords(answer)}.`;
 
     drawWith(container, (width) => {
       const parts = [];
@@ -248,7 +235,7 @@ const TO_FRAME = ['focus', 'frame-width', 'frame-height'];
 
 class FrameView extends PictureView {
   constructor() {
-    super('frame', ['focal-length', 'sensor', 'focus', 'units', 'sensor-size', 'frame-width', 'frame-height'],
+    super('frame', ['focal-length', 'sensor', 'focus', 'units', 'from', 'sensor-size', 'frame-width', 'frame-height'],
           { 'focal-length': '50', sensor: 'full-frame', focus: '15', units: 'feet' },
           { legend: 'The lens, camera and distance',
             figures: [['frame-width', 'Frame across'], ['frame-height', 'Frame up'],
@@ -289,8 +276,8 @@ class FrameView extends PictureView {
     }
     const person = Number(api.convertDistance('metres', unitWords(this.state.units), PERSON_METRES));
     const description = `At ${f.focus.text} the frame holds ${f['frame-width'].text} across and ${f['frame-height'].text} ` +
-      `up (angles ${f['angle-horizontal-deg'].text} across, ${f['angle-vertical-deg'].text} up); a person ${PERSON_METRES} m ` +
-      'tall stands in it for scale.';
+      `up (angles ${f['angle-horizontal-deg'].text} across, ${f['angle-vertical-deg'].text} up)${fromWords(answer)}; a ` +
+      `person ${PERSON_METRES} m tall stands in it for scale.`;
     drawWith(container, (width) => {
       const frameWidth = f['frame-width'].value;
       const frameHeight = f['frame-height'].value;

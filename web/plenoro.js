@@ -12,7 +12,7 @@
 
 import {
   $, AddressKeeper, element, escaped, escapedContent, forgetCamera, listenForInput, rememberCamera, rememberedCamera,
-  safely, withRememberedCamera,
+  safely, withFieldLabels, withRememberedCamera,
 } from './common.js';
 import { engineLoading } from './engine.js';
 
@@ -99,7 +99,7 @@ function putInput(text) {
 
 // A command's options (COMMAND's) set anew from [name, text] pairs, each by its name in the
 // command's table (the command line's); names the command has not are left out. The names in
-// `single` are fields of one number: their text is one value, a decimal comma its point.
+// `single` are fields of one number: a text of several values is refused as one.
 function setOptions(command, options, single = []) {
   engine.plenoro_clear_options(command);
   for (const [name, text] of options) {
@@ -121,6 +121,14 @@ function readName(kind, text) {
 function convertDistance(from, to, text) {
   putInput(`${from}\n${to}\n${text}`);
   return resultText(engine.plenoro_convert_distance()) || text;
+}
+
+// A field of a command's distances (the option `name`) in other units, each of its values as the
+// engine reads and converts it ("3 1.8" in metres: "9.84 5.91" in feet); the text as it is where
+// the engine cannot read it.
+function convertField(command, name, from, to, text) {
+  putInput(`${from}\n${to}\n${name}\n${text}`);
+  return resultText(engine.plenoro_convert_field(command)) || text;
 }
 
 // The values an option of a command (COMMAND's) takes from a typed text, as the engine splits
@@ -187,7 +195,19 @@ function setChartOptions(state, format, marked) {
   setOptions(COMMAND.chart, [...optionTexts(state), ['format', format], ['mark-diffraction', marked ? 'yes' : '']]);
 }
 
-const chartProblems = () => readProblems().map((problem) => ({ ...problem, field: MESSAGE_FIELD[problem.option] }));
+// The label of the chart form's field for a command-line option (a range's: its legend); none for
+// an option the form has no field for.
+const LABELLED_BY = { 'f-numbers': 'typed-f-numbers', distances: 'first-distance', 'f-stops': 'first-stop' };
+function chartLabel(name) {
+  const control = document.getElementById(LABELLED_BY[name] ?? name);
+  if (!control?.closest('#request') || !/^(INPUT|SELECT)$/.test(control.tagName)) return undefined;
+  const range = control.closest('fieldset.range');
+  return (range ? range.querySelector('legend') : document.querySelector(`label[for="${control.id}"]`))?.textContent;
+}
+
+const chartProblems = () => readProblems().map((problem) => ({
+  ...problem, field: MESSAGE_FIELD[problem.option], message: withFieldLabels(problem.message, chartLabel),
+}));
 
 // The chart for the state in the format ('text' or 'csv'), as the command line writes it, for
 // the downloads: { bytes } or { problems }.
@@ -732,7 +752,7 @@ safely(() => {
   // The other views' scripts get the engine and the lists.
   document.dispatchEvent(new CustomEvent('plenoro-engine', { detail: {
     engine, resultText, resultBytes, listTexts, setOptions, COMMAND, readName, readProblems, download, sensors,
-    convertDistance, optionValues, readFNumber,
+    convertDistance, convertField, optionValues, readFNumber,
     seriesLabels, LIST, NAME,
   } }));
   showState(state);

@@ -31,6 +31,7 @@
 #include "picture_options.h"
 #include "scene_answer.h"
 #include "scene_options.h"
+#include "sensor_plane.h"
 #include "sensor_presets.h"
 #include "tables.h"
 #include "typed_numbers.h"
@@ -175,17 +176,21 @@ PLENORO_EXPORT(plenoro_set_option) int plenoro_set_option(int command, std::size
     return commandOptions[command].Set(buffer.substr(0, length), buffer.substr(length)) ? 1 : 0;
 }
 
-// As plenoro_set_option, for a field that holds one number: the text is the option's one value
-// whatever its kind, read as every option of one number reads it, with a decimal comma ("2,8")
-// as its point (a list's words would take the comma for the end of a value).
+// As plenoro_set_option, for a field that holds one number where the command takes a list: the
+// text is read as the command reads its list ("2,8" its one value, as every command reads it);
+// a text of several values is kept whole, as one value, which the command refuses with its
+// message (the field has room for one).
 PLENORO_EXPORT(plenoro_set_one_option) int plenoro_set_one_option(int command, std::size_t nameLength) {
     const std::string_view buffer(input);
     const std::size_t length = nameLength < buffer.size() ? nameLength : buffer.size();
     CommandOptions& options = commandOptions[command];
     const std::string_view name = buffer.substr(0, length);
-    if (!options.Set(name, {})) return 0;
-    const std::string text = DecimalCommaAsPoint(buffer.substr(length));
-    if (text.find_first_not_of(" \t") != std::string::npos) options.Add(name, text);
+    const std::string_view text = buffer.substr(length);
+    if (!options.Set(name, text)) return 0;
+    if (options.Values(name).size() > 1) {
+        options.Set(name, {});
+        options.Add(name, text);
+    }
     return 1;
 }
 
@@ -557,16 +562,6 @@ PLENORO_EXPORT(plenoro_answer_coc) std::size_t plenoro_answer_coc(int command) {
     return Answer({});
 }
 
-// 1 when the distances of the last answer made (command 1, 2 or 3 as above) are measured from
-// the sensor plane, 0 from the lens or with no answer.
-PLENORO_EXPORT(plenoro_answer_from_sensor) int plenoro_answer_from_sensor(int command) {
-    const auto sensor = [](DistanceOrigin from) { return from == DistanceOrigin::Sensor ? 1 : 0; };
-    if (command == 1 && lastDofRead.request) return sensor(lastDofRead.request->from);
-    if (command == 2 && !scene_glue::focusRequests.empty()) return sensor(scene_glue::focusRequests.front().from);
-    if (command == 3 && scene_glue::stackRequest) return sensor(scene_glue::stackRequest->from);
-    return 0;
-}
-
 // ---- (end of where to focus and focus-stacking plans)
 
 // ---- How the picture will look (the command line's "blur", "frame" and "equivalent"): the
@@ -582,47 +577,19 @@ std::vector<FrameAnswer> frameAnswers;
 std::optional<EquivalentRequest> equivalentRequest;
 std::vector<EquivalentAnswer> equivalentAnswers;
 
-// Each answer in the writers' order (lens slowest), as plenoro-chart writes them.
-void ComputeBlur(const BlurRequest& request) {
-    const DistanceUnits units = PictureDistanceUnits(request.units);
-    const double frameWidthMm = request.sensorSize ? request.sensorSize->widthMm : 0;
-    for (const double focalLengthMm : request.focalLengthsMm) {
-        for (const double fNumber : request.fNumbers) {
-            for (const double focus : request.focusDistances) {
-                for (const double background : request.backgrounds) {
-                    blurAnswers.push_back(ComputeBlurAnswer(focalLengthMm, request.circleOfConfusionMm,
-                                                            fNumber, focus, background, units, frameWidthMm));
-                }
-            }
-        }
-    }
-}
-
-void ComputeFrame(const FrameRequest& request) {
-    const DistanceUnits units = PictureDistanceUnits(request.units);
-    const bool byFocus = request.by == FrameBy::Focus;
-    const std::vector<double> atInfinity = {HUGE_VAL};  // no focus: one answer at infinity
-    const std::vector<double>& values =
-        !byFocus ? request.frameSizes : request.focusDistances.empty() ? atInfinity : request.focusDistances;
-    for (const double focalLengthMm : request.focalLengthsMm) {
-        for (const double value : values) {
-            frameAnswers.push_back(byFocus ? ComputeFrameAnswer(focalLengthMm, *request.sensorSize, value, units)
-                                           : ComputeFrameAnswerFor(focalLengthMm, *request.sensorSize,
-                                                                   request.by, value, units));
-        }
-    }
-}
-
-void ComputeEquivalent(const EquivalentRequest& request) {
-    for (const double focalLengthMm : request.focalLengthsMm) {
-        for (const double fNumber : request.fNumbers) {
-            equivalentAnswers.push_back(ComputeEquivalentAnswer(focalLengthMm, fNumber, request.circleOfConfusionMm,
-                                                                *request.sensor, *request.toSensor));
-        }
-    }
-}
-
 }  // namespace picture_glue
+
+// 1 when the distances of the last answer made (command 1, 2 or 3 as above, 4 the blur, 5 the
+// frame) are measured from the sensor plane, 0 from the lens or with no answer.
+PLENORO_EXPORT(plenoro_answer_from_sensor) int plenoro_answer_from_sensor(int command) {
+    const auto sensor = [](DistanceOrigin from) { return from == DistanceOrigin::Sensor ? 1 : 0; };
+    if (command == 1 && lastDofRead.request) return sensor(lastDofRead.request->from);
+    if (command == 2 && !scene_glue::focusRequests.empty()) return sensor(scene_glue::focusRequests.front().from);
+    if (command == 3 && scene_glue::stackRequest) return sensor(scene_glue::stackRequest->from);
+    if (command == 4 && picture_glue::blurRequest) return sensor(picture_glue::blurRequest->from);
+    if (command == 5 && picture_glue::frameRequest) return sensor(picture_glue::frameRequest->from);
+    return 0;
+}
 
 // Reads a picture command's options (4 blur, 5 frame, 6 equivalent) and computes its answers:
 // returns their count, or -1 when there are problems (plenoro_problem_count and the rest).
@@ -636,21 +603,21 @@ PLENORO_EXPORT(plenoro_make_picture) std::int32_t plenoro_make_picture(int comma
         KeepProblems(read.problems, PictureOptionName);
         blurRequest = std::move(read.request);
         blurAnswers.clear();
-        if (blurRequest) ComputeBlur(*blurRequest);
+        if (blurRequest) blurAnswers = ComputeBlurAnswers(*blurRequest);
         count = blurAnswers.size();
     } else if (command == static_cast<int>(Command::Frame)) {
         FrameOptionsResult read = ReadFrameOptions(texts);
         KeepProblems(read.problems, PictureOptionName);
         frameRequest = std::move(read.request);
         frameAnswers.clear();
-        if (frameRequest) ComputeFrame(*frameRequest);
+        if (frameRequest) frameAnswers = ComputeFrameAnswers(*frameRequest);
         count = frameAnswers.size();
     } else {
         EquivalentOptionsResult read = ReadEquivalentOptions(texts);
         KeepProblems(read.problems, PictureOptionName);
         equivalentRequest = std::move(read.request);
         equivalentAnswers.clear();
-        if (equivalentRequest) ComputeEquivalent(*equivalentRequest);
+        if (equivalentRequest) equivalentAnswers = ComputeEquivalentAnswers(*equivalentRequest);
         count = equivalentAnswers.size();
     }
     return problems.empty() ? static_cast<std::int32_t>(count) : -1;
@@ -718,12 +685,18 @@ PLENORO_EXPORT(plenoro_blur_background_count) int plenoro_blur_background_count(
 }
 
 // For the blur's curve: the blur in circles of confusion of a point at `distance` (the answer's
-// unit, Infinity for infinity) with the lens, f-number and focus of a blur answer.
+// unit, Infinity for infinity; measured from where the answer's distances are) with the lens,
+// f-number and focus of a blur answer; NaN for a point that lies behind the lens.
 PLENORO_EXPORT(plenoro_blur_cocs_at) double plenoro_blur_cocs_at(int answer, double distance) {
     using namespace picture_glue;
     const BlurAnswer& kept = blurAnswers.at(static_cast<std::size_t>(answer));
+    if (kept.from == DistanceOrigin::Sensor &&
+        !SensorPointProblem(distance, kept.focus, InChartUnits(kept.focalLengthMm, kept.units), kept.focalLengthMm,
+                            kept.units).empty()) {
+        return NAN;
+    }
     return ComputeBlurAnswer(kept.focalLengthMm, kept.circleOfConfusionMm, kept.fNumber, kept.focus, distance,
-                             kept.units, 0).blurCocs;
+                             kept.units, 0, kept.from).blurCocs;
 }
 
 
@@ -789,32 +762,101 @@ PLENORO_EXPORT(plenoro_answer_question) std::size_t plenoro_answer_question(int 
     return result.size();
 }
 
+namespace {
+
+// Typed distances in other units, as an answer writes each in the new units without the unit's
+// name (three significant digits, or feet and inches; "inf" for infinity), read as the command
+// reads them: an option's one value (`list` false), or its list; nothing when one is not a
+// distance in the old units.
+std::optional<std::vector<std::string>> ConvertedDistances(AnswerUnits from, AnswerUnits to,
+                                                           const std::vector<std::string>& values,
+                                                           bool list) {
+    const DistanceReading reading{from == AnswerUnits::FeetInches, true};
+    std::vector<std::string> problems;
+    std::vector<ChartAxisValue> read;
+    if (list) {
+        read = ReadTypedDistances(values, problems, reading);
+    } else if (values.size() == 1) {
+        std::string problem;
+        if (const std::optional<double> value = ReadDistanceText(values.front(), reading, problem)) {
+            read.push_back({*value, values.front()});
+        }
+    }
+    if (!problems.empty() || read.empty()) return std::nullopt;
+    std::vector<std::string> texts;
+    for (const ChartAxisValue& value : read) {
+        const double distance = ConvertedDistance(value.value, from, to);
+        texts.push_back(std::isinf(distance)            ? std::string("inf")
+                        : to == AnswerUnits::FeetInches ? FormatAnswerDistance(distance, to)
+                                                        : FormatSignificant(distance, 3));
+    }
+    return texts;
+}
+
+// The lines of the input buffer: the first `count - 1` up to a line end each, the rest in the
+// last; none when there are fewer line ends.
+std::vector<std::string_view> InputLines(std::size_t count) {
+    std::vector<std::string_view> lines;
+    std::string_view rest(input);
+    while (lines.size() + 1 < count) {
+        const std::size_t end = rest.find('\n');
+        if (end == std::string_view::npos) return {};
+        lines.push_back(rest.substr(0, end));
+        rest.remove_prefix(end + 1);
+    }
+    lines.push_back(rest);
+    return lines;
+}
+
+std::optional<AnswerUnits> UnitsOf(std::string_view text) {
+    std::string problem;
+    return ReadUnits(text, true, problem);
+}
+
+}  // namespace
+
 // A typed distance in other units, for a field whose units were changed: the input buffer holds
 // the old units, the new units and the distance, one a line ("metres\nfeet\n2" -> "6.56"). The
 // distance is read as every command reads one ("inf" too) and written as an answer writes it in
 // the new units, without the unit's name: three significant digits, or feet and inches. The
 // length in plenoro_result; 0 (the text stays as typed) for a text or units that cannot be read.
 PLENORO_EXPORT(plenoro_convert_distance) std::size_t plenoro_convert_distance() {
-    const std::string_view all(input);
-    const std::size_t first = all.find('\n');
-    const std::size_t second = first == std::string_view::npos ? first : all.find('\n', first + 1);
-    if (second == std::string_view::npos) return Answer({});
-    std::string problem;
-    const std::optional<AnswerUnits> from = ReadUnits(all.substr(0, first), true, problem);
-    const std::optional<AnswerUnits> to = ReadUnits(all.substr(first + 1, second - first - 1), true, problem);
-    const std::string_view text = all.substr(second + 1);
-    if (!from || !to || text.find_first_not_of(" \t") == std::string_view::npos) return Answer({});
-    std::optional<double> distance =
-        ReadDistanceText(DecimalCommaAsPoint(text), {*from == AnswerUnits::FeetInches, true}, problem);
-    if (!distance) return Answer({});
-    if (std::isinf(*distance)) return Answer("inf");
-    const bool fromMetres = *from == AnswerUnits::Metres;
-    const bool toMetres = *to == AnswerUnits::Metres;
-    // A foot is 0.3048 m exactly.
-    if (fromMetres && !toMetres) *distance /= 0.3048;
-    if (!fromMetres && toMetres) *distance *= 0.3048;
-    if (*to == AnswerUnits::FeetInches) return Answer(FormatAnswerDistance(*distance, *to));
-    return Answer(FormatSignificant(*distance, 3));
+    const std::vector<std::string_view> lines = InputLines(3);
+    if (lines.empty()) return Answer({});
+    const std::optional<AnswerUnits> from = UnitsOf(lines[0]);
+    const std::optional<AnswerUnits> to = UnitsOf(lines[1]);
+    if (!from || !to) return Answer({});
+    const std::optional<std::vector<std::string>> texts =
+        ConvertedDistances(*from, *to, {std::string(lines[2])}, false);
+    return Answer(texts ? texts->front() : std::string());
+}
+
+// A field of a command's distances in other units, when the units change: the input buffer holds
+// the old units, the new units, the option's name and the field's text, one a line
+// ("metres\nfeet\nfocus\n3 1.8" -> "9.84 5.91"). The text's values are those the command takes
+// from it (plenoro_set_option), each converted as plenoro_convert_distance converts one, written
+// apart by a space (by a comma and a space in feet and inches: "6' 6 3/4\", 9' 10\""). The length
+// in plenoro_result; 0 (the field stays as typed) when a value or the units cannot be read.
+PLENORO_EXPORT(plenoro_convert_field) std::size_t plenoro_convert_field(int command) {
+    const std::vector<std::string_view> lines = InputLines(4);
+    if (lines.empty()) return Answer({});
+    const std::optional<AnswerUnits> from = UnitsOf(lines[0]);
+    const std::optional<AnswerUnits> to = UnitsOf(lines[1]);
+    if (!from || !to) return Answer({});
+    CommandOptions options(static_cast<Command>(command));
+    if (!options.Set(lines[2], lines[3])) return Answer({});
+    const int row = options.HelpRank(lines[2]);
+    const bool list = row >= 0 && options.Table().options[static_cast<std::size_t>(row)].repeats ==
+                                      Repeats::AddsUp;
+    const std::optional<std::vector<std::string>> texts =
+        ConvertedDistances(*from, *to, options.Values(lines[2]), list);
+    if (!texts) return Answer({});
+    std::string converted;
+    for (const std::string& text : *texts) {
+        if (!converted.empty()) converted += *to == AnswerUnits::FeetInches ? ", " : " ";
+        converted += text;
+    }
+    return Answer(converted);
 }
 
 PLENORO_EXPORT(plenoro_result) const char* plenoro_result() {

@@ -5,7 +5,7 @@
 // engine's numbers (picture.js). The page's script hands over the engine ("plenoro-engine") and
 // says which view is shown ("plenoro-view").
 
-import { $, AddressKeeper, element, listenForInput, rememberCamera, safely, unbroken } from './common.js';
+import { $, AddressKeeper, element, listenForInput, rememberCamera, safely, unbroken, withFieldLabels } from './common.js';
 import { clear as clearPicture, draw as drawPicture } from './picture.js';
 
 let api = null;       // the engine and its lists, from the page's script
@@ -73,6 +73,11 @@ export class SceneView {
     this.section = document.querySelector(`.view[data-view="${name}"]`);
     this.state = null;
     this.address = new AddressKeeper(() => shownView === this);
+    // The fields that hold one number each, where the command line takes lists.
+    this.single = [];
+    // The units, in a view that has none of its own (the other camera's): kept in its address as
+    // it was opened, for the view opened from it.
+    this.carried = ['units'].filter((name) => !fields.includes(name));
   }
 
   id(field) {
@@ -164,6 +169,7 @@ export class SceneView {
     const state = { yes: query.has('yes') };
     for (const name of this.fields) state[name] = query.has(name) ? query.get(name) : (this.defaults[name] ?? '');
     if (query.has('sensor') && !query.has('coc')) state.coc = '';
+    for (const name of this.carried) if (query.get(name)) state[name] = query.get(name);
     return state;
   }
 
@@ -176,6 +182,7 @@ export class SceneView {
       if (!state[name] && !(name in this.defaults)) continue;
       query.set(name, state[name]);
     }
+    for (const name of this.carried) if (state[name]) query.set(name, state[name]);
     if (state.yes) query.set('yes', '');
     return `${location.pathname}?${query}`;
   }
@@ -232,7 +239,8 @@ export class SceneView {
       // The typed distances keep their lengths: the engine writes them in the new units.
       const converted = {};
       for (const field of (this.distances ?? DISTANCES).filter((f) => this.fields.includes(f))) {
-        converted[field] = api.convertDistance(this.state.units, event.target.value, this.state[field]);
+        const [from, to, text] = [this.state.units, event.target.value, this.state[field]];
+        converted[field] = api.convertField(api.COMMAND[this.command], field, from, to, text);
         this.input(field).value = converted[field];
       }
       this.state = { ...this.state, ...converted, units: event.target.value };
@@ -249,9 +257,15 @@ export class SceneView {
 
   // The state as the options of the engine's command, by name: each field's text, and the
   // answer to the large circle of confusion's question.
-  setOptions(command, single) {
+  setOptions(command) {
     api.setOptions(command, [...this.fields.map((name) => [name, this.state[name] ?? '']),
-                             ['yes', this.state.yes ? 'yes' : '']], single);
+                             ['yes', this.state.yes ? 'yes' : '']], this.single);
+  }
+
+  // The label of the view's field for a command-line option, for its messages; none where the
+  // view has no such field.
+  labelOf(name) {
+    return this.fields.includes(name) ? FIELDS[name].label : undefined;
   }
 
   // Shows the problems at their fields (by the option's name), the rest above the answer.
@@ -261,10 +275,11 @@ export class SceneView {
     for (const problem of problems) {
       let field = problem.option;
       if (field === 'sensor' && this.fields.includes('coc')) field = 'coc';
+      const message = withFieldLabels(problem.message, (name) => this.labelOf(name));
       if (this.fields.includes(field)) {
-        byField.set(field, [...(byField.get(field) ?? []), problem.message]);
+        byField.set(field, [...(byField.get(field) ?? []), message]);
       } else {
-        general.push(problem.message);
+        general.push(message);
       }
     }
     for (const n of this.fields) if (foldOf(this.name, n) && byField.has(n)) this.folds[foldOf(this.name, n)].open = true;
@@ -327,7 +342,7 @@ export function showFigures(section, figures) {
 }
 
 // The picture's words for distances from the sensor plane.
-const fromWords = (answer) => (answer.fromSensor ? '; distances from the sensor plane' : '');
+export const fromWords = (answer) => (answer.fromSensor ? '; distances from the sensor plane' : '');
 
 // The axis's labels: the engine's distance labels (read once).
 let distanceTicks = null;
@@ -344,6 +359,7 @@ class Calculator extends SceneView {
   constructor() {
     super('calculator', 'dof', [...CAMERA, 'from', 'stops', 'f-number', 'focus'],
           { 'focal-length': '50', units: 'feet', stops: 'third', 'f-number': '8', focus: '10' });
+    this.single = ['focal-length', 'f-number', 'focus'];
   }
 
   // The f-number field gets the marks of the chosen series beside it; the focus field a slider
@@ -401,8 +417,7 @@ class Calculator extends SceneView {
 
   compute() {
     const { engine, resultText } = api;
-    // Its fields hold one number each, where the command line takes lists.
-    this.setOptions(api.COMMAND.dof, ['focal-length', 'f-number', 'focus']);
+    this.setOptions(api.COMMAND.dof);
     if (engine.plenoro_make_dof() < 1) return { problems: api.readProblems() };
     const figures = {};
     for (let figure = 0; figure < DOF_FIGURES; ++figure) {

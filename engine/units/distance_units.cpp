@@ -12,3 +12,11 @@ double InChartUnits(double lengthMm, DistanceUnits units) {
 double MillimetresPerChartUnit(DistanceUnits units) {
     return units == DistanceUnits::Metres ? MM_PER_METRE : MM_PER_FOOT;
 }
+
+double ConvertedDistance(double distance, AnswerUnits from, AnswerUnits to) {
+    const bool fromMetres = from == AnswerUnits::Metres;
+    const bool toMetres = to == AnswerUnits::Metres;
+    if (fromMetres && !toMetres) return distance / METRES_PER_FOOT;
+    if (!fromMetres && toMetres) return distance * METRES_PER_FOOT;
+    return distance;
+}

@@ -26,3 +26,10 @@ double MillimetresToMetres(double lengthMm);
 double InChartUnits(double lengthMm, DistanceUnits units);
 // The millimetres in one unit: MM_PER_FOOT or MM_PER_METRE.
 double MillimetresPerChartUnit(DistanceUnits units);
+
+// A foot is 0.3048 m exactly (the double nearest to it).
+inline constexpr double METRES_PER_FOOT = 0.3048;
+// A distance in other units, for a field whose units change: one IEEE division by
+// METRES_PER_FOOT (metres to feet) or one multiplication (feet to metres); feet and inches are
+// feet; the same units give the distance unchanged.
+double ConvertedDistance(double distance, AnswerUnits from, AnswerUnits to);

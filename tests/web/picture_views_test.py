@@ -11,8 +11,9 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 import browser
-from views_test import (address, choose, fields, figures, go_to, labelled, open_view, phone, phone_browser,
-                        screenshot, wait_for_view)
+from views_test import (DOF_LABELS, address, choose, fields, figures, go_to, labelled, open_view, phone,
+                        phone_browser, screenshot, wait_for_view)
+from views_test import arguments as views_arguments, run as views_run
 
 
 def arguments(subcommand, query):
@@ -46,7 +47,7 @@ def frame_figures(text):
     return {"angle-horizontal-deg": lines["Angle across"], "angle-vertical-deg": lines["Angle up"],
             "angle-diagonal-deg": lines["Angle along the diagonal"], "magnification": lines.get("Magnification", ""),
             "frame-width": width, "frame-height": height,
-            "focus": re.search(r"focused at (.*?)( to frame .*)?$", text.split("\r\n")[0])[1]}
+            "focus": re.search(r"focused at (.*?)( from the sensor plane)?( to frame .*)?$", text.split("\r\n")[0])[1]}
 
 
 def equivalent_figures(text):
@@ -176,18 +177,21 @@ class PictureViews(unittest.TestCase):
             browser.wait_for(driver, lambda d: "background=inf" in d.current_url, "the typed background in the address")
             # Units that change convert the distances typed, each of a field's several as the
             # engine splits them.
-            for view, before, after in (
-                    ("blur", [("focus", "3 1.8"), ("background", "10")], {"focus": "9.84 5.91", "background": "32.8"}),
-                    ("blur", [("focus", "3, 1.8"), ("background", "10")], {"focus": "9.84 5.91"}),
-                    ("blur", [("focus", "3,1.8"), ("background", "10")], {"focus": "9.84 5.91"}),
-                    ("frame", [("frame-width", "2")], {"frame-width": "6.56"})):
-                with self.subTest(view=view, units="feet"):
+            for view, before, after, state in (
+                    ("blur", [("focus", "3 1.8"), ("background", "10")], {"focus": "9.84 5.91", "background": "32.8"},
+                     "answer"),
+                    ("blur", [("focus", "3, 1.8"), ("background", "10")], {"focus": "9.84 5.91"}, "answer"),
+                    # (no command reads it: it stays as typed, its message beside it)
+                    ("blur", [("focus", "3,1.8"), ("background", "10")], {"focus": "3,1.8", "background": "32.8"},
+                     "problems"),
+                    ("frame", [("frame-width", "2")], {"frame-width": "6.56"}, "answer")):
+                with self.subTest(view=view, units="feet", before=before):
                     open_view(driver, view, [*before, ("units", "metres")])
                     choose(driver, f"{view}-units", "feet")
                     shown = fields(driver, view)
                     self.assertEqual({name: shown[name] for name in after}, after)
-                    browser.wait_for(driver, lambda d: d.find_element(By.ID, view).get_attribute("data-state") == "answer"
-                                     and "units=feet" in d.current_url, "the answer in feet")
+                    browser.wait_for(driver, lambda d: "units=feet" in d.current_url, "the address in feet")
+                    self.assertEqual(driver.find_element(By.ID, view).get_attribute("data-state"), state)
             for view, refused, field in REFUSED:
                 with self.subTest(view=view, address=refused):
                     self.assertEqual(open_view(driver, view, refused), "problems")
@@ -248,6 +252,217 @@ class Screenshots(unittest.TestCase):
                 with self.subTest(view=view):
                     self.assertEqual(open_view(driver, view, query), "answer")
                     screenshot(driver, shot, f"#{view} .picture-key")
+
+
+class SameReading(unittest.TestCase):
+    """On a phone in the engine PLENORO_BROWSER names, every view reads a text the same way as
+    plenoro-chart's subcommand reads it: a decimal comma ("1,4", "2,5") in a field of one value,
+    feet and inches typed ("6' 7 1/2\""), distances from the sensor plane (from=sensor, the field
+    shown), a change of units (the typed distances converted, the units kept through the other
+    camera's view); the engine's messages name the page's fields by their labels."""
+
+    # view: its subcommand, an address of it in metres, and the figures compared
+    VIEWS = {
+        "calculator": ("dof", [("focal-length", "50"), ("coc", "0.03"), ("f-number", "8"), ("focus", "3")]),
+        "focus": ("focus", [("focal-length", "50"), ("coc", "0.03"), ("near", "3"), ("far", "inf")]),
+        "stack": ("stack", [("focal-length", "50"), ("coc", "0.03"), ("f-number", "8"), ("near", "3"), ("far", "5")]),
+        "blur": ("blur", [("focal-length", "85"), ("sensor", "full-frame"), ("f-number", "1.8"), ("focus", "3"),
+                          ("background", "10")]),
+        "frame": ("frame", [("focal-length", "35"), ("sensor", "full-frame"), ("focus", "3")]),
+        "equivalent": ("equivalent", [("focal-length", "25"), ("sensor", "four-thirds"), ("to-sensor", "full-frame"),
+                                      ("f-number", "2")]),
+    }
+
+    @staticmethod
+    def query(view, changed, units="metres"):
+        """The view's address with the fields changed (name -> text; None: left out)."""
+        base = SameReading.VIEWS[view][1]
+        query = [(name, changed.get(name, text)) for name, text in base] + \
+            [(name, text) for name, text in changed.items() if name not in dict(base)]
+        if view != "equivalent" and units:
+            query.append(("units", units))
+        return [(name, text) for name, text in query if text is not None]
+
+    @staticmethod
+    def expected(view, query):
+        """plenoro-chart's figures for the address, by the page's names."""
+        text = views_run(SameReading.VIEWS[view][0], query)
+        if view == "calculator":
+            return {name: labelled(text)[label] for label, name in DOF_LABELS.items()}
+        if view == "focus":
+            return {"focus": labelled(text)["Focus at"], "near": labelled(text)["Near limit"]}
+        if view == "stack":
+            return {"plan": text.split("\r\n")[0]}
+        return READ[view](text.split("\r\n\r\n")[0])
+
+    def assert_answer(self, driver, view, query):
+        expected = self.expected(view, query)
+        shown = figures(driver, view)
+        self.assertEqual({name: shown[name] for name in expected}, expected)
+
+    # A field's text and the value it means: every view's field of that kind, as the command line
+    # reads the same text.
+    COMMAS = [
+        ("calculator", "f-number", "1,4", "1.4"), ("calculator", "focus", "2,5", "2.5"),
+        ("focus", "near", "2,5", "2.5"), ("stack", "f-number", "5,6", "5.6"), ("stack", "near", "2,5", "2.5"),
+        ("blur", "f-number", "1,4", "1.4"), ("blur", "focus", "2,5", "2.5"), ("blur", "background", "3,5", "3.5"),
+        ("blur", "focal-length", "35,5", "35.5"), ("frame", "focus", "2,5", "2.5"),
+        ("frame", "focal-length", "35,5", "35.5"), ("equivalent", "f-number", "1,4", "1.4"),
+    ]
+    # Texts that no command reads as one value: refused at the field, with the command line's
+    # message.
+    REFUSED_COMMAS = [("calculator", "f-number", "8,11"), ("blur", "f-number", "8,11"), ("blur", "focus", "2,55"),
+                      ("equivalent", "f-number", "8,11"), ("frame", "focus", "2,8 4")]
+
+    def test_decimal_comma(self):
+        with phone_browser() as driver:
+            for view, field, typed, meant in self.COMMAS:
+                with self.subTest(view=view, field=field, typed=typed):
+                    self.assertEqual(open_view(driver, view, self.query(view, {field: typed})), "answer")
+                    self.assertEqual(fields(driver, view)[field], typed)
+                    self.assert_answer(driver, view, self.query(view, {field: meant}))
+                    if view == "blur":  # one answer: no other lens, f-number or focus beside it
+                        self.assertFalse(driver.find_element(By.CSS_SELECTOR, "#blur .rival").is_displayed())
+            for view, field, typed in self.REFUSED_COMMAS:
+                with self.subTest(view=view, field=field, typed=typed):
+                    query = self.query(view, {field: typed})
+                    self.assertEqual(open_view(driver, view, query), "problems")
+                    # (a field's several values, one argument each)
+                    status, _, errors = browser.run_chart(arguments(self.VIEWS[view][0], query))
+                    self.assertEqual(status, 2)
+                    message = driver.find_element(By.ID, f"{view}-{field}-message").text
+                    self.assertTrue(message)
+                    self.assertIn(message, errors)
+
+    # A distance typed in feet and inches, in each view's distance fields.
+    FEET_INCHES = [("calculator", "focus"), ("focus", "near"), ("stack", "near"), ("blur", "focus"),
+                   ("blur", "background"), ("frame", "focus"), ("frame", "frame-width")]
+
+    def test_feet_and_inches(self):
+        with phone_browser() as driver:
+            for view, field in self.FEET_INCHES:
+                with self.subTest(view=view, field=field):
+                    changed = {field: "6' 7 1/2\""}
+                    if view == "stack":
+                        changed["far"] = "20'"
+                    if view == "blur" and field == "focus":
+                        changed["background"] = "30'"
+                    if field == "frame-width":
+                        changed["focus"] = None
+                    query = self.query(view, changed, units="feet-inches")
+                    self.assertEqual(open_view(driver, view, query), "answer")
+                    self.assert_answer(driver, view, query)
+
+    # Distances from the sensor plane: the close-ups where it matters most (a 100 mm lens at
+    # 1:2, a 50 mm lens at 1:1).
+    FROM_SENSOR = [
+        ("calculator", {"focal-length": "100", "focus": "0.45"}),
+        ("focus", {"near": "0.45", "far": "0.5"}),
+        ("stack", {"focal-length": "100", "near": "0.45", "far": "0.5"}),
+        ("blur", {"focal-length": "100", "f-number": "2.8", "focus": "0.45", "background": "0.6"}),
+        ("frame", {"focal-length": "50", "focus": "0.2"}),
+    ]
+
+    def test_from_the_sensor(self):
+        with phone_browser() as driver:
+            for view, changed in self.FROM_SENSOR:
+                with self.subTest(view=view):
+                    query = self.query(view, {**changed, "from": "sensor"})
+                    self.assertEqual(open_view(driver, view, query), "answer")
+                    self.assertEqual(fields(driver, view)["from"], "sensor")
+                    self.assertTrue(driver.find_element(By.ID, f"{view}-from").is_displayed())
+                    self.assert_answer(driver, view, query)
+                    self.assertIn("from=sensor", address(driver))  # the view's own address keeps it
+                    from_sensor = figures(driver, view)
+                    open_view(driver, view, self.query(view, changed))  # from the lens: other figures
+                    self.assertNotEqual(figures(driver, view), from_sensor)
+            with self.subTest(view="frame", figure="magnification"):
+                open_view(driver, "frame", self.query("frame", {"focal-length": "50", "focus": "0.2", "from": "sensor"}))
+                self.assertEqual(figures(driver, "frame")["magnification"], "1.00")
+            with self.subTest(view="blur", choice="from"):  # chosen in the view: the address follows
+                open_view(driver, "blur", self.query("blur", FROM_SENSOR_BLUR))
+                choose(driver, "blur-from", "sensor")
+                browser.wait_for(driver, lambda d: "from=sensor" in address(d), "the choice in the address")
+                self.assert_answer(driver, "blur", self.query("blur", {**FROM_SENSOR_BLUR, "from": "sensor"}))
+
+    # A distance of 2 m in each view's distance fields, in other units: the same texts everywhere.
+    CONVERSIONS = [("feet", "6.56"), ("feet-inches", "6' 6 3/4\"")]
+    DISTANCE_FIELDS = [("calculator", "focus"), ("focus", "near"), ("stack", "near"), ("blur", "focus"),
+                       ("blur", "background"), ("frame", "focus"), ("frame", "frame-height")]
+
+    def test_units_change(self):
+        with phone_browser() as driver:
+            for view, field in self.DISTANCE_FIELDS:
+                for units, text in self.CONVERSIONS:
+                    with self.subTest(view=view, field=field, units=units):
+                        changed = {field: "2"}
+                        if view == "stack":
+                            changed["far"] = "3"
+                        if view == "blur" and field == "focus":
+                            changed["background"] = "10"
+                        if field == "frame-height":
+                            changed["focus"] = None
+                        open_view(driver, view, self.query(view, changed))
+                        choose(driver, f"{view}-units", units)
+                        self.assertEqual(fields(driver, view)[field], text)
+                        browser.wait_for(driver, lambda d: f"units={units}&" in address(d) + "&", f"the address in {units}")
+                        self.assertEqual(answer_state(driver, view), "answer")
+                        shown = fields(driver, view)  # every distance converted
+                        self.assert_answer(driver, view, [(name, shown[name]) for name, _ in
+                                                          self.query(view, changed, units=units)])
+            with self.subTest(list="blur's focus distances"):  # each one converted, in feet and inches too
+                open_view(driver, "blur", self.query("blur", {"focus": "3 1.8"}))
+                choose(driver, "blur-units", "feet-inches")
+                self.assertEqual(fields(driver, "blur")["focus"], "9' 10 1/8\", 5' 10 7/8\"")
+                self.assertEqual(answer_state(driver, "blur"), "answer")
+                # the second focus distance beside the first
+                self.assertTrue(driver.find_element(By.CSS_SELECTOR, "#blur .rival").is_displayed())
+                choose(driver, "blur-units", "metres")
+                self.assertEqual(fields(driver, "blur")["focus"], "3.00 1.80")
+            with self.subTest(through="equivalent"):  # the units go along through a view without them
+                for units in ("metres", "feet-inches"):
+                    open_view(driver, "blur", self.query("blur", {}, units=units))
+                    go_to(driver, "equivalent")
+                    go_to(driver, "frame")
+                    self.assertEqual(fields(driver, "frame")["units"], units)
+                    self.assertIn(f"units={units}", address(driver))
+
+    # Messages that name another option: the page names its field's label in its place.
+    LABELLED = [
+        ("frame", [("focal-length", "35"), ("sensor", ""), ("focus", "3")], "sensor",
+         {"--sensor": '"Sensor or film"', "--sensor-size": "\"Sensor's size (mm)\""}),
+        ("equivalent", [("focal-length", "25"), ("f-number", "2"), ("sensor", "aps-c"), ("to-sensor", "")],
+         "to-sensor", {"--to-sensor": '"The other camera"', "--to-sensor-size": "\"the other's size (mm)\""}),
+        ("calculator", [("focal-length", "50"), ("coc", "0.03"), ("f-number", "8"), ("focus", "3"), ("acuity", "6")],
+         "acuity", {"--acuity": '"Eyesight (lp/mm)"', "--print-size": '"Print size"'}),
+    ]
+
+    def test_messages_name_fields(self):
+        with phone_browser() as driver:
+            for view, query, field, labels in self.LABELLED:
+                with self.subTest(view=view):
+                    self.assertEqual(open_view(driver, view, query), "problems")
+                    # (a field left empty: the option left out)
+                    status, _, errors = browser.run_chart(views_arguments(self.VIEWS[view][0],
+                                                                          [(n, t) for n, t in query if t]))
+                    self.assertEqual(status, 2)
+                    expected = errors.strip().split(": ", 2)[2]
+                    for flag in sorted(labels, key=len, reverse=True):
+                        expected = expected.replace(flag, labels[flag])
+                    self.assertNotIn("--", expected)
+                    message = driver.find_element(By.ID, f"{view}-{field}-message").text
+                    self.assertEqual(message, expected)
+
+
+def answer_state(driver, view):
+    """The view's state ("answer"), or its messages where it has problems."""
+    return driver.execute_script(
+        "const view = document.getElementById(arguments[0]); return view.dataset.state === 'answer' ? 'answer' :"
+        " [...view.querySelectorAll('.message')].map((m) => m.textContent).filter((t) => t.trim()).join(' | ')", view)
+
+
+# The blur of a close-up, whose distances are chosen to be from the sensor plane.
+FROM_SENSOR_BLUR = {"focal-length": "100", "f-number": "2.8", "focus": "0.45", "background": "0.6"}
 
 
 # Addresses the engine refuses, and the field whose message says why.
