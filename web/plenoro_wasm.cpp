@@ -5,6 +5,7 @@
 // Texts cross in the module's memory as UTF-8: the page writes an option's text into the buffer
 // that plenoro_input gives, and reads every answer from plenoro_result (its length is what the
 // call returned).
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -85,13 +86,18 @@ struct PageProblem {
 };
 std::vector<PageProblem> problems;
 
-// The problems of a reading, each with its option's name in the command's table.
+// The problems of a reading, each with its option's name in the command's table, in the order
+// of its options in help, as every front end lists them.
 template <typename Problem, typename NameOf>
-void KeepProblems(const std::vector<Problem>& read, NameOf nameOf) {
+void KeepProblems(const std::vector<Problem>& read, NameOf nameOf, const CommandOptions& options) {
     problems.clear();
     for (const Problem& problem : read) {
         problems.push_back({nameOf(problem.option), problem.message, problem.needsConfirmation});
     }
+    std::stable_sort(problems.begin(), problems.end(),
+                     [&options](const PageProblem& a, const PageProblem& b) {
+                         return options.HelpRank(a.option) < options.HelpRank(b.option);
+                     });
 }
 DofOptionsResult lastDofRead;
 std::vector<DofAnswer> answers;
@@ -217,7 +223,7 @@ static bool ReadChart() {
             lastRead.request.reset();
         }
     }
-    KeepProblems(lastRead.problems, ChartOptionName);
+    KeepProblems(lastRead.problems, ChartOptionName, commandOptions[static_cast<int>(Command::Chart)]);
     chartAxes = lastRead.request ? ChartAxesOf(*lastRead.request) : ChartAxes();
     return lastRead.request.has_value();
 }
@@ -351,7 +357,7 @@ PLENORO_EXPORT(plenoro_list_text) std::size_t plenoro_list_text(int what, int in
 // (plenoro_problem_count and the rest).
 PLENORO_EXPORT(plenoro_make_dof) std::int32_t plenoro_make_dof() {
     lastDofRead = ReadDofOptions(commandOptions[static_cast<int>(Command::Dof)].DofTexts());
-    KeepProblems(lastDofRead.problems, DofOptionName);
+    KeepProblems(lastDofRead.problems, DofOptionName, commandOptions[static_cast<int>(Command::Dof)]);
     answers.clear();
     if (!lastDofRead.request) return -1;
     answers = ComputeDofAnswers(*lastDofRead.request);
@@ -424,7 +430,7 @@ public:
 // no mark holds is kept (its mark's figures are NaN; plenoro_focus_message says why).
 PLENORO_EXPORT(plenoro_make_focus) std::int32_t plenoro_make_focus() {
     FocusOptionsResult read = ReadFocusOptions(commandOptions[static_cast<int>(Command::Focus)].SceneTexts());
-    KeepProblems(read.problems, SceneOptionName);
+    KeepProblems(read.problems, SceneOptionName, commandOptions[static_cast<int>(Command::Focus)]);
     scene_glue::focusRequests = std::move(read.requests);
     scene_glue::focusAnswers.clear();
     if (!problems.empty()) return -1;
@@ -476,7 +482,7 @@ PLENORO_EXPORT(plenoro_focus_message) std::size_t plenoro_focus_message(int answ
 // problems (plenoro_problem_count and the rest), a plan that cannot be made among them.
 PLENORO_EXPORT(plenoro_make_stack) std::int32_t plenoro_make_stack() {
     StackOptionsResult read = ReadStackOptions(commandOptions[static_cast<int>(Command::Stack)].SceneTexts());
-    KeepProblems(read.problems, SceneOptionName);
+    KeepProblems(read.problems, SceneOptionName, commandOptions[static_cast<int>(Command::Stack)]);
     scene_glue::stackRequest = read.request;
     scene_glue::stackFrames.clear();
     if (!scene_glue::stackRequest) return -1;
@@ -600,21 +606,21 @@ PLENORO_EXPORT(plenoro_make_picture) std::int32_t plenoro_make_picture(int comma
     std::size_t count = 0;
     if (command == static_cast<int>(Command::Blur)) {
         BlurOptionsResult read = ReadBlurOptions(texts);
-        KeepProblems(read.problems, PictureOptionName);
+        KeepProblems(read.problems, PictureOptionName, commandOptions[command]);
         blurRequest = std::move(read.request);
         blurAnswers.clear();
         if (blurRequest) blurAnswers = ComputeBlurAnswers(*blurRequest);
         count = blurAnswers.size();
     } else if (command == static_cast<int>(Command::Frame)) {
         FrameOptionsResult read = ReadFrameOptions(texts);
-        KeepProblems(read.problems, PictureOptionName);
+        KeepProblems(read.problems, PictureOptionName, commandOptions[command]);
         frameRequest = std::move(read.request);
         frameAnswers.clear();
         if (frameRequest) frameAnswers = ComputeFrameAnswers(*frameRequest);
         count = frameAnswers.size();
     } else {
         EquivalentOptionsResult read = ReadEquivalentOptions(texts);
-        KeepProblems(read.problems, PictureOptionName);
+        KeepProblems(read.problems, PictureOptionName, commandOptions[command]);
         equivalentRequest = std::move(read.request);
         equivalentAnswers.clear();
         if (equivalentRequest) equivalentAnswers = ComputeEquivalentAnswers(*equivalentRequest);
