@@ -10,9 +10,10 @@ namespace {
 
 using Problems = std::vector<PictureOptionProblem>;
 
+// `value`: the text the problem is about, as typed and trimmed; kept escaped, as every problem's.
 void Refuse(Problems& problems, PictureOption option, std::string message,
-            std::string value = {}) {
-    problems.push_back({option, std::move(message), false, std::move(value)});
+            std::string_view value = {}) {
+    problems.push_back({option, std::move(message), false, EscapedText(value)});
 }
 
 bool Given(std::string_view text) { return !TrimmedOptionText(text).empty(); }

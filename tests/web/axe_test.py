@@ -14,12 +14,12 @@ AXE = pathlib.Path(os.environ.get("PLENORO_AXE", "axe.min.js"))
 # complete. A new view is one more line.
 VIEWS = [
     ("charts", [("focal-length", "24 35")], "return document.body.dataset.state === 'chart'"),
-    ("refused", [("focal-length", "35,5")], "return document.body.dataset.state === 'problems'"),
+    ("refused", [("focal-length", "35,55")], "return document.body.dataset.state === 'problems'"),
     ("large circle of confusion", [("coc", "0.15")],
      "return !document.getElementById('confirm').hidden"),
     ("cards", [("focal-length", "24 35"), ("view", "cards")],
      "return document.getElementById('cards').dataset.sheets > 0"),
-    ("cards of a refused request", [("focal-length", "35,5"), ("view", "cards")],
+    ("cards of a refused request", [("focal-length", "35,55"), ("view", "cards")],
      "return !document.getElementById('cards-problems').hidden"),
     ("cards asking about a large circle of confusion", [("coc", "0.15"), ("view", "cards")],
      "return !document.getElementById('cards-confirm').hidden"),

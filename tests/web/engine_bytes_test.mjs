@@ -77,7 +77,7 @@ const requests = [
   { focalLength: '24, 35 mm', coc: '2e-2' },
 ];
 const refused = [
-  { focalLength: '35,5' },
+  { focalLength: '35,55' },
   { distances: '50..2' },
   { coc: '0.15' },
   { coc: '0.02', sensor: 'aps-c' },

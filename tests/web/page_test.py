@@ -73,7 +73,7 @@ class Addresses(PageCase):
         ([("distances", "50..2")], "distances"),  # an empty range
         ([("distances", "2..50 100")], "distances"),  # a range among typed distances
         ([("f-stops", "f/32..f/4")], "f-stops"),
-        ([("focal-length", "35,5")], "focal-length"),
+        ([("focal-length", "35,55")], "focal-length"),
         ([("focal-length", "24 0 50")], "focal-length"),
         ([("coc", "0.02"), ("sensor", "aps-c")], "coc"),
         ([("focal-length", "100"), ("from", "sensor"), ("distances", "0.3 1 3"), ("units", "metres")], "distances"),
@@ -92,10 +92,11 @@ class Addresses(PageCase):
                     browser.open_page(driver, query)
                     self.assert_refused(driver, chart_arguments(query), field)
 
-    # The address's distances as the chart reads them: one range goes to the lists, anything
-    # else (a range among other words too) shows as typed in the field, with its message.
+    # The address's distances as the chart reads them: one range goes to the lists (a decimal
+    # comma stays in its word: "1,5..20" is one range, refused as such), anything else (a range
+    # among other words too) shows as typed in the field, with its message.
     DISTANCES = [("2..50", ""), ("\u00a02..50 ", ""), ("1.2 4.2", "1.2 4.2"), ("2..50 100", "2..50 100"),
-                 ("1,5..20", "1,5..20")]
+                 ("1,5..20", "")]
 
     def test_distances_shown(self):
         with browser.driver() as driver:
@@ -124,9 +125,9 @@ class Typing(PageCase):
             self.assertEqual(driver.execute_script("return history.length"), history)
 
             focal.send_keys(Keys.CONTROL, "a")
-            focal.send_keys("35,5")
+            focal.send_keys("35,55")
             browser.wait_for(driver, lambda d: not browser.page_charts(d), "the charts to go")
-            self.assert_refused(driver, ["--focal-length", "35,5"], "focal-length")
+            self.assert_refused(driver, ["--focal-length", "35,55"], "focal-length")
             self.assertEqual(focal.get_attribute("aria-invalid"), "true")
 
             # A field left empty is left out of the address: a shared link carries no empty field.
