@@ -305,10 +305,10 @@ class KitCards(unittest.TestCase):
 
     def test_refused_request_prints_its_problem(self):
         with tempfile.TemporaryDirectory(prefix="plenoro-refused-") as folder, browser.chromium() as driver:
-            browser.open_page(driver, [("focal-length", "24,5"), ("view", "cards")])
+            browser.open_page(driver, [("focal-length", "24,55"), ("view", "cards")])
             problem = driver.find_element(By.ID, "cards-problems-text")
             self.assertTrue(problem.is_displayed())
-            _, _, errors = browser.run_chart(["--focal-length", "24,5"])
+            _, _, errors = browser.run_chart(["--focal-length", "24,55"])
             self.assertIn(problem.text, errors)
             path = pathlib.Path(folder) / "refused.pdf"
             print_pdf(driver, "A4", path)
