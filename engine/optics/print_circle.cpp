@@ -54,6 +54,12 @@ PrintSizeReading ReadPrintSize(std::string_view typed) {
     return reading;
 }
 
+std::vector<std::string_view> PrintNames() {
+    std::vector<std::string_view> names;
+    for (const NamedPrint& named : NAMED_PRINTS) names.push_back(named.name);
+    return names;
+}
+
 double PrintDiagonalMm(const PrintSize& print) {
     return std::hypot(print.widthMm, print.heightMm);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The distance at which the eye's acuity is stated, and the nearest the viewing distance
 // defaults to.
@@ -36,6 +37,8 @@ struct PrintSizeReading {
 // millimetres ("200x300", "200,5x300", "200x300mm"), centimetres ("50x70cm") or inches
 // ("8x10in"). Spaces around the text (Unicode's too) are ignored.
 PrintSizeReading ReadPrintSize(std::string_view text);
+// The papers' names that ReadPrintSize takes: a4, a3, a2, letter.
+std::vector<std::string_view> PrintNames();
 
 // The print's diagonal in mm.
 double PrintDiagonalMm(const PrintSize& print);

@@ -554,7 +554,7 @@ int ChartOptionOrder(ChartOption option) {
 std::optional<AnswerUnits> ReadUnits(std::string_view text, bool feetInchesTaken,
                                      std::string& problem) {
     if (Trimmed(text).empty()) return AnswerUnits::Feet;
-    const int named = IndexOfName(text, {"feet", "metres", "meters", "feet-inches"});
+    const int named = IndexOfName(text, UnitsNames(true));
     if (named == 0) return AnswerUnits::Feet;
     if (named == 1 || named == 2) return AnswerUnits::Metres;
     if (named == 3 && feetInchesTaken) return AnswerUnits::FeetInches;
@@ -576,7 +576,7 @@ bool IsFeetInchesUnits(std::string_view answerUnits) {
 
 std::optional<DistanceOrigin> ReadDistanceOrigin(std::string_view text, std::string& problem) {
     if (Trimmed(text).empty()) return DistanceOrigin::Lens;
-    const int named = IndexOfName(text, {"lens", "sensor"});
+    const int named = IndexOfName(text, OriginNames());
     if (named == 0) return DistanceOrigin::Lens;
     if (named == 1) return DistanceOrigin::Sensor;
     problem = QuotedOptionText(text) + " is not where distances are measured from: lens or sensor";

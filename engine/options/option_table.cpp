@@ -7,6 +7,7 @@
 #include "focus_stack.h"
 #include "lens_lists.h"
 #include "number_text.h"
+#include "print_circle.h"
 #include "sensor_presets.h"
 #include "tables.h"
 #include "typed_numbers.h"
@@ -428,8 +429,7 @@ template <class Texts>
 CommandTable MakeTable(Command command, std::string_view name, const Rows<Texts>& rows,
                        std::vector<std::string_view> formats, bool feetInches,
                        std::string_view goal) {
-    CommandTable table{command, name, {}, std::move(formats), {"feet", "metres", "meters"}, goal};
-    if (feetInches) table.units.push_back("feet-inches");
+    CommandTable table{command, name, {}, std::move(formats), UnitsNames(feetInches), goal};
     for (const OptionRow<Texts>& row : rows) {
         table.options.push_back(
             {row.name, row.shortName, row.kind, row.repeats, row.valueName, row.help});
@@ -544,11 +544,14 @@ std::vector<std::string> CompletionWords(const CommandTable& table, ValueKind ki
         case ValueKind::FarDistance: return {"inf"};
         case ValueKind::DistanceRange: return DistanceLabels();
         case ValueKind::FStopRange: return StopLabels(StopSeries::Full);
-        case ValueKind::Series: return {"full", "half", "third"};
+        case ValueKind::Series: return {StopSeriesNames().begin(), StopSeriesNames().end()};
         case ValueKind::Units: return {table.units.begin(), table.units.end()};
         case ValueKind::Format: return {table.formats.begin(), table.formats.end()};
-        case ValueKind::Origin: return {"lens", "sensor"};
-        case ValueKind::PrintSize: return {"a4", "a3", "a2", "letter"};
+        case ValueKind::Origin: return {OriginNames().begin(), OriginNames().end()};
+        case ValueKind::PrintSize: {
+            const std::vector<std::string_view> names = PrintNames();
+            return {names.begin(), names.end()};
+        }
         default: return {};
     }
 }

@@ -262,9 +262,25 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
 
 }  // namespace
 
+const std::vector<std::string_view>& StopSeriesNames() {
+    static const std::vector<std::string_view> names = {"full", "half", "third"};
+    return names;
+}
+
+std::vector<std::string_view> UnitsNames(bool feetInches) {
+    std::vector<std::string_view> names = {"feet", "metres", "meters"};
+    if (feetInches) names.push_back("feet-inches");
+    return names;
+}
+
+const std::vector<std::string_view>& OriginNames() {
+    static const std::vector<std::string_view> names = {"lens", "sensor"};
+    return names;
+}
+
 std::optional<StopSeries> ReadStopSeries(std::string_view text, std::string& problem) {
     if (TrimmedOptionText(text).empty()) return StopSeries::Full;
-    switch (IndexOfName(text, {"full", "half", "third"})) {
+    switch (IndexOfName(text, StopSeriesNames())) {
         case 0: return StopSeries::Full;
         case 1: return StopSeries::Half;
         case 2: return StopSeries::Third;
@@ -275,12 +291,7 @@ std::optional<StopSeries> ReadStopSeries(std::string_view text, std::string& pro
 }
 
 std::string_view StopSeriesName(StopSeries series) {
-    switch (series) {
-        case StopSeries::Full: return "full";
-        case StopSeries::Half: return "half";
-        case StopSeries::Third: return "third";
-    }
-    return {};
+    return StopSeriesNames()[static_cast<std::size_t>(series)];
 }
 
 std::vector<ChartAxisValue> ReadTypedFNumbers(const std::vector<std::string>& texts,

@@ -17,6 +17,14 @@
 // "full", "half" or "third"; empty: full. On failure `problem` says why.
 std::optional<StopSeries> ReadStopSeries(std::string_view text, std::string& problem);
 std::string_view StopSeriesName(StopSeries series);
+// The names of the series, in StopSeries's order: "full", "half", "third" (the reader's words, the
+// completion's and the page's choices).
+const std::vector<std::string_view>& StopSeriesNames();
+// The names of the units, the default first: feet, metres, meters, and where `feetInches` also
+// feet-inches (the reader's words, the tables' and the completion's).
+std::vector<std::string_view> UnitsNames(bool feetInches);
+// The names of where distances are measured from: lens, sensor.
+const std::vector<std::string_view>& OriginNames();
 
 // Reads typed f-numbers (each with or without "f/" in front) or distances, one text each, in
 // the order given; where `refused` is given, each refused text (trimmed) is added to it too,

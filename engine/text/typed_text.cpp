@@ -1,5 +1,7 @@
 #include "typed_text.h"
 
+#include <vector>
+
 #include <algorithm>
 
 // ---- UTF-8 text
@@ -106,6 +108,10 @@ std::string EscapedText(std::string_view text) {
 }
 
 int IndexOfName(std::string_view typed, std::initializer_list<std::string_view> names) {
+    return IndexOfName(typed, std::vector<std::string_view>(names));
+}
+
+int IndexOfName(std::string_view typed, const std::vector<std::string_view>& names) {
     int index = 0;
     for (const std::string_view name : names) {
         if (EqualIgnoringCase(Trimmed(typed), name)) return index;

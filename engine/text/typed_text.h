@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One character of UTF-8 text: its code point and length in bytes; a byte that does not start
 // a well-formed character (overlong, a surrogate, beyond U+10FFFF, cut short) is one of its own.
@@ -40,3 +41,4 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b);
 // The index of the typed name among `names`, trimmed and in any case, or -1: how every option
 // reader reads a name (units, formats, series).
 int IndexOfName(std::string_view typed, std::initializer_list<std::string_view> names);
+int IndexOfName(std::string_view typed, const std::vector<std::string_view>& names);
