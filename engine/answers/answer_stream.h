@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "chart_kit.h"
 #include "sensor_plane.h"
@@ -98,3 +99,15 @@ const char* JsonUnitsName(DistanceUnits units);
 // The "units" and "from" lines of AnswerStream::JsonUnits at `indent`, for an object of its own.
 void AppendJsonUnits(std::string& out, std::string_view indent, DistanceUnits units,
                      DistanceOrigin from);
+
+// The answers that a command's loop over them (ForEach…Answer) hands out, kept in a list in their
+// order: what the web page keeps of a request for its figures and pictures.
+template <class Answer, class Request, class ForEach>
+std::vector<Answer> CollectedAnswers(const Request& request, ForEach forEach) {
+    std::vector<Answer> answers;
+    forEach(request, [&answers](const Answer& answer) {
+        answers.push_back(answer);
+        return true;
+    });
+    return answers;
+}

@@ -246,12 +246,7 @@ bool ForEachBlurAnswer(const BlurRequest& request,
 }
 
 std::vector<BlurAnswer> ComputeBlurAnswers(const BlurRequest& request) {
-    std::vector<BlurAnswer> answers;
-    ForEachBlurAnswer(request, [&answers](const BlurAnswer& answer) {
-        answers.push_back(answer);
-        return true;
-    });
-    return answers;
+    return CollectedAnswers<BlurAnswer>(request, &ForEachBlurAnswer);
 }
 
 bool WriteBlurAnswers(const BlurRequest& request, ChartSink& sink) {

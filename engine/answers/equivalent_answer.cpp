@@ -200,12 +200,7 @@ bool ForEachEquivalentAnswer(const EquivalentRequest& request,
 }
 
 std::vector<EquivalentAnswer> ComputeEquivalentAnswers(const EquivalentRequest& request) {
-    std::vector<EquivalentAnswer> answers;
-    ForEachEquivalentAnswer(request, [&answers](const EquivalentAnswer& answer) {
-        answers.push_back(answer);
-        return true;
-    });
-    return answers;
+    return CollectedAnswers<EquivalentAnswer>(request, &ForEachEquivalentAnswer);
 }
 
 bool WriteEquivalentAnswers(const EquivalentRequest& request, ChartSink& sink) {

@@ -221,12 +221,7 @@ bool ForEachFrameAnswer(const FrameRequest& request,
 }
 
 std::vector<FrameAnswer> ComputeFrameAnswers(const FrameRequest& request) {
-    std::vector<FrameAnswer> answers;
-    ForEachFrameAnswer(request, [&answers](const FrameAnswer& answer) {
-        answers.push_back(answer);
-        return true;
-    });
-    return answers;
+    return CollectedAnswers<FrameAnswer>(request, &ForEachFrameAnswer);
 }
 
 bool WriteFrameAnswers(const FrameRequest& request, ChartSink& sink) {
