@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
-#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -883,39 +882,35 @@ PLENORO_EXPORT(plenoro_convert_field) std::size_t plenoro_convert_field(int comm
 // "stack-figures": a frame's figures; "figure-counts": the number of figures of a dof and a
 // focus answer. The length in plenoro_result.
 PLENORO_EXPORT(plenoro_constants) std::size_t plenoro_constants() {
-    std::string text = "{";
-    const auto group = [&text](std::string_view name, std::initializer_list<std::pair<std::string_view, int>> entries) {
-        if (text.size() > 1) text += ',';
-        text.append("\"").append(name).append("\":{");
-        bool first = true;
-        for (const auto& [key, number] : entries) {
-            if (!first) text += ',';
-            first = false;
-            text.append("\"").append(key).append("\":").append(std::to_string(number));
-        }
-        text += '}';
+    struct Named {
+        const char* group;  // set where a group begins
+        const char* name;
+        int number;
     };
-    text += "\"commands\":{";
+    static constexpr Named NAMED[] = {
+        {"lists", "distances", LIST_DISTANCES}, {nullptr, "sensors", LIST_SENSORS},
+        {nullptr, "focus-steps", LIST_FOCUS_STEPS},
+        {"series", "full", LIST_F_STOPS}, {nullptr, "half", LIST_HALF_STOPS}, {nullptr, "third", LIST_THIRD_STOPS},
+        {"names", "units", NAME_UNITS}, {nullptr, "series", NAME_SERIES}, {nullptr, "unit-words", NAME_UNIT_WORDS},
+        {"stack-formats", "text", static_cast<int>(StackFormat::Text)},
+        {nullptr, "csv", static_cast<int>(StackFormat::Csv)}, {nullptr, "json", static_cast<int>(StackFormat::Json)},
+        {"stack-figures", "focus", static_cast<int>(StackFigure::Focus)},
+        {nullptr, "near", static_cast<int>(StackFigure::Near)}, {nullptr, "far", static_cast<int>(StackFigure::Far)},
+        {"figure-counts", "dof", DOF_FIGURE_COUNT}, {nullptr, "focus", FOCUS_FIGURE_COUNT},
+    };
+    std::string text = "{\"commands\":{";
     for (const Command command : AllCommands()) {
         if (text.back() != '{') text += ',';
         const std::string_view name = CommandName(command);
         text.append("\"").append(name.empty() ? std::string_view("chart") : name).append("\":");
         text += std::to_string(static_cast<int>(command));
     }
-    text += '}';
-    group("lists", {{"distances", LIST_DISTANCES}, {"sensors", LIST_SENSORS}, {"focus-steps", LIST_FOCUS_STEPS}});
-    group("series", {{StopSeriesName(StopSeries::Full), LIST_F_STOPS},
-                     {StopSeriesName(StopSeries::Half), LIST_HALF_STOPS},
-                     {StopSeriesName(StopSeries::Third), LIST_THIRD_STOPS}});
-    group("names", {{"units", NAME_UNITS}, {"series", NAME_SERIES}, {"unit-words", NAME_UNIT_WORDS}});
-    group("stack-formats", {{"text", static_cast<int>(StackFormat::Text)},
-                            {"csv", static_cast<int>(StackFormat::Csv)},
-                            {"json", static_cast<int>(StackFormat::Json)}});
-    group("stack-figures", {{StackFigureName(StackFigure::Focus), static_cast<int>(StackFigure::Focus)},
-                            {StackFigureName(StackFigure::Near), static_cast<int>(StackFigure::Near)},
-                            {StackFigureName(StackFigure::Far), static_cast<int>(StackFigure::Far)}});
-    group("figure-counts", {{"dof", DOF_FIGURE_COUNT}, {"focus", FOCUS_FIGURE_COUNT}});
-    text += '}';
+    for (const Named& named : NAMED) {
+        if (named.group) text.append("},\"").append(named.group).append("\":{");
+        else text += ',';
+        text.append("\"").append(named.name).append("\":").append(std::to_string(named.number));
+    }
+    text += "}}";
     return Answer(text);
 }
 
