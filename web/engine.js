@@ -1,6 +1,18 @@
 // The engine, compiled to WebAssembly, loaded from the page's own text. This module is the
 // first the page runs: the engine is compiled off the page's thread while the other scripts
 // are read, and the chart's script waits for it (engineLoading).
+//
+// The numbers that the engine's exports take (its commands, its lists, the kinds of names it
+// reads, the stack's formats and figures, the number of an answer's figures) are the engine's:
+// they are read from it once, when it is loaded, into the objects below, which every script
+// imports from here. Each is filled before engineLoading settles.
+export const COMMAND = {};        // the commands by name: COMMAND.dof
+export const LIST = {};           // the lists of plenoro_list_text: LIST.distances, LIST.sensors, LIST.focusSteps
+export const SERIES_LIST = {};    // the list of f-numbers of each series of stops, by the series' name: full, half, third
+export const NAME = {};           // the kinds of plenoro_read_name: NAME.units, NAME.series, NAME.unitWords
+export const STACK_FORMAT = {};   // the formats of plenoro_stack_write: text, csv, json
+export const STACK_FIGURE = {};   // a stack frame's figures: focus, near, far
+export const FIGURE_COUNT = {};   // the number of figures of an answer: dof, focus
 
 // The bytes that the page's seven-bit text holds (the page's maker writes it): each character
 // one seven-bit value, most significant bits first, except those from U+0100 on, which hold an
@@ -74,7 +86,27 @@ async function loadEngine() {
   }
   const instance = await WebAssembly.instantiate(module, imports);
   instance.exports._initialize();
+  readConstants(instance.exports);
   return instance.exports;
+}
+
+// The engine's numbers by name, into the objects above; the names as JavaScript writes them
+// ("focus-steps": focusSteps).
+function readConstants(engine) {
+  const length = engine.plenoro_constants();
+  const text = new TextDecoder().decode(new Uint8Array(engine.memory.buffer, engine.plenoro_result(), length));
+  const read = JSON.parse(text);
+  const named = (key) => key.replace(/-(.)/g, (_, letter) => letter.toUpperCase());
+  const into = (target, group) => {
+    for (const [key, number] of Object.entries(group)) target[named(key)] = number;
+  };
+  into(COMMAND, read.commands);
+  into(LIST, read.lists);
+  into(SERIES_LIST, read.series);
+  into(NAME, read.names);
+  into(STACK_FORMAT, read['stack-formats']);
+  into(STACK_FIGURE, read['stack-figures']);
+  into(FIGURE_COUNT, read['figure-counts']);
 }
 
 export const engineLoading = loadEngine();

@@ -5,6 +5,7 @@
 // with - for _), and each picture is drawn from the engine's numbers (picture.js).
 
 import { $ } from './common.js';
+import { COMMAND } from './engine.js';
 import { FIELDS, SceneView, addView, engineApi, fromWords, showFigures, unitWords } from './views.js';
 import { clear, drawWith, svg, label } from './picture.js';
 
@@ -63,7 +64,7 @@ class PictureView extends SceneView {
   compute() {
     const api = engineApi();
     const { engine, resultText } = api;
-    const command = api.COMMAND[this.name];
+    const command = COMMAND[this.name];
     this.setOptions(command);
     const count = engine.plenoro_make_picture(command);
     if (count < 1) return { problems: api.readProblems() };

@@ -14,7 +14,7 @@ import {
   $, AddressKeeper, element, escaped, escapedContent, forgetCamera, listenForInput, rememberCamera, rememberedCamera,
   safely, withFieldLabels, withRememberedCamera,
 } from './common.js';
-import { engineLoading } from './engine.js';
+import { COMMAND, LIST, NAME, SERIES_LIST, engineLoading } from './engine.js';
 
 // The form's fields for the messages about each option, by the option's name.
 const MESSAGE_FIELD = {
@@ -22,12 +22,6 @@ const MESSAGE_FIELD = {
   distances: 'distances', 'f-stops': 'f-stops', stops: 'f-stops', 'f-numbers': 'f-stops', units: 'units',
   format: 'units', from: 'from',
 };
-// The engine's commands, whose options the glue sets by name.
-const COMMAND = { chart: 0, dof: 1, focus: 2, stack: 3, blur: 4, frame: 5, equivalent: 6 };
-const LIST = { distances: 0, fStops: 1, sensors: 2, halfStops: 3, thirdStops: 4, focusSteps: 5 };
-const SERIES_LIST = { full: LIST.fStops, half: LIST.halfStops, third: LIST.thirdStops };
-// The kinds of names that the engine reads for the page (the glue's plenoro_read_name).
-const NAME = { units: 0, series: 1, unitWords: 2 };
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -346,7 +340,7 @@ function fillList(select, labels, chosen) {
 
 // The f-number lists of a series of marks, keeping the ends where the series has them.
 function fillStopLists(series) {
-  const list = SERIES_LIST[series] ?? LIST.fStops;
+  const list = SERIES_LIST[series] ?? SERIES_LIST.full;
   const labels = seriesLabels[series] ?? seriesLabels.full;
   if (labels === stopLabels && $('first-stop').options.length) return;
   for (const [id, end] of [['first-stop', 0], ['last-stop', 1]]) {
@@ -751,9 +745,8 @@ addEventListener('unhandledrejection', (event) => showFailure(event.reason));
 safely(() => {
   // The other views' scripts get the engine and the lists.
   document.dispatchEvent(new CustomEvent('plenoro-engine', { detail: {
-    engine, resultText, resultBytes, listTexts, setOptions, COMMAND, readName, readProblems, download, sensors,
-    convertDistance, convertField, optionValues, readFNumber,
-    seriesLabels, LIST, NAME,
+    engine, resultText, resultBytes, listTexts, setOptions, readName, readProblems, download, sensors,
+    convertDistance, convertField, optionValues, readFNumber, seriesLabels,
   } }));
   showState(state);
   update();

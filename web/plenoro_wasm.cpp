@@ -102,12 +102,17 @@ void KeepProblems(const std::vector<Problem>& read, NameOf nameOf, const Command
 DofOptionsResult lastDofRead;
 std::vector<DofAnswer> answers;
 
-// The lists of plenoro_list_count and the rest; 2 is the sensor presets.
+// The lists of plenoro_list_count and the rest (the page reads them from plenoro_constants).
 constexpr int LIST_DISTANCES = 0;
 constexpr int LIST_F_STOPS = 1;  // the full stops
+constexpr int LIST_SENSORS = 2;
 constexpr int LIST_HALF_STOPS = 3;
 constexpr int LIST_THIRD_STOPS = 4;
 constexpr int LIST_FOCUS_STEPS = 5;
+// The kinds of names of plenoro_read_name.
+constexpr int NAME_UNITS = 0;
+constexpr int NAME_SERIES = 1;
+constexpr int NAME_UNIT_WORDS = 2;
 
 // The steps of the page's focus slider: these mantissas in every decade from 0.1 to 1000 (and
 // 1000 itself), finer where a lens's focus ring is, then infinity, where a focus ring ends: 130
@@ -496,14 +501,17 @@ PLENORO_EXPORT(plenoro_make_stack) std::int32_t plenoro_make_stack() {
     return static_cast<std::int32_t>(scene_glue::stackFrames.size());
 }
 
-// The plan as plenoro-chart stack writes it: format 0 text, 1 CSV, 2 JSON. Returns the length in
+// The plan as plenoro-chart stack writes it, in a format of StackFormat (its number: 0 text, 1
+// CSV, 2 JSON; plenoro_constants names them). Returns the length in
 // plenoro_result; 0 without a plan.
 PLENORO_EXPORT(plenoro_stack_write) std::size_t plenoro_stack_write(int format) {
     result.clear();
     if (!scene_glue::stackRequest) return 0;
     ResultSink sink;
     WriteStackPlan(*scene_glue::stackRequest,
-                   format == 1 ? StackFormat::Csv : format == 2 ? StackFormat::Json : StackFormat::Text,
+                   format == static_cast<int>(StackFormat::Csv)    ? StackFormat::Csv
+                   : format == static_cast<int>(StackFormat::Json) ? StackFormat::Json
+                                                                    : StackFormat::Text,
                    sink);
     return result.size();
 }
@@ -713,13 +721,13 @@ PLENORO_EXPORT(plenoro_blur_cocs_at) double plenoro_blur_cocs_at(int answer, dou
 // the default: feet, full).
 PLENORO_EXPORT(plenoro_read_name) std::size_t plenoro_read_name(int kind) {
     std::string problem;
-    if (kind == 1) {
+    if (kind == NAME_SERIES) {
         const std::optional<StopSeries> series = ReadStopSeries(input, problem);
         return Answer(series ? StopSeriesName(*series) : std::string_view());
     }
     const std::optional<AnswerUnits> units = ReadUnits(input, true, problem);
     if (!units) return Answer({});
-    if (kind == 2) return Answer(*units == AnswerUnits::Metres ? "metres" : "feet");
+    if (kind == NAME_UNIT_WORDS) return Answer(*units == AnswerUnits::Metres ? "metres" : "feet");
     return Answer(*units == AnswerUnits::Metres ? "metres" : *units == AnswerUnits::Feet ? "feet" : "feet-inches");
 }
 
@@ -863,6 +871,47 @@ PLENORO_EXPORT(plenoro_convert_field) std::size_t plenoro_convert_field(int comm
         converted += text;
     }
     return Answer(converted);
+}
+
+// The numbers that the other exports take, by name, for the page to read once when the engine
+// is loaded, so that the page holds no copy of them: a JSON object of objects, each name to its
+// number. "commands": each command (Command's number; the chart, whose name on the command line
+// is empty, as "chart", as the page's view is named); "lists": the lists of plenoro_list_count
+// and the rest; "series": the list of f-numbers of each series of stops, by the series' name;
+// "names": the kinds of plenoro_read_name; "stack-formats": the formats of plenoro_stack_write;
+// "stack-figures": a frame's figures; "figure-counts": the number of figures of a dof and a
+// focus answer. The length in plenoro_result.
+PLENORO_EXPORT(plenoro_constants) std::size_t plenoro_constants() {
+    struct Named {
+        const char* group;  // set where a group begins
+        const char* name;
+        int number;
+    };
+    static constexpr Named NAMED[] = {
+        {"lists", "distances", LIST_DISTANCES}, {nullptr, "sensors", LIST_SENSORS},
+        {nullptr, "focus-steps", LIST_FOCUS_STEPS},
+        {"series", "full", LIST_F_STOPS}, {nullptr, "half", LIST_HALF_STOPS}, {nullptr, "third", LIST_THIRD_STOPS},
+        {"names", "units", NAME_UNITS}, {nullptr, "series", NAME_SERIES}, {nullptr, "unit-words", NAME_UNIT_WORDS},
+        {"stack-formats", "text", static_cast<int>(StackFormat::Text)},
+        {nullptr, "csv", static_cast<int>(StackFormat::Csv)}, {nullptr, "json", static_cast<int>(StackFormat::Json)},
+        {"stack-figures", "focus", static_cast<int>(StackFigure::Focus)},
+        {nullptr, "near", static_cast<int>(StackFigure::Near)}, {nullptr, "far", static_cast<int>(StackFigure::Far)},
+        {"figure-counts", "dof", DOF_FIGURE_COUNT}, {nullptr, "focus", FOCUS_FIGURE_COUNT},
+    };
+    std::string text = "{\"commands\":{";
+    for (const Command command : AllCommands()) {
+        if (text.back() != '{') text += ',';
+        const std::string_view name = CommandName(command);
+        text.append("\"").append(name.empty() ? std::string_view("chart") : name).append("\":");
+        text += std::to_string(static_cast<int>(command));
+    }
+    for (const Named& named : NAMED) {
+        if (named.group) text.append("},\"").append(named.group).append("\":{");
+        else text += ',';
+        text.append("\"").append(named.name).append("\":").append(std::to_string(named.number));
+    }
+    text += "}}";
+    return Answer(text);
 }
 
 PLENORO_EXPORT(plenoro_result) const char* plenoro_result() {

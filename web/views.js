@@ -6,6 +6,7 @@
 // says which view is shown ("plenoro-view").
 
 import { $, AddressKeeper, element, listenForInput, rememberCamera, safely, unbroken, withFieldLabels } from './common.js';
+import { COMMAND, FIGURE_COUNT, LIST, NAME, STACK_FIGURE, STACK_FORMAT } from './engine.js';
 import { clear as clearPicture, draw as drawPicture } from './picture.js';
 
 let api = null;       // the engine and its lists, from the page's script
@@ -58,7 +59,7 @@ const CAMERA = ['focal-length', 'units', 'coc', 'sensor', 'print-size', 'viewing
 
 // The unit of the figures in words, as the engine reads the typed units: "feet" for feet and
 // inches too.
-export const unitWords = (units) => api.readName(api.NAME.unitWords, units) || 'feet';
+export const unitWords = (units) => api.readName(NAME.unitWords, units) || 'feet';
 
 // --- a view -----------------------------------------------------------------------------------
 
@@ -67,7 +68,7 @@ export class SceneView {
   // fields not in the address; compute(state): the engine's answer or its problems.
   constructor(name, command, fields, defaults) {
     this.name = name;
-    this.command = command;  // the engine's command: api.COMMAND's name
+    this.command = command;  // the engine's command: COMMAND's name
     this.fields = fields;
     this.defaults = defaults;
     this.section = document.querySelector(`.view[data-view="${name}"]`);
@@ -201,7 +202,7 @@ export class SceneView {
         control.value = this.state.from === 'sensor' ? 'sensor' : '';
       } else if (control.tagName === 'SELECT') {
         // The engine's reading of the typed name ("Metres": metres).
-        const value = api.readName(name === 'units' ? api.NAME.units : api.NAME.series, this.state[name]);
+        const value = api.readName(name === 'units' ? NAME.units : NAME.series, this.state[name]);
         if ([...control.options].some((o) => o.value === value)) control.value = value;
       } else {
         control.value = this.state[name];
@@ -240,7 +241,7 @@ export class SceneView {
       const converted = {};
       for (const field of (this.distances ?? DISTANCES).filter((f) => this.fields.includes(f))) {
         const [from, to, text] = [this.state.units, event.target.value, this.state[field]];
-        converted[field] = api.convertField(api.COMMAND[this.command], field, from, to, text);
+        converted[field] = api.convertField(COMMAND[this.command], field, from, to, text);
         this.input(field).value = converted[field];
       }
       this.state = { ...this.state, ...converted, units: event.target.value };
@@ -302,8 +303,8 @@ export class SceneView {
     // The circle of confusion used and what it comes from, as the question writes it; whether
     // the distances are from the sensor plane (the picture marks it).
     if (!answer.problems) {
-      answer.coc = api.resultText(api.engine.plenoro_answer_coc(api.COMMAND[this.command]));
-      answer.fromSensor = api.engine.plenoro_answer_from_sensor(api.COMMAND[this.command]) === 1;
+      answer.coc = api.resultText(api.engine.plenoro_answer_coc(COMMAND[this.command]));
+      answer.fromSensor = api.engine.plenoro_answer_from_sensor(COMMAND[this.command]) === 1;
     }
     // (The stacking plan's title says it.)
     const coc = this.section.querySelector('.coc-used span');
@@ -347,13 +348,11 @@ export const fromWords = (answer) => (answer.fromSensor ? '; distances from the 
 // The axis's labels: the engine's distance labels (read once).
 let distanceTicks = null;
 function ticks() {
-  distanceTicks ??= api.listTexts(api.LIST.distances).map((text) => ({ text, value: Number(text) }));
+  distanceTicks ??= api.listTexts(LIST.distances).map((text) => ({ text, value: Number(text) }));
   return distanceTicks;
 }
 
 // --- the calculator -----------------------------------------------------------------------------
-
-const DOF_FIGURES = 8;  // near, far, depth, in-front, behind, hyperfocal, hyperfocal-near, focus
 
 class Calculator extends SceneView {
   constructor() {
@@ -376,7 +375,7 @@ class Calculator extends SceneView {
         this.update();
       }));
     } else if (name === 'focus') {
-      this.steps = api.listTexts(api.LIST.focusSteps);
+      this.steps = api.listTexts(LIST.focusSteps);
       // (the last, "inf", at infinity)
       this.stepValues = this.steps.map((text) => (text === 'inf' ? Infinity : Number(text)));
       const slider = element('input', { id: 'calculator-focus-slider', type: 'range', min: '0',
@@ -397,7 +396,7 @@ class Calculator extends SceneView {
   // The marks of the series, without "f/" (the field's text as the command line takes it).
   fillMarks() {
     const marks = $('calculator-f-mark');
-    const series = api.seriesLabels[api.readName(api.NAME.series, this.state.stops)] ?? api.seriesLabels.third;
+    const series = api.seriesLabels[api.readName(NAME.series, this.state.stops)] ?? api.seriesLabels.third;
     if (marks.dataset.series !== this.state.stops) {
       marks.replaceChildren(element('option', { value: '' }, 'typed'),
                             ...series.map((label) => element('option', { value: label.replace(/^f\//, '') }, label)));
@@ -417,10 +416,10 @@ class Calculator extends SceneView {
 
   compute() {
     const { engine, resultText } = api;
-    this.setOptions(api.COMMAND.dof);
+    this.setOptions(COMMAND.dof);
     if (engine.plenoro_make_dof() < 1) return { problems: api.readProblems() };
     const figures = {};
-    for (let figure = 0; figure < DOF_FIGURES; ++figure) {
+    for (let figure = 0; figure < FIGURE_COUNT.dof; ++figure) {
       figures[resultText(engine.plenoro_dof_figure_name(figure))] = {
         text: resultText(engine.plenoro_dof_text(0, figure)), value: engine.plenoro_dof_number(0, figure),
       };
@@ -428,7 +427,7 @@ class Calculator extends SceneView {
     // Whether diffraction takes over at the f-number: the engine's judgement; the question as
     // the command line's text writes it, for the printed answer.
     return { figures, diffraction: engine.plenoro_dof_diffraction(0) === 1,
-             question: resultText(engine.plenoro_answer_question(api.COMMAND.dof)) };
+             question: resultText(engine.plenoro_answer_question(COMMAND.dof)) };
   }
 
   show(answer) {
@@ -468,8 +467,6 @@ class Calculator extends SceneView {
 
 // --- where to focus -----------------------------------------------------------------------------
 
-const FOCUS_FIGURES = 13;  // near-wanted ... optimum-blur: the glue's order
-
 
 class WhereToFocus extends SceneView {
   constructor() {
@@ -494,17 +491,17 @@ class WhereToFocus extends SceneView {
 
   compute() {
     const { engine, resultText } = api;
-    this.setOptions(api.COMMAND.focus);
+    this.setOptions(COMMAND.focus);
     if (engine.plenoro_make_focus() < 1) return { problems: api.readProblems() };
     const figures = {};
-    for (let figure = 0; figure < FOCUS_FIGURES; ++figure) {
+    for (let figure = 0; figure < FIGURE_COUNT.focus; ++figure) {
       figures[resultText(engine.plenoro_focus_figure_name(figure))] = {
         text: resultText(engine.plenoro_focus_text(0, figure)), value: engine.plenoro_focus_number(0, figure),
       };
     }
     // A range that no mark holds: why, in place of the mark's figures.
     const refusal = resultText(engine.plenoro_focus_message(0));
-    return { figures, refusal, question: resultText(engine.plenoro_answer_question(api.COMMAND.focus)) };
+    return { figures, refusal, question: resultText(engine.plenoro_answer_question(COMMAND.focus)) };
   }
 
   show(answer) {
@@ -546,7 +543,6 @@ class WhereToFocus extends SceneView {
 
 // The table holds at most this many frames; the downloads hold them all.
 const TABLE_FRAMES = 2000;
-const STACK_FORMAT = { text: 0, csv: 1, json: 2 };
 
 class FocusStacking extends SceneView {
   constructor() {
@@ -570,19 +566,19 @@ class FocusStacking extends SceneView {
 
   compute() {
     const { engine, resultText } = api;
-    this.setOptions(api.COMMAND.stack);
+    this.setOptions(COMMAND.stack);
     const count = engine.plenoro_make_stack();
     if (count < 1) return { problems: api.readProblems() };
     // The title line ("3 frames: 24 mm at f/8, ..."), and each frame's number and figures.
     const title = resultText(engine.plenoro_stack_title());
     const frames = [];
+    const stackFigures = Object.entries(STACK_FIGURE);  // focus, near, far
     for (let i = 0; i < count; ++i) {
-      frames.push({
-        frame: resultText(engine.plenoro_stack_frame(i)),
-        focus: { text: resultText(engine.plenoro_stack_text(i, 0)), value: engine.plenoro_stack_number(i, 0) },
-        near: { text: resultText(engine.plenoro_stack_text(i, 1)), value: engine.plenoro_stack_number(i, 1) },
-        far: { text: resultText(engine.plenoro_stack_text(i, 2)), value: engine.plenoro_stack_number(i, 2) },
-      });
+      const frame = { frame: resultText(engine.plenoro_stack_frame(i)) };
+      for (const [name, figure] of stackFigures) {
+        frame[name] = { text: resultText(engine.plenoro_stack_text(i, figure)), value: engine.plenoro_stack_number(i, figure) };
+      }
+      frames.push(frame);
     }
     const wanted = [0, 1].map((which) => ({ value: engine.plenoro_stack_wanted(which),
                                             text: resultText(engine.plenoro_stack_wanted_text(which)) }));
@@ -692,7 +688,7 @@ function linkTo(name, here, own = {}) {
   for (const field of SHARED) {
     if (!here.get(field)) continue;
     // One lens: the first of the chart's, as the engine splits its list.
-    query.set(field, field === 'focal-length' ? (api?.optionValues(api.COMMAND.chart, field, here.get(field))[0] ?? '')
+    query.set(field, field === 'focal-length' ? (api?.optionValues(COMMAND.chart, field, here.get(field))[0] ?? '')
       : here.get(field));
   }
   for (const [field, text] of Object.entries(own)) {
