@@ -92,12 +92,15 @@ template <typename Problem, typename NameOf>
 void KeepProblems(const std::vector<Problem>& read, NameOf nameOf, const CommandOptions& options) {
     problems.clear();
     for (const Problem& problem : read) {
-        problems.push_back({nameOf(problem.option), problem.message, problem.needsConfirmation});
+        // Each after every problem of an option that comes before its own, or with it: a few
+        // problems, placed one by one, keep their order within an option.
+        const std::string_view option = nameOf(problem.option);
+        const int rank = options.HelpRank(option);
+        const auto after = std::upper_bound(
+            problems.begin(), problems.end(), rank,
+            [&options](int value, const PageProblem& kept) { return value < options.HelpRank(kept.option); });
+        problems.insert(after, {option, problem.message, problem.needsConfirmation});
     }
-    std::stable_sort(problems.begin(), problems.end(),
-                     [&options](const PageProblem& a, const PageProblem& b) {
-                         return options.HelpRank(a.option) < options.HelpRank(b.option);
-                     });
 }
 DofOptionsResult lastDofRead;
 std::vector<DofAnswer> answers;
