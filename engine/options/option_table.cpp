@@ -58,8 +58,9 @@ constexpr std::string_view SENSOR_SIZE_HELP =
     "with --print-size, in place of --sensor: the sensor's width and height in mm (23.5x15.6)";
 constexpr std::string_view PRINT_SIZE_HELP =
     "the circle of confusion for a print of this size, in place of --coc, with --sensor or "
-    "--sensor-size for the enlargement: width and height in mm (200x300), in inches with in "
-    "(8x10in), or a4, a3, a2, letter; the picture fills the print";
+    "--sensor-size for the enlargement: width and height in mm (200x300, 200,5x300), in cm "
+    "with cm (50x70cm) or in inches with in (8x10in), or a4, a3, a2, letter; the picture fills "
+    "the print";
 constexpr std::string_view VIEWING_DISTANCE_HELP =
     "with --print-size: the distance the print is seen from, in the units (default: the "
     "print's diagonal, not under 250 mm)";
