@@ -789,17 +789,17 @@ std::optional<std::vector<std::string>> ConvertedDistances(AnswerUnits from, Ans
                                                            const std::vector<std::string>& values,
                                                            bool list) {
     const DistanceReading reading{from == AnswerUnits::FeetInches, true};
-    std::vector<std::string> problems;
+    std::vector<std::string> refusals;
     std::vector<ChartAxisValue> read;
     if (list) {
-        read = ReadTypedDistances(values, problems, reading);
+        read = ReadTypedDistances(values, refusals, reading);
     } else if (values.size() == 1) {
         std::string problem;
         if (const std::optional<double> value = ReadDistanceText(values.front(), reading, problem)) {
             read.push_back({*value, values.front()});
         }
     }
-    if (!problems.empty() || read.empty()) return std::nullopt;
+    if (!refusals.empty() || read.empty()) return std::nullopt;
     std::vector<std::string> texts;
     for (const ChartAxisValue& value : read) {
         const double distance = ConvertedDistance(value.value, from, to);
