@@ -227,14 +227,14 @@ std::vector<ChartAxisValue> ReadTypedValues(const ValueKind& kind,
         number = TrimmedOptionText(number);
         if (number.size() < label.size() && EndsInNumber(number) && ReadStrictNumber(number)) {
             problems.push_back(QuotedOptionText(typed) + " is not " + kind.name +
-                               ": give the number alone (" + std::string(number) + ")");
+                               ": give the number alone (" + EscapedText(number) + ")");
             continue;
         }
         if (kind.rangeTaken && IsDashedRange(label)) {
             const std::size_t dash = label.find('-', 1);
             problems.push_back(QuotedOptionText(typed) + " is not " + kind.name + ": write a range as "
-                               "FIRST..LAST (" + std::string(label.substr(0, dash)) + ".." +
-                               std::string(label.substr(dash + 1)) + ")");
+                               "FIRST..LAST (" + EscapedText(label.substr(0, dash)) + ".." +
+                               EscapedText(label.substr(dash + 1)) + ")");
             continue;
         }
         std::string problem;
