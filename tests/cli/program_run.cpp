@@ -78,22 +78,29 @@ int RunProgram(const std::filesystem::path& program, const std::vector<std::stri
         commandLine += ' ';
         AppendQuoted(commandLine, arg);
     }
-    HANDLE out = CreateInheritableFile(stdoutPath);
-    HANDLE err = CreateInheritableFile(stderrPath);
-    std::wstring wideCommandLine = FromUtf8(commandLine);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = out;
-    startup.hStdError = err;
+    const std::wstring wideProgram = program.wstring();
     PROCESS_INFORMATION process{};
-    const BOOL started = out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
-                         CreateProcessW(program.wstring().c_str(), wideCommandLine.data(),
-                                        nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                        &process);
-    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-    if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
+    BOOL started = FALSE;
+    // Under Wine on a busy machine, the output files of the run before may still be held for a
+    // moment, or a start refused: the start is tried again until it succeeds (a few seconds at
+    // most), as a user would start the program again.
+    for (int attempt = 0; attempt < 200 && !started; ++attempt) {
+        if (attempt > 0) Sleep(25);
+        HANDLE out = CreateInheritableFile(stdoutPath);
+        HANDLE err = CreateInheritableFile(stderrPath);
+        std::wstring wideCommandLine = FromUtf8(commandLine);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        started = out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+                  CreateProcessW(wideProgram.c_str(), wideCommandLine.data(), nullptr, nullptr,
+                                 TRUE, 0, nullptr, nullptr, &startup, &process);
+        if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+        if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
+    }
     if (!started) return -1;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
